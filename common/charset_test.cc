@@ -1,0 +1,39 @@
+#include "common/charset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace common {
+namespace {
+
+TEST(TokenCharSet, HoldsExactlyTheListedBytes) {
+  std::string expected = "!#$%&(+,-.:^_|0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                         "abcdefghijklmnopqrstuvwxyz\x81\x84\x8E\x94\x99\x9A\xE1";
+  std::string members;
+  for (int c = 0; c < 256; ++c)
+    if (IsTokenChar(static_cast<unsigned char>(c))) members.push_back(static_cast<char>(c));
+  std::string sorted = expected;
+  std::sort(sorted.begin(), sorted.end(),
+            [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+  EXPECT_EQ(members, sorted);
+}
+
+TEST(Upcase, UmlautAndAsciiRules) {
+  struct Case {
+    std::string in, umlaut, ascii;
+  } cases[] = {
+      {"abcxyz", "ABCXYZ", "ABCXYZ"},
+      {"stra\xE1" "e", "STRA\xE1" "E", "STRA\xE1" "E"},              // ß stays
+      {"t\x84tigkeit", "T\x8ETIGKEIT", "T\x84TIGKEIT"},               // ä
+      {"\x94l \x81" "ber", "\x99L \x9A" "BER", "\x94L \x81" "BER"},      // ö ü
+      {"\x8E\x99\x9A 123 /t", "\x8E\x99\x9A 123 /T", "\x8E\x99\x9A 123 /T"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpcaseUmlaut(c.in), c.umlaut) << c.in;
+    EXPECT_EQ(UpcaseAscii(c.in), c.ascii) << c.in;
+  }
+}
+
+}  // namespace
+}  // namespace common

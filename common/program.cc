@@ -1,0 +1,47 @@
+#include "common/program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <new>
+#include <string>
+
+#include "common/run_error.h"
+
+namespace common {
+namespace {
+
+void ReportOnStderr(const std::string& line) {
+  std::string out = line + "\n";
+  // Standard error may be gone as well; there is nowhere else to report.
+  ssize_t ignored = ::write(STDERR_FILENO, out.data(), out.size());
+  (void)ignored;
+}
+
+int Stop(const char* program, Writer* console, const RunError& e) {
+  if (console != nullptr) {
+    try {
+      console->Flush();
+    } catch (const RunError&) {
+      // The console itself failed; the report below names the first failure.
+    }
+  }
+  ReportOnStderr(FormatRunError(program, e));
+  return kRunErrorExitStatus;
+}
+
+}  // namespace
+
+int RunProgram(const char* program, Writer* console, const std::function<int()>& work) {
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return work();
+  } catch (const RunError& e) {
+    return Stop(program, console, e);
+  } catch (const std::bad_alloc&) {
+    return Stop(program, console, RunError{"Speicheranforderung", "Arbeitsspeicher", ENOMEM});
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,89 @@
+#include "common/reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "common/run_error.h"
+
+namespace common {
+namespace {
+constexpr size_t kBufferSize = 1 << 16;
+}
+
+Reader Reader::FromMemory(std::string_view data, std::shared_ptr<const std::string> keep_alive,
+                          std::string name) {
+  Reader r;
+  r.pos_ = reinterpret_cast<const unsigned char*>(data.data());
+  r.end_ = r.pos_ + data.size();
+  r.at_end_ = true;
+  r.keep_alive_ = std::move(keep_alive);
+  r.name_ = std::move(name);
+  return r;
+}
+
+Reader Reader::FromFd(int fd, std::string name) {
+  Reader r;
+  r.fd_ = fd;
+  r.buffer_.resize(kBufferSize);
+  r.pos_ = r.end_ = r.buffer_.data();
+  r.name_ = std::move(name);
+  return r;
+}
+
+Reader::Reader(Reader&& other) noexcept { *this = std::move(other); }
+
+Reader& Reader::operator=(Reader&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    // Moving a vector keeps its storage, so the buffer pointers stay valid.
+    pos_ = std::exchange(other.pos_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    fd_ = std::exchange(other.fd_, -1);
+    at_end_ = other.at_end_;
+    buffer_ = std::move(other.buffer_);
+    keep_alive_ = std::move(other.keep_alive_);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+Reader::~Reader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Reader::Refill() {
+  if (at_end_ || fd_ < 0) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      pos_ = buffer_.data();
+      end_ = pos_ + n;
+      return true;
+    }
+    if (n == 0) {
+      at_end_ = true;
+      return false;
+    }
+    if (errno != EINTR) ThrowRunError("Lesen", name_, errno);
+  }
+}
+
+int Reader::GetSlow() {
+  if (!Refill()) return kEndOfInput;
+  return *pos_++;
+}
+
+int Reader::PeekSlow() {
+  if (!Refill()) return kEndOfInput;
+  return *pos_;
+}
+
+void Reader::Close() {
+  if (fd_ < 0) return;
+  int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) ThrowRunError("Schliessen", name_, errno);
+}
+
+}  // namespace common

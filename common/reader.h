@@ -1,0 +1,72 @@
+// Buffered, byte-exact reading of a file or of bytes in memory, one byte at
+// a time, with one byte of look-ahead available through Peek.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+/// Returned by Get and Peek at the physical end of the input.
+inline constexpr int kEndOfInput = -1;
+
+class Reader {
+ public:
+  /// Reads the bytes of `data`, which `keep_alive` (may be null) owns and
+  /// which must outlive the reader when `keep_alive` is null.
+  static Reader FromMemory(std::string_view data, std::shared_ptr<const std::string> keep_alive,
+                           std::string name);
+  /// Reads the open file descriptor `fd`, which the reader then owns.
+  static Reader FromFd(int fd, std::string name);
+
+  Reader(Reader&& other) noexcept;
+  Reader& operator=(Reader&& other) noexcept;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  /// Closes the descriptor if Close was not called; reports nothing.
+  ~Reader();
+
+  /// The next byte (0..255), or kEndOfInput at the physical end, where it
+  /// stays. A failing read throws RunError.
+  int Get() {
+    if (pos_ < end_) return *pos_++;
+    return GetSlow();
+  }
+
+  /// The byte that Get would return next, without consuming it.
+  int Peek() {
+    if (pos_ < end_) return *pos_;
+    return PeekSlow();
+  }
+
+  /// Closes the file; a failing close throws RunError.
+  void Close();
+
+  /// The name of the file, as the program formed it.
+  const std::string& name() const { return name_; }
+
+ private:
+  Reader() = default;
+  int GetSlow();
+  int PeekSlow();
+  bool Refill();
+
+  /// Next unread byte of the buffer.
+  const unsigned char* pos_ = nullptr;
+  /// One past the last valid byte of the buffer.
+  const unsigned char* end_ = nullptr;
+  /// The descriptor, or -1 for memory input or after Close.
+  int fd_ = -1;
+  /// True once the descriptor reported the end of the file.
+  bool at_end_ = false;
+  /// The read buffer for descriptor input.
+  std::vector<unsigned char> buffer_;
+  /// Owner of memory input, if any.
+  std::shared_ptr<const std::string> keep_alive_;
+  std::string name_;
+};
+
+}  // namespace common

@@ -1,0 +1,72 @@
+// Buffered, byte-exact sequential writing to a file descriptor or to memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+class Writer {
+ public:
+  /// Writes to the open descriptor `fd`. With `owns_fd` the writer closes
+  /// it in Close. With `cp437_display` every byte from 128 up goes out as
+  /// its code page 437 character in UTF-8 (for a terminal); other bytes go
+  /// out unchanged.
+  static Writer ToFd(int fd, std::string name, bool owns_fd, bool cp437_display = false);
+  /// Appends to `*out`. A write that would make it longer than `capacity`
+  /// bytes fails as a full disk does (the bytes that fit are kept).
+  static Writer ToMemory(std::shared_ptr<std::string> out, std::string name,
+                         size_t capacity = static_cast<size_t>(-1));
+
+  Writer(Writer&& other) noexcept;
+  Writer& operator=(Writer&& other) noexcept;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  /// Closes an owned descriptor if Close was not called, without flushing:
+  /// on the way out of a run-time error stop nothing more is written.
+  ~Writer();
+
+  void Put(char c) {
+    if (buffer_.size() >= kFlushAt) Flush();
+    buffer_.push_back(c);
+  }
+  void Write(std::string_view s);
+  /// Writes "\r\n".
+  void EndLine() { Write("\r\n"); }
+  /// Writes `n` in decimal, a "-" in front when negative.
+  void WriteNumber(long long n);
+
+  /// Hands every buffered byte to the descriptor or the memory string. A
+  /// failing or incomplete write throws RunError; after a failure the writer
+  /// drops what it buffers.
+  void Flush();
+  /// Flushes, then closes an owned descriptor; failures throw RunError.
+  void Close();
+
+  const std::string& name() const { return name_; }
+
+ private:
+  static constexpr size_t kFlushAt = 1 << 16;
+  Writer() = default;
+  void WriteOut(const char* data, size_t size);
+
+  std::vector<char> buffer_;
+  /// Descriptor, or -1 for memory output or after Close.
+  int fd_ = -1;
+  bool owns_fd_ = false;
+  bool cp437_display_ = false;
+  /// Set after a failure: nothing more is written.
+  bool failed_ = false;
+  std::shared_ptr<std::string> memory_;
+  size_t capacity_ = 0;
+  std::string name_;
+};
+
+/// The UTF-8 form of a code page 437 text: bytes from 128 up become their
+/// code page 437 characters, every other byte stays.
+std::string Cp437ToUtf8(std::string_view s);
+
+}  // namespace common

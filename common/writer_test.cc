@@ -1,0 +1,51 @@
+#include "common/writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/run_error.h"
+
+namespace common {
+namespace {
+
+TEST(Writer, MemoryOutputWithNumbersAndLineEnds) {
+  auto out = std::make_shared<std::string>();
+  Writer w = Writer::ToMemory(out, "m");
+  w.Write("a");
+  w.WriteNumber(-32768);
+  w.Put(' ');
+  w.WriteNumber(0);
+  w.EndLine();
+  w.Close();
+  EXPECT_EQ(*out, "a-32768 0\r\n");
+}
+
+TEST(Writer, FullMemoryKeepsWhatFitsAndFails) {
+  auto out = std::make_shared<std::string>();
+  Writer w = Writer::ToMemory(out, "m", 3);
+  w.Write("abcdef");
+  try {
+    w.Close();
+    FAIL() << "no RunError";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.file, "m");
+  }
+  EXPECT_EQ(*out, "abc");
+}
+
+TEST(Writer, FullDeviceIsARunError) {
+  Writer w = Writer::ToFd(open("/dev/full", O_WRONLY), "/dev/full", true);
+  w.Write("x");
+  EXPECT_THROW(w.Close(), RunError);
+}
+
+TEST(Cp437ToUtf8, ShowsHighBytesAndKeepsControlBytes) {
+  EXPECT_EQ(Cp437ToUtf8("Silben z\x84hlen\a\r\n"), "Silben z\xC3\xA4hlen\a\r\n");
+  EXPECT_EQ(Cp437ToUtf8("\x8E\x99\x9A\xE1"), "\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F");
+  EXPECT_EQ(Cp437ToUtf8("\xB0\xFF"), "\xE2\x96\x91\xC2\xA0");
+}
+
+}  // namespace
+}  // namespace common
