@@ -26,11 +26,11 @@ TEST(Reader, MemoryInputEndsAndStaysAtEnd) {
 TEST(Reader, FileInputAcrossBufferBoundaries) {
   char path[] = "/tmp/reader_testXXXXXX";
   int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
   std::string data;
   for (int i = 0; i < 200000; ++i) data.push_back(static_cast<char>(i * 7));
-  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  ssize_t written = write(fd, data.data(), data.size());
   close(fd);
+  ASSERT_EQ(written, static_cast<ssize_t>(data.size()));
   Reader r = Reader::FromFd(open(path, O_RDONLY), path);
   std::string back;
   for (int c; (c = r.Get()) != kEndOfInput;) back.push_back(static_cast<char>(c));

@@ -1,0 +1,89 @@
+// Counts the syllables of an arbitrary compiled grammar in memory. The run
+// must keep the input as the backup, change nothing but the numbers after
+// the colons (when the input holds no end-of-file byte and no overlong
+// token), and reproduce its own output when run on it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/charset.h"
+#include "common/filesystem.h"
+#include "common/writer.h"
+#include "syllables/driver.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+struct Outcome {
+  int status;
+  std::string grammar;
+  std::string backup;
+};
+
+Outcome Count(const std::string& grammar) {
+  common::MemoryFileSystem fs;
+  fs.Set("F.GRA", grammar);
+  auto console_text = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(console_text, "console");
+  int status = syllables::RunSilben({"f"}, fs, console);
+  console.Close();
+  // Nothing but the grammar, its backup and no temporary file may remain.
+  Check(fs.Files().size() <= 2);
+  return {status, fs.Get("F.GRA").value_or("<none>"), fs.Get("F.BAK").value_or("<none>")};
+}
+
+// The text split into alternating separator runs and tokens.
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  bool in_token = false;
+  for (char c : text) {
+    bool token_char = common::IsTokenChar(static_cast<unsigned char>(c));
+    if (token_char != in_token) {
+      pieces.emplace_back();
+      in_token = token_char;
+    }
+    pieces.back().push_back(c);
+  }
+  return pieces;
+}
+
+bool IsDecimal(const std::string& s) {
+  size_t i = s[0] == '-' ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  Outcome first = Count(input);
+  Check(first.status == 0);
+  Check(first.backup == input);
+
+  std::vector<std::string> before = Pieces(input);
+  bool plain = input.find('\x1A') == std::string::npos;
+  for (size_t i = 1; plain && i < before.size(); i += 2) plain = before[i].size() <= 255;
+  if (plain) {
+    std::vector<std::string> after = Pieces(first.grammar);
+    Check(after.size() == before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (i % 2 == 0) {
+        Check(after[i] == before[i]);
+      } else if (after[i] != before[i]) {
+        Check(IsDecimal(after[i]));
+      }
+    }
+  }
+
+  Outcome second = Count(first.grammar);
+  Check(second.status == 0 && second.grammar == first.grammar);
+  return 0;
+}
