@@ -34,9 +34,13 @@ constexpr std::array<unsigned char, 256> kUpcaseTable = MakeUpcaseTable();
 
 bool IsTokenChar(unsigned char c) { return kTokenTable[c]; }
 
+void UpcaseUmlautInPlace(std::string& s) {
+  for (char& c : s) c = static_cast<char>(kUpcaseTable[static_cast<unsigned char>(c)]);
+}
+
 std::string UpcaseUmlaut(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(kUpcaseTable[static_cast<unsigned char>(c)]);
+  UpcaseUmlautInPlace(out);
   return out;
 }
 

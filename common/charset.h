@@ -15,6 +15,9 @@ bool IsTokenChar(unsigned char c);
 /// (142 153 154); every other byte, ß and the capitals included, stays.
 std::string UpcaseUmlaut(std::string_view s);
 
+/// UpcaseUmlaut on `s` itself.
+void UpcaseUmlautInPlace(std::string& s);
+
 /// Raises only a-z to A-Z; umlauts and all other bytes stay.
 std::string UpcaseAscii(std::string_view s);
 

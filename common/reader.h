@@ -42,6 +42,17 @@ class Reader {
     return PeekSlow();
   }
 
+  /// The bytes that are buffered and not yet read, refilling the buffer when
+  /// it is empty; empty only at the physical end. For readers that scan a
+  /// run of bytes at a time.
+  std::string_view Available() {
+    if (pos_ == end_) Refill();
+    return std::string_view(reinterpret_cast<const char*>(pos_), static_cast<size_t>(end_ - pos_));
+  }
+
+  /// Consumes the first `n` bytes of Available().
+  void Consume(size_t n) { pos_ += n; }
+
   /// Closes the file; a failing close throws RunError.
   void Close();
 

@@ -56,13 +56,14 @@ std::string Cp437ToUtf8(std::string_view s) {
   return out;
 }
 
+Writer::Writer() : buffer_(new char[kFlushAt]) {}
+
 Writer Writer::ToFd(int fd, std::string name, bool owns_fd, bool cp437_display) {
   Writer w;
   w.fd_ = fd;
   w.owns_fd_ = owns_fd;
   w.cp437_display_ = cp437_display;
   w.name_ = std::move(name);
-  w.buffer_.reserve(kFlushAt);
   return w;
 }
 
@@ -80,12 +81,14 @@ Writer& Writer::operator=(Writer&& other) noexcept {
   if (this != &other) {
     if (owns_fd_ && fd_ >= 0) ::close(fd_);
     buffer_ = std::move(other.buffer_);
+    length_ = std::exchange(other.length_, 0);
     fd_ = std::exchange(other.fd_, -1);
     owns_fd_ = std::exchange(other.owns_fd_, false);
     cp437_display_ = other.cp437_display_;
     failed_ = other.failed_;
     memory_ = std::move(other.memory_);
     capacity_ = other.capacity_;
+    written_ = other.written_;
     name_ = std::move(other.name_);
   }
   return *this;
@@ -95,13 +98,14 @@ Writer::~Writer() {
   if (owns_fd_ && fd_ >= 0) ::close(fd_);
 }
 
-void Writer::Write(std::string_view s) {
-  if (buffer_.size() + s.size() > kFlushAt) Flush();
+void Writer::WriteLong(std::string_view s) {
+  Flush();
   if (s.size() >= kFlushAt) {
     WriteOut(s.data(), s.size());
     return;
   }
-  buffer_.insert(buffer_.end(), s.begin(), s.end());
+  std::memcpy(buffer_.get(), s.data(), s.size());
+  length_ = s.size();
 }
 
 void Writer::WriteNumber(long long n) {
@@ -117,11 +121,11 @@ void Writer::WriteNumber(long long n) {
 }
 
 void Writer::Flush() {
-  if (buffer_.empty()) return;
-  std::vector<char> pending;
-  pending.swap(buffer_);
-  buffer_.reserve(kFlushAt);
-  WriteOut(pending.data(), pending.size());
+  if (length_ == 0) return;
+  // The buffer counts as handed over even when the write fails, so that a
+  // failed writer never writes the same bytes twice.
+  size_t pending = std::exchange(length_, 0);
+  WriteOut(buffer_.get(), pending);
 }
 
 void Writer::WriteOut(const char* data, size_t size) {
@@ -136,10 +140,12 @@ void Writer::WriteOut(const char* data, size_t size) {
     size_t room = capacity_ - std::min(capacity_, memory_->size());
     if (size > room) {
       memory_->append(data, room);
+      written_ += room;
       failed_ = true;
       ThrowRunError("Schreiben", name_, ENOSPC);
     }
     memory_->append(data, size);
+    written_ += size;
     return;
   }
   if (fd_ < 0) {
@@ -149,6 +155,7 @@ void Writer::WriteOut(const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n > 0) {
+      written_ += static_cast<size_t>(n);
       data += n;
       size -= static_cast<size_t>(n);
       continue;
@@ -158,6 +165,19 @@ void Writer::WriteOut(const char* data, size_t size) {
     // A write that accepts no byte without naming an error is a full device.
     ThrowRunError("Schreiben", name_, n < 0 ? errno : ENOSPC);
   }
+}
+
+void Writer::CutBackToWholeUnits(size_t unit) {
+  length_ = 0;
+  if (unit == 0) return;
+  size_t whole = written_ - written_ % unit;
+  if (whole == written_) return;
+  if (memory_) {
+    memory_->resize(memory_->size() - std::min(memory_->size(), written_ - whole));
+  } else if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(whole)) != 0) {
+    return;
+  }
+  written_ = whole;
 }
 
 void Writer::Close() {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace common {
 
@@ -30,10 +30,17 @@ class Writer {
   ~Writer();
 
   void Put(char c) {
-    if (buffer_.size() >= kFlushAt) Flush();
-    buffer_.push_back(c);
+    if (length_ == kFlushAt) Flush();
+    buffer_[length_++] = c;
   }
-  void Write(std::string_view s);
+  void Write(std::string_view s) {
+    if (s.size() <= kFlushAt - length_) {
+      std::memcpy(buffer_.get() + length_, s.data(), s.size());
+      length_ += s.size();
+      return;
+    }
+    WriteLong(s);
+  }
   /// Writes "\r\n".
   void EndLine() { Write("\r\n"); }
   /// Writes `n` in decimal, a "-" in front when negative.
@@ -46,14 +53,26 @@ class Writer {
   /// Flushes, then closes an owned descriptor; failures throw RunError.
   void Close();
 
+  /// Drops what the writer still buffers, then cuts the output back to the
+  /// largest multiple of `unit` bytes that reached it, so that a file of
+  /// fixed-size records written in part after a failure ends with a whole
+  /// record. Best effort: reports nothing.
+  void CutBackToWholeUnits(size_t unit);
+
+  /// The bytes handed to the descriptor or the memory string so far.
+  size_t written() const { return written_; }
+
   const std::string& name() const { return name_; }
 
  private:
   static constexpr size_t kFlushAt = 1 << 16;
-  Writer() = default;
+  Writer();
+  void WriteLong(std::string_view s);
   void WriteOut(const char* data, size_t size);
 
-  std::vector<char> buffer_;
+  /// kFlushAt bytes; the first `length_` are waiting to be written.
+  std::unique_ptr<char[]> buffer_;
+  size_t length_ = 0;
   /// Descriptor, or -1 for memory output or after Close.
   int fd_ = -1;
   bool owns_fd_ = false;
@@ -62,6 +81,8 @@ class Writer {
   bool failed_ = false;
   std::shared_ptr<std::string> memory_;
   size_t capacity_ = 0;
+  /// Bytes that reached the descriptor or the memory string.
+  size_t written_ = 0;
   std::string name_;
 };
 

@@ -1,0 +1,140 @@
+#include "names/conversion.h"
+
+#include <fcntl.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "common/run_error.h"
+#include "names/name_record.h"
+
+namespace names {
+namespace {
+
+common::Reader FromText(const std::string& text) {
+  auto owned = std::make_shared<const std::string>(text);
+  return common::Reader::FromMemory(*owned, owned, "NAMEN.TXT");
+}
+
+// A record as the test names it: the name and its Betonung.
+struct Named {
+  std::string name;
+  int betonung;
+  bool operator==(const Named&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Named& n) {
+  return os << '"' << n.name << "\"/" << n.betonung;
+}
+
+// The records of a name file, checked for whole records of one Genus.
+std::vector<Named> Records(const std::string& file, int genus) {
+  std::vector<Named> out;
+  EXPECT_EQ(file.size() % kRecordSize, 0u);
+  for (size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
+    auto length = static_cast<unsigned char>(file[at]);
+    EXPECT_LE(length, kMaxNameLength);
+    EXPECT_EQ(file[at + 16], genus);
+    out.push_back({file.substr(at + 1, length), file[at + 17]});
+  }
+  return out;
+}
+
+std::string Convert(const std::string& text, uint8_t genus = kGenusFeminine) {
+  auto out = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
+  common::Reader r = FromText(text);
+  EXPECT_EQ(ConvertNames(r, name_file, genus, {}), ConversionEnd::kComplete);
+  name_file.Close();
+  return *out;
+}
+
+TEST(Conversion, LinesIntoRecords) {
+  struct Case {
+    std::string text;
+    std::vector<Named> records;
+  } cases[] = {
+      {"anna\r\nJ\x81rgen\r\n2marie\r\nMA2RIE\r\n",
+       {{"ANNA", 1}, {"J\x9ARGEN", 1}, {"MARIE", 2}, {"MARIE", 2}}},
+      {"ANNA-2-LENA2", {{"ANNA--LENA2", 2}}},                       // only the first "2" goes
+      {"maximiliane-sophie", {{"MAXIMILIANE-SOP", 1}}},
+      {"maximiliane-s2ophie", {{"MAXIMILIANE-SOP", 2}}},           // cut after the "2" is out
+      {"ANNA  \r\nBERT", {{"ANNA  ", 1}, {"BERT", 1}}},              // trailing blanks stay
+      {"\x84nne\r\n\x94mer\r\n\x81lrike", {{"\x8ENNE", 1}, {"\x99MER", 1}, {"\x9ALRIKE", 1}}},
+      {"#kommentar\r\n-x\r\n3x\r\n\xE1x\r\n.x\r\nANNA", {{"ANNA", 1}}},  // dropped silently
+      {"ANNA\r\n#ENDE\r\n", {{"ANNA", 1}, {"#ENDE", 1}}},            // a last line always counts
+      {"ANNA\r\n#ENDE \r\n \t\r\n\x1A" "BERT", {{"ANNA", 1}, {"#ENDE ", 1}}},
+      {"", {{"", 1}}},                                               // an empty text
+      {"\x1A" "ANNA", {{"", 1}}},
+      {"2", {{"", 2}}},
+      {"ANNA\r\n\r\n   \r\n\tBERT\r\n", {{"ANNA", 1}, {"BERT", 1}}},   // blanks in front go
+      {" ANNA\r\nBERT", {{"BERT", 1}}},                              // only the first line keeps them
+      {" ANNA", {{" ANNA", 1}}},
+      {"ANNA\r\n\x1A" "BERT\r\n", {{"ANNA", 1}}},                      // 26 ends the text
+      {"ANNA\nBERT\nCARLOTTA\n", {{"ANNA\nBERT\nCARLO", 1}}},            // LF alone ends no line
+      {"ANNA\rBERT\rCARL", {{"ANNA", 1}, {"BERT", 1}, {"CARL", 1}}},
+      {"1ANNA\r\n22\r\n", {{"2", 2}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Records(Convert(c.text), kGenusFeminine), c.records) << c.text;
+  }
+}
+
+TEST(Conversion, TheRecordBufferKeepsWhatLongerNamesLeft) {
+  std::string file = Convert("MARLENE\r\nANNA\r\n", kGenusFeminine);
+  ASSERT_EQ(file.size(), 2 * kRecordSize);
+  // Bytes the run has not reached yet are 0.
+  EXPECT_EQ(file.substr(0, 18), std::string("\x07MARLENE\0\0\0\0\0\0\0\0\x02\x01", 18));
+  EXPECT_EQ(file.substr(18), std::string("\x04" "ANNAENE\0\0\0\0\0\0\0\0\x02\x01", 18));
+}
+
+TEST(Conversion, ListsEachRecordOnScreenAndPrinterAfterItIsWritten) {
+  auto records = std::make_shared<std::string>();
+  auto shown = std::make_shared<std::string>();
+  auto printed = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(records, "NAMEN.NAM");
+  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
+  Printer printer{"LPT1", common::Writer::ToMemory(printed, "LPT1"), 0};
+  common::Reader text = FromText("anna\r\nbe2rt\r\n");
+  ASSERT_EQ(ConvertNames(text, name_file, kGenusMasculine, {&screen, &printer}),
+            ConversionEnd::kComplete);
+  // Each line reaches the screen and the printer at once, without a flush by the caller.
+  std::string listing = "\"ANNA\"                - genus 1 - betonung 1\r\n"
+                        "\"BERT\"                - genus 1 - betonung 2\r\n";
+  EXPECT_EQ(*shown, listing);
+  EXPECT_EQ(*printed, listing);
+  EXPECT_EQ(records->size(), 2 * kRecordSize);
+}
+
+TEST(Conversion, FailuresAfterARecordKeepTheRecordsBeforeIt) {
+  // A printer that could not be opened fails at the first listing line,
+  // after the first record has reached the file.
+  auto records = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(records, "NAMEN.NAM");
+  Printer absent{"/dev/lp0", std::nullopt, ENOENT};
+  common::Reader text = FromText("ANNA\r\nBERT\r\n");
+  EXPECT_THROW(ConvertNames(text, name_file, kGenusFeminine, {nullptr, &absent}), common::RunError);
+  EXPECT_EQ(records->size(), kRecordSize);
+
+}
+
+TEST(Conversion, AFailingReadEndsTheConversion) {
+  auto records = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(records, "NAMEN.NAM");
+  common::Reader unreadable = common::Reader::FromFd(::open("/dev/null", O_WRONLY), "NAMEN.TXT");
+  EXPECT_EQ(ConvertNames(unreadable, name_file, kGenusFeminine, {}), ConversionEnd::kReadFailed);
+  EXPECT_EQ(*records, "");
+}
+
+TEST(Conversion, NameStartSet) {
+  std::string members;
+  for (int c = 0; c < 256; ++c)
+    if (IsNameStart(static_cast<unsigned char>(c))) members.push_back(static_cast<char>(c));
+  EXPECT_EQ(members, "2ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8E\x99\x9A");
+}
+
+}  // namespace
+}  // namespace names

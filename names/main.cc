@@ -1,0 +1,40 @@
+// ruflist: turns a list of names NAME.TXT into the name file NAME.NAM.
+// The screen is standard output, the keyboard standard input, the printer
+// the device or file named by RUFLIST_PRINTER (default /dev/lp0).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cmdline.h"
+#include "common/console.h"
+#include "common/filesystem.h"
+#include "common/program.h"
+#include "common/reader.h"
+#include "names/driver.h"
+#include "names/keyboard.h"
+#include "names/terminal.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words = common::SplitWords(argc, argv);
+  const char* printer_env = std::getenv("RUFLIST_PRINTER");
+  std::string printer_path =
+      printer_env != nullptr && *printer_env != '\0' ? printer_env : names::kDefaultPrinterPath;
+  common::Writer screen = common::OpenStdoutConsole();
+  common::PosixFileSystem fs;
+  bool screen_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+  // Outlives the run, so that its destructor puts the terminal back last.
+  std::unique_ptr<names::Keyboard> keyboard;
+  return common::RunProgram("ruflist", &screen, [&] {
+    if (::isatty(STDIN_FILENO) == 1) {
+      keyboard = std::make_unique<names::TerminalKeyboard>(STDIN_FILENO, names::LocaleIsUtf8(),
+                                                           screen_is_terminal);
+    } else {
+      keyboard = std::make_unique<names::StreamKeyboard>(
+          common::Reader::FromFd(::dup(STDIN_FILENO), "Standardeingabe"), screen_is_terminal);
+    }
+    return names::RunRuflist(words, *keyboard, fs, screen, printer_path);
+  });
+}

@@ -1,0 +1,44 @@
+#include "names/name_record.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/run_error.h"
+
+namespace names {
+namespace {
+
+std::string Bytes(const NameRecord& r) {
+  auto b = RecordBytes(r);
+  return std::string(b.data(), b.size());
+}
+
+TEST(NameRecord, StoreLeavesTheBytesBehindTheName) {
+  NameRecord buffer;
+  EXPECT_EQ(Bytes(buffer), std::string(18, '\0'));
+  StoreName(buffer, "MAXIMILIANE-SOPHIE", kGenusMasculine, kSecondSyllableStressed);
+  EXPECT_EQ(Bytes(buffer), "\x0FMAXIMILIANE-SOP\x01\x02");
+  StoreName(buffer, "ANNA", kGenusFeminine, kNotStressed);
+  EXPECT_EQ(Bytes(buffer), "\x04" "ANNAMILIANE-SOP\x02\x01");
+  EXPECT_EQ(buffer.name(), "ANNA");
+  StoreName(buffer, "", kGenusFeminine, kNotStressed);
+  EXPECT_EQ(Bytes(buffer), std::string("\0ANNAMILIANE-SOP\x02\x01", 18));
+}
+
+TEST(NameRecord, AppendWritesTheEighteenBytes) {
+  auto file = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(file, "NAMEN.NAM", 30);
+  NameRecord r;
+  StoreName(r, "ANNA", kGenusFeminine, kNotStressed);
+  AppendRecord(w, r);
+  w.Flush();
+  EXPECT_EQ(*file, Bytes(r));
+  AppendRecord(w, r);
+  EXPECT_THROW(w.Flush(), common::RunError);  // 12 bytes of room left
+  w.CutBackToWholeUnits(kRecordSize);
+  EXPECT_EQ(*file, Bytes(r));
+}
+
+}  // namespace
+}  // namespace names

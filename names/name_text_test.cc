@@ -1,0 +1,89 @@
+#include "names/name_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/run_error.h"
+
+namespace names {
+namespace {
+
+common::Reader FromText(const std::string& text) {
+  auto owned = std::make_shared<const std::string>(text);
+  return common::Reader::FromMemory(*owned, owned, "NAMEN.TXT");
+}
+
+TEST(ReadNameLine, LineEnds) {
+  struct Case {
+    std::string text;
+    std::string first, second;  // two lines read one after the other
+    int next;                   // the byte then at the read position
+  } cases[] = {
+      {"ANNA\rBERT\r", "ANNA", "BERT", common::kEndOfInput},
+      {"ANNA\r\nBERT\r\nC", "ANNA", "BERT", 'C'},
+      {"ANNA\nBERT\nCARL", "ANNA\nBERT\nCARL", "", common::kEndOfInput},  // a lone LF is a character
+      {"ANNA\r\n\r\nBERT", "ANNA", "", 'B'},                 // an empty line
+      {"ANNA\r\r\nBERT", "ANNA", "", 'B'},                    // only the LF right behind a CR goes
+      {"ANNA\x1A" "BERT\r", "ANNA", "", 26},                  // 26 is never passed
+      {"\x1A" "ANNA", "", "", 26},
+      {"", "", "", common::kEndOfInput},
+      {"ANNA", "ANNA", "", common::kEndOfInput},
+      {"\n\rANNA", "\n", "ANNA", common::kEndOfInput},
+  };
+  for (const Case& c : cases) {
+    common::Reader r = FromText(c.text);
+    std::string line;
+    ReadNameLine(r, line);
+    EXPECT_EQ(line, c.first) << c.text;
+    ReadNameLine(r, line);
+    EXPECT_EQ(line, c.second) << c.text;
+    EXPECT_EQ(r.Peek(), c.next) << c.text;
+  }
+}
+
+TEST(ReadNameLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
+  std::string text = std::string(255, 'A') + "BBBB\r\nC";
+  common::Reader r = FromText(text);
+  std::string line;
+  ReadNameLine(r, line);
+  EXPECT_EQ(line, std::string(255, 'A'));
+  ReadNameLine(r, line);
+  EXPECT_EQ(line, "C");
+  // The drop stops at a 26 as well.
+  common::Reader ended = FromText(std::string(300, 'A') + "\x1A" "B\r");
+  ReadNameLine(ended, line);
+  EXPECT_EQ(line.size(), 255u);
+  EXPECT_EQ(ended.Peek(), 26);
+}
+
+TEST(ReadNameLine, AFailingReadIsARunError) {
+  common::Reader r = common::Reader::FromFd(::open("/dev/null", O_WRONLY), "NAMEN.TXT");
+  std::string line;
+  EXPECT_THROW(ReadNameLine(r, line), common::RunError);
+}
+
+TEST(OnlyBlanksLeft, PassesOverControlBytesAndBlanks) {
+  struct Case {
+    std::string text;
+    bool result;
+    int next;  // the byte then at the read position
+  } cases[] = {
+      {"", true, common::kEndOfInput},
+      {" \t\r\n\x01 ", true, common::kEndOfInput},
+      {"  \x1A" "ANNA", true, 26},
+      {"\r\n  ANNA", false, 'A'},
+      {"\xFF", false, 0xFF},        // bytes above 127 are above 32
+      {"!", false, '!'},
+      {"\x1A", true, 26},
+  };
+  for (const Case& c : cases) {
+    common::Reader r = FromText(c.text);
+    EXPECT_EQ(OnlyBlanksLeft(r), c.result) << c.text;
+    EXPECT_EQ(r.Peek(), c.next) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace names

@@ -1,0 +1,37 @@
+// The printer LPT1: a device or file opened for appending at the start of
+// every run. One that cannot be opened is said nothing about until a
+// listing line is to reach it, which then ends the run as a printer that is
+// not ready does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/filesystem.h"
+#include "common/writer.h"
+
+namespace names {
+
+/// The printer channel of a run.
+struct Printer {
+  /// The device or file the listing goes to, as it was named.
+  std::string path;
+  /// The open channel; empty when it could not be opened.
+  std::optional<common::Writer> channel;
+  /// Why it could not be opened (an errno value).
+  int open_error = 0;
+};
+
+/// Opens `path` for appending, without creating it.
+Printer OpenPrinter(common::FileSystem& fs, const std::string& path);
+
+/// Writes `line` to the printer and hands it over at once. A printer that
+/// could not be opened, or a failing write, throws common::RunError.
+void PrintLine(Printer& printer, std::string_view line);
+
+/// Closes the printer channel, if it was opened; a failing close throws
+/// common::RunError.
+void ClosePrinter(Printer& printer);
+
+}  // namespace names

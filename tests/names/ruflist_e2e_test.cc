@@ -1,0 +1,182 @@
+// ruflist as a script drives it: answers through a pipe, the screen on a
+// pipe, files in a fresh folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+const std::string kBanner = "RUFLIST\r\n-------\r\n\r\n\r\n";
+const std::string kPrompt = "(M) M\x84nnliche  (W) Weibliche  : ";
+const std::string kFileError = "\r\nDateifehler!\r\n\a";
+
+std::string Hints(const std::string& text, const std::string& name_file) {
+  return "Die Datei darf nur einen Namen pro Zeile enthalten!\r\n"
+         "Eine \"2\" im Namen bedeutet, da\xE1 die 2. Silbe betont ist!\r\n\r\n" +
+         text + " -> " + name_file + "\r\n";
+}
+
+std::string Listed(const std::string& name, int genus, int betonung) {
+  return "\"" + name + "\"" + std::string(20 - name.size(), ' ') + "- genus " +
+         std::to_string(genus) + " - betonung " + std::to_string(betonung) + "\r\n";
+}
+
+class RuflistE2e : public ::testing::Test {
+ protected:
+  e2e::RunResult Run(const std::vector<std::string>& args, const std::string& answers = "") {
+    e2e::RunOptions options;
+    options.cwd = dir_.path();
+    options.input = answers;
+    options.env["RUFLIST_PRINTER"] = printer_;
+    options.timeout_seconds = 20;
+    return e2e::Run(RUFLIST_PATH, args, options);
+  }
+  std::string File(const std::string& name) const { return e2e::ReadFile(dir_ / name); }
+
+  e2e::TempDir dir_;
+  std::string printer_ = dir_ / "drucker";
+};
+
+TEST_F(RuflistE2e, ScreenAndNameFileOfAnAskedRun) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Marlene\r\n# Kommentar\r\n\r\n  J\x81rgen\r\nAn2na\r\n");
+  e2e::WriteFile(printer_, "");
+  // Junk before the m, then the file name in small letters.
+  e2e::RunResult r = Run({"/T"}, "x\r\n7m" "namen\r\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\nDateiname : namen\r\n\r\n" +
+                       Hints("NAMEN.TXT", "NAMEN.NAM") + Listed("MARLENE", 1, 1) +
+                       Listed("J\x9ARGEN", 1, 1) + Listed("ANNA", 1, 2));
+  EXPECT_EQ(r.err, "");
+  // 18 bytes a record; the shorter names keep what MARLENE left behind them.
+  EXPECT_EQ(File("NAMEN.NAM"), std::string("\x07MARLENE\0\0\0\0\0\0\0\0\x01\x01"
+                                           "\x06J\x9ARGENE\0\0\0\0\0\0\0\0\x01\x01"
+                                           "\x04" "ANNAENE\0\0\0\0\0\0\0\0\x01\x02", 54));
+  EXPECT_EQ(File("drucker"), "");
+}
+
+TEST_F(RuflistE2e, GenderFromTheCommandLineAndListingOnThePrinter) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\nBert2\r\n");
+  e2e::WriteFile(printer_, "schon da\r\n");
+  e2e::RunResult w = Run({"namen", "/D", "/w"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  EXPECT_EQ(w.out, kBanner + kPrompt + "W\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM"));
+  // The printer gets the listing appended; the screen shows none without /T.
+  EXPECT_EQ(File("drucker"), "schon da\r\n" + Listed("ANNA", 2, 1) + Listed("BERT", 2, 2));
+  EXPECT_EQ(File("NAMEN.NAM").substr(16, 2), "\x02\x01");
+
+  e2e::RunResult m = Run({"/W", "/M", "/T", "/D", "namen"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  EXPECT_EQ(m.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") +
+                       Listed("ANNA", 1, 1) + Listed("BERT", 1, 2));
+  EXPECT_EQ(File("NAMEN.NAM"), std::string("\x04" "ANNA\0\0\0\0\0\0\0\0\0\0\0\x01\x01"
+                                           "\x04" "BERT\0\0\0\0\0\0\0\0\0\0\0\x01\x02", 36));
+}
+
+TEST_F(RuflistE2e, APrinterThatIsMissingStopsTheFirstPrinterListing) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\nBert\r\n");
+  // Without /D nothing is said about it.
+  e2e::RunResult quiet = Run({"/M", "namen"});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_FALSE(e2e::Exists(printer_));  // never created
+
+  e2e::RunResult r = Run({"/T", "/D", "/M", "namen"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") +
+                       Listed("ANNA", 1, 1));
+  EXPECT_NE(r.err.find("ruflist: "), std::string::npos);
+  EXPECT_NE(r.err.find(printer_), std::string::npos) << r.err;
+  EXPECT_EQ(File("NAMEN.NAM").size(), 18u);
+  EXPECT_FALSE(e2e::Exists(printer_));
+}
+
+TEST_F(RuflistE2e, ARejectedCommandLineTouchesNoFile) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\n");
+  e2e::WriteFile(dir_ / "NAMEN.NAM", "alt");
+  e2e::WriteFile(printer_, "");
+  const std::vector<std::string> rejected[] = {{"/X", "namen"}, {"namen", "zwei"}, {"/", "/T"}};
+  for (const std::vector<std::string>& args : rejected) {
+    e2e::RunResult r = Run(args, "m");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kBanner + "Unzul\x84ssige(r) Parameter!\r\n\a");
+    EXPECT_EQ(e2e::ListDir(dir_.path()), (std::vector<std::string>{"NAMEN.NAM", "NAMEN.TXT", "drucker"}));
+    EXPECT_EQ(File("NAMEN.NAM"), "alt");
+    EXPECT_EQ(File("drucker"), "");
+  }
+}
+
+TEST_F(RuflistE2e, AMissingTextFileLeavesTheNameFileAsItWas) {
+  e2e::WriteFile(dir_ / "NAMEN.NAM", "alt");
+  e2e::RunResult r = Run({"/M", "namen"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") + kFileError);
+  EXPECT_EQ(File("NAMEN.NAM"), "alt");
+}
+
+TEST_F(RuflistE2e, TheTextFileIsNeverTakenForItsOwnNameFile) {
+  const std::string list = "Anna\r\nBert\r\n";
+  // The same name in another spelling.
+  e2e::WriteFile(dir_ / "namen.nam", list);
+  e2e::RunResult same = Run({"/M", "Namen.Nam"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.NAM", "NAMEN.NAM") + kFileError);
+  EXPECT_EQ(File("namen.nam"), list);
+  // A name file that is a link to the text.
+  e2e::WriteFile(dir_ / "LISTE.TXT", list);
+  ASSERT_EQ(::symlink("LISTE.TXT", (dir_ / "LISTE.NAM").c_str()), 0);
+  e2e::RunResult linked = Run({"/M", "liste"});
+  EXPECT_EQ(linked.status, 0);
+  EXPECT_TRUE(linked.out.ends_with(Hints("LISTE.TXT", "LISTE.NAM") + kFileError));
+  EXPECT_EQ(File("LISTE.TXT"), list);
+}
+
+TEST_F(RuflistE2e, AFullDiskIsARunTimeErrorStop) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\nBert\r\n");
+  ASSERT_EQ(::symlink("/dev/full", (dir_ / "NAMEN.NAM").c_str()), 0);
+  e2e::RunResult r = Run({"/T", "/M", "namen"});
+  EXPECT_EQ(r.status, 2);
+  // The stop comes before the record could be listed.
+  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM"));
+  EXPECT_EQ(r.err, "ruflist: Schreiben von NAMEN.NAM fehlgeschlagen: No space left on device\n");
+}
+
+TEST_F(RuflistE2e, NamesInSmallLettersAndFoldersAreFound) {
+  ASSERT_EQ(::mkdir((dir_ / "examples").c_str(), 0755), 0);
+  e2e::WriteFile(dir_ / "examples/namen.txt", "Anna\r\n");
+  e2e::RunResult r = Run({"/M", "examples/namen.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.ends_with(Hints("EXAMPLES/NAMEN.TXT", "EXAMPLES/NAMEN.NAM")));
+  // The new file lands in the folder found, under the name as formed.
+  EXPECT_EQ(e2e::ListDir(dir_ / "examples"), (std::vector<std::string>{"NAMEN.NAM", "namen.txt"}));
+  e2e::RunResult dos = Run({"/M", "EXAMPLES\\NAMEN"});
+  ASSERT_EQ(dos.status, 0) << dos.err;
+  EXPECT_EQ(File("examples/NAMEN.NAM").size(), 18u);
+}
+
+TEST_F(RuflistE2e, TheEndOfTheAnswersStopsTheRun) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\n");
+  e2e::RunResult key = Run({"namen"}, "xyz");
+  EXPECT_EQ(key.status, 2);
+  EXPECT_EQ(key.out, kBanner + kPrompt);
+  EXPECT_EQ(key.err, "ruflist: Lesen von Standardeingabe (Eingabe zu Ende) fehlgeschlagen\n");
+  e2e::RunResult line = Run({"/W"}, "namen");
+  EXPECT_EQ(line.status, 2);
+  EXPECT_FALSE(e2e::Exists(dir_ / "NAMEN.NAM"));
+}
+
+TEST_F(RuflistE2e, AScreenThatCannotBeWrittenStopsTheRun) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\n");
+  e2e::RunOptions options;
+  options.cwd = dir_.path();
+  options.stdout_path = "/dev/full";
+  options.env["RUFLIST_PRINTER"] = printer_;
+  e2e::RunResult r = e2e::Run(RUFLIST_PATH, {"/M", "/T", "namen"}, options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Standardausgabe"), std::string::npos) << r.err;
+}
+
+}  // namespace

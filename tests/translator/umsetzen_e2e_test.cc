@@ -1,0 +1,279 @@
+// umsetzen as a user runs it: in a folder of its own, on real files, with
+// standard output a pipe (so code page 437 goes out unchanged).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+const std::string kBanner = "Umsetzen         : ";
+const std::string kUsage = "Parameter: Name der Datei (ohne Extension)";
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+const std::string kStartRule = Lines({"   1 SATZ 10 : 0 0 0 |", "#", ""});
+
+e2e::RunResult Umsetzen(const e2e::TempDir& dir, const std::vector<std::string>& args,
+                        const std::string& stdout_path = "") {
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.stdout_path = stdout_path;
+  return e2e::Run(UMSETZEN_PATH, args, options);
+}
+
+// The greeting grammar, as a user writes it.
+const std::string kGreetingSource =
+    "{ Beispiel: zwei Regeln }\r\n"
+    "Gruss\r\n"
+    "   Anrede (numerus-singular) VERB : 1 |\r\n"
+    "   _%%hallo 2 2 0 0 0\r\n"
+    "#\r\n"
+    "Anrede\r\n"
+    "   _Herr 1 1 0 0 0\r\n"
+    "   _Frau 1 1 0 0 0\r\n"
+    "#\r\n";
+
+const std::string kGreetingGrammar =
+    kStartRule + Lines({"  10 GRUSS   11 ( NUMERUS-SINGULAR    7 : 0 0 1", "|",
+                        "           %%0001HALLO 2 2 0 0 0", "#", "  11 ANREDE HERR 1 1 0 0 0",
+                        "            FRAU 1 1 0 0 0", "#"});
+
+struct ExampleCase {
+  const char* name;
+  std::string source;
+  std::string console;
+  std::string grammar;
+};
+
+TEST(Umsetzen, TranslatesTheExamples) {
+  const ExampleCase cases[] = {
+      {"greeting", kGreetingSource,
+       Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (2) Regeln"}), kGreetingGrammar},
+      {"statement",
+       "{ Aussage aus Subjekt und Verb }\r\n"
+       "Aussage  Subjekt VERB : 0 |\r\n"
+       "#\r\n"
+       "Subjekt  Artikel (Kasus-Nominativ) Substantiv_Person : 0 |\r\n"
+       "         Substantiv_Eigenname : 0 |\r\n"
+       "#\r\n"
+       "Artikel  _%%der 1 1 0 0 0\r\n"
+       "         _die 1 1 0 0 0\r\n"
+       "#\r\n",
+       Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (3) Regeln"}),
+       kStartRule + Lines({"  10 AUSSAGE   11    7 : 0 0 0", "|", "#",
+                           "  11 SUBJEKT   12 ( KASUS-NOMINATIV    3 : 0 0 0", "|",
+                           "                6 : 0 0 0", "|", "#",
+                           "  12 ARTIKEL %%0001DER 1 1 0 0 0", "             DIE 1 1 0 0 0",
+                           "#"})},
+      {"empty source", "", Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (0) Regeln"}),
+       kStartRule},
+      {"closing comment, no line end", "A VERB : 0 | #\r\n{ Ende der Grammatik }",
+       Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (1) Regeln"}),
+       kStartRule + Lines({"  10 A    7 : 0 0 0", "|", "#"})},
+      {"overlong token and undefined reference",
+       "A " + std::string(120, 'b') + " : 0 | #",
+       Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA", "Fehler : ", std::string(120, 'B'),
+              "ist zu lang\x07", "", "  (1) Regeln",
+              "Regel " + std::string(120, 'B') + " nicht definiert."}),
+       kStartRule + Lines({"  10 A    1 : 0 0 0", "|", "#"})},
+      {"condition messages continue the banner", "A (genus-x,kasux) VERB : 0 | #",
+       kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA\x07" +
+           Lines({"Fehler Moeglichkeit unbekannt.", "X,KASUX", "", "  (1) Regeln"}),
+       kStartRule + Lines({"  10 A ( GENUS-X,KASUX    7 : 0 0 0", "|", "#"})},
+      {"a rule cut off by the end of the file", "A VERB : 0 | # B _wort 1 1",
+       Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (2) Regeln",
+              "Fehler : Dateiende mitten in Regel B"}),
+       kStartRule + Lines({"  10 A    7 : 0 0 0", "|", "#", "  11 B WORT 1 1", "#"})},
+  };
+  for (const ExampleCase& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "BEISPIEL.BGR", c.source);
+    e2e::RunResult r = Umsetzen(dir, {"beispiel"});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, c.console) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(e2e::ReadFile(dir / "BEISPIEL.GRA"), c.grammar) << c.name;
+  }
+}
+
+TEST(Umsetzen, UsageLineForAnyOtherWordCount) {
+  const std::vector<std::vector<std::string>> arg_lists = {{}, {"a", "b"}, {""}, {"a b"}, {" "}};
+  for (const auto& args : arg_lists) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "A.BGR", kGreetingSource);
+    e2e::RunResult r = Umsetzen(dir, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Lines({kBanner + kUsage}));
+    EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"A.BGR"});
+  }
+}
+
+TEST(Umsetzen, FileNamesWithoutRegardToCase) {
+  {
+    // beispiel.bgr is found; the new grammar gets the name as formed.
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "beispiel.bgr", kGreetingSource);
+    e2e::RunResult r = Umsetzen(dir, {"Beispiel"});
+    EXPECT_EQ(r.out, Lines({kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (2) Regeln"}));
+    EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"BEISPIEL.GRA", "beispiel.bgr"}));
+    EXPECT_EQ(e2e::ReadFile(dir / "BEISPIEL.GRA"), kGreetingGrammar);
+  }
+  {
+    // An existing beispiel.gra is replaced, not joined by a second file.
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "beispiel.bgr", kGreetingSource);
+    e2e::WriteFile(dir / "beispiel.gra", std::string(100000, 'x'));
+    EXPECT_EQ(Umsetzen(dir, {"beispiel"}).status, 0);
+    EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"beispiel.bgr", "beispiel.gra"}));
+    EXPECT_EQ(e2e::ReadFile(dir / "beispiel.gra"), kGreetingGrammar);
+  }
+  {
+    // Umlauts stay as written; the folder in front carries over.
+    e2e::TempDir dir;
+    ASSERT_EQ(mkdir((dir / "gram").c_str(), 0755), 0);
+    e2e::WriteFile(dir / "gram/B\x84R.BGR", "");
+    e2e::RunResult r = Umsetzen(dir, {"gram\\b\x84r"});
+    EXPECT_EQ(r.out, Lines({kBanner + "GRAM\\B\x84R.BGR  -->  GRAM\\B\x84R.GRA  (0) Regeln"}));
+    EXPECT_EQ(e2e::ReadFile(dir / "gram/B\x84R.GRA"), kStartRule);
+  }
+}
+
+TEST(Umsetzen, FilesThatCannotBeOpenedOrCreated) {
+  {
+    e2e::TempDir dir;
+    e2e::RunResult r = Umsetzen(dir, {"fehlt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Lines({kBanner + "FEHLT.BGR  -->  FEHLT.GRADiskfehler", "  (0) Regeln",
+                            "Diskettenfehler"}));
+    EXPECT_TRUE(e2e::ListDir(dir.path()).empty());
+  }
+  {
+    e2e::TempDir dir;
+    ASSERT_EQ(mkdir((dir / "ORDNER.BGR").c_str(), 0755), 0);
+    e2e::RunResult r = Umsetzen(dir, {"ordner"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Lines({kBanner + "ORDNER.BGR  -->  ORDNER.GRADiskfehler", "  (0) Regeln",
+                            "Diskettenfehler"}));
+    EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"ORDNER.BGR"});
+  }
+  {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "ZIEL.BGR", kGreetingSource);
+    ASSERT_EQ(mkdir((dir / "ZIEL.GRA").c_str(), 0755), 0);
+    e2e::RunResult r = Umsetzen(dir, {"ziel"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Lines({kBanner + "ZIEL.BGR  -->  ZIEL.GRA  (2) Regeln", "Diskettenfehler"}));
+    EXPECT_TRUE(e2e::ListDir(dir / "ZIEL.GRA").empty());
+  }
+}
+
+// One line on standard error that names the program, and status 2.
+void ExpectRunTimeErrorStop(const e2e::RunResult& r) {
+  EXPECT_EQ(r.status, 2);
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.rfind("umsetzen: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+TEST(Umsetzen, AFullDiskOrConsoleStopsTheRun) {
+  {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "VOLL.BGR", kGreetingSource);
+    ASSERT_EQ(symlink("/dev/full", (dir / "VOLL.GRA").c_str()), 0);
+    e2e::RunResult r = Umsetzen(dir, {"voll"});
+    ExpectRunTimeErrorStop(r);
+    EXPECT_NE(r.err.find("VOLL.GRA"), std::string::npos) << r.err;
+    // What the console held is still shown.
+    EXPECT_EQ(r.out, Lines({kBanner + "VOLL.BGR  -->  VOLL.GRA  (2) Regeln"}));
+  }
+  {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "VOLL.BGR", kGreetingSource);
+    e2e::RunResult r = Umsetzen(dir, {"voll"}, "/dev/full");
+    ExpectRunTimeErrorStop(r);
+    // The grammar was complete before the console failed.
+    EXPECT_EQ(e2e::ReadFile(dir / "VOLL.GRA"), kGreetingGrammar);
+  }
+}
+
+// A small deterministic generator of byte noise.
+struct Noise {
+  uint64_t state;
+  unsigned char Next() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned char>(state >> 56);
+  }
+};
+
+TEST(Umsetzen, AnyBytesEndTheRunCleanly) {
+  std::vector<std::string> sources;
+  std::string all_bytes;
+  for (int c = 0; c < 256; ++c) all_bytes.push_back(static_cast<char>(c));
+  sources.push_back(all_bytes);
+  sources.push_back(all_bytes + all_bytes + "#");
+  sources.push_back(std::string(300000, 'a'));                       // one huge token, no "#"
+  sources.push_back("A " + std::string(300000, '('));                // one huge condition
+  sources.push_back("A _" + std::string(300000, '%'));               // a terminal, no data
+  sources.push_back(std::string(300000, '{'));                       // a comment never closed
+  sources.push_back(std::string(300000, '#'));                       // one token of sharps
+  std::string sharps;
+  for (int i = 0; i < 50000; ++i) sharps += "# ";
+  sources.push_back(sharps);                                          // many rules named "#"
+  std::string tokens;
+  for (int i = 0; i < 3000; ++i) tokens += "_%%x (-+,! : ";
+  sources.push_back(tokens);                                          // items, no "#"
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    Noise noise{seed};
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(noise.Next()));
+    sources.push_back(bytes);
+    // The same noise with more structure: frequent blanks and sharps.
+    for (char& b : bytes) {
+      unsigned char u = static_cast<unsigned char>(b);
+      if (u < 64) b = ' ';
+      else if (u < 80) b = '#';
+    }
+    sources.push_back(bytes);
+  }
+  for (size_t i = 0; i < sources.size(); ++i) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "X.BGR", sources[i]);
+    e2e::RunResult r = Umsetzen(dir, {"x"});
+    EXPECT_EQ(r.status, 0) << "source " << i << ": " << r.err.substr(0, 2000);
+    EXPECT_EQ(r.out.rfind(kBanner + "X.BGR  -->  X.GRA", 0), 0u) << "source " << i;
+    std::string grammar = e2e::ReadFile(dir / "X.GRA");
+    EXPECT_EQ(grammar.rfind(kStartRule, 0), 0u) << "source " << i;
+    EXPECT_EQ(grammar.substr(grammar.size() - 2), "\r\n") << "source " << i;
+  }
+}
+
+TEST(Umsetzen, TheBundledExampleTranslatesWithoutAMessage) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "BEISPIEL.BGR", e2e::ReadFile(EXAMPLE_SOURCE));
+  e2e::RunResult r = Umsetzen(dir, {"beispiel"});
+  EXPECT_EQ(r.status, 0);
+  // Exactly the banner and the count line, joined: no message in between.
+  EXPECT_EQ(r.out.rfind(kBanner + "BEISPIEL.BGR  -->  BEISPIEL.GRA  (", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find("\r\n"), r.out.size() - 2) << r.out;
+  std::string grammar = e2e::ReadFile(dir / "BEISPIEL.GRA");
+  // Made for the syllable counter: no colon closing after a terminal.
+  EXPECT_EQ(grammar.find("\r\n: 0 0 "), std::string::npos);
+}
+
+}  // namespace

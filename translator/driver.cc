@@ -1,0 +1,43 @@
+#include "translator/driver.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "common/charset.h"
+#include "translator/first_pass.h"
+#include "translator/rule_table.h"
+#include "translator/second_pass.h"
+
+namespace translator {
+
+int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
+                common::Writer& console) {
+  console.Write("Umsetzen         : ");
+  if (words.size() != 1) {
+    console.Write("Parameter: Name der Datei (ohne Extension)");
+    console.EndLine();
+    console.Flush();
+    return 0;
+  }
+  // Only a-z are raised; umlauts and a drive or folder in front stay.
+  std::string base_name = common::UpcaseAscii(words[0].substr(0, kMaxBaseNameLength));
+  console.Write(base_name);
+  console.Write(".BGR  -->  ");
+  console.Write(base_name);
+  console.Write(".GRA");
+
+  // The state of the run, shared by the two passes.
+  auto rules = std::make_unique<RuleTable>();
+  uint64_t label_counter = 0;
+
+  CollectRules(base_name, fs, console, *rules);
+  console.Write("  (");
+  console.WriteNumber(rules->count);
+  console.Write(") Regeln");
+  console.EndLine();
+  TranslateGrammar(base_name, fs, console, *rules, label_counter);
+  console.Flush();
+  return 0;
+}
+
+}  // namespace translator

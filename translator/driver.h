@@ -1,0 +1,22 @@
+// The translator's run: command line, banner, the two passes, rule count.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/filesystem.h"
+#include "common/writer.h"
+
+namespace translator {
+
+/// The most characters of the command-line word that the base name keeps.
+inline constexpr size_t kMaxBaseNameLength = 130;
+
+/// Runs `umsetzen` with the command-line `words` on `fs`, writing to
+/// `console`: translates NAME.BGR into NAME.GRA for the one word NAME.
+/// Returns the exit status, 0 at every end of the run; a failing read,
+/// write or close throws common::RunError.
+int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
+                common::Writer& console);
+
+}  // namespace translator

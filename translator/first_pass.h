@@ -1,0 +1,25 @@
+// The first pass over the grammar source: collect the rule names, report
+// overlong tokens and check the condition tokens.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/filesystem.h"
+#include "common/writer.h"
+#include "translator/rule_table.h"
+
+namespace translator {
+
+/// Tokens longer than this draw the overlong-token message.
+inline constexpr size_t kLongestFineToken = 100;
+
+/// Reads BASE.BGR once and stores the name of every rule in `rules`, in
+/// source order, writing the pass's messages on the console: "Diskfehler"
+/// when the source cannot be opened, one message per overlong token, the
+/// condition check's messages, and one message when the source has more
+/// rules than the table holds.
+void CollectRules(const std::string& base_name, common::FileSystem& fs, common::Writer& console,
+                  RuleTable& rules);
+
+}  // namespace translator

@@ -1,0 +1,18 @@
+// umsetzen NAME: translates the grammar source NAME.BGR into the compiled
+// grammar NAME.GRA.
+#include "common/cmdline.h"
+#include "common/console.h"
+#include "common/filesystem.h"
+#include "common/program.h"
+#include "translator/driver.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words = common::SplitWords(argc, argv);
+  common::PosixFileSystem fs;
+  common::Writer console = common::OpenStdoutConsole();
+  return common::RunProgram("umsetzen", &console, [&] {
+    int status = translator::RunUmsetzen(words, fs, console);
+    console.Close();
+    return status;
+  });
+}
