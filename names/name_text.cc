@@ -1,27 +1,49 @@
 #include "names/name_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+
 namespace names {
+
+namespace {
+
+// The index of the first CR or 26 among the `n` bytes at `p`, or `n` when
+// there is none. Looks at eight bytes at a time: a byte equal to CR or 26
+// becomes 0 after the exclusive or, and the lowest flagged byte of a word
+// is exactly the first such byte.
+size_t FindLineEnd(const char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    uint64_t cr = word ^ (kOnes * '\r');
+    uint64_t eot = word ^ (kOnes * kEndOfText);
+    uint64_t hit = ((cr - kOnes) & ~cr & kHighs) | ((eot - kOnes) & ~eot & kHighs);
+    if (hit != 0) return i + static_cast<size_t>(__builtin_ctzll(hit) >> 3);
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\r' || p[i] == kEndOfText) return i;
+  return n;
+}
+
+}  // namespace
 
 void ReadNameLine(common::Reader& text, std::string& line) {
   line.clear();
   for (;;) {
     std::string_view run = text.Available();
     if (run.empty()) return;  // the physical end
-    // The line ends at the first CR or 26 of the block, if it holds one.
-    size_t end = run.size();
-    if (const void* cr = std::memchr(run.data(), '\r', run.size()))
-      end = static_cast<size_t>(static_cast<const char*>(cr) - run.data());
-    if (const void* eot = std::memchr(run.data(), kEndOfText, end))
-      end = static_cast<size_t>(static_cast<const char*>(eot) - run.data());
+    size_t end = FindLineEnd(run.data(), run.size());
     if (line.size() < kMaxLineLength)
       line.append(run.data(), std::min(end, kMaxLineLength - line.size()));
     text.Consume(end);
-    if (end == run.size()) continue;  // the line goes on in the next block
+    if (end == run.size()) continue;     // the line goes on in the next block
     if (run[end] == kEndOfText) return;  // a 26 is never passed
-    text.Consume(1);                    // the CR
+    text.Consume(1);                     // the CR
     if (text.Peek() == '\n') text.Get();
     return;
   }
