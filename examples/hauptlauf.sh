@@ -41,6 +41,6 @@ echo "\$ ruflist /T /M namen"
 "$bindir/ruflist" /T /M namen < /dev/null | show
 echo
 echo "--- NAMEN.NAM, $(($(wc -c < NAMEN.NAM) / 18)) Datensätze zu 18 Bytes:"
-od -A d -t x1 -v NAMEN.NAM | head -20
+od -A d -t x1 -w18 -v NAMEN.NAM
 echo
 echo "Die Dateien liegen in $work"

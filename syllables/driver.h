@@ -1,0 +1,19 @@
+// One run of silben over the words of its command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/filesystem.h"
+#include "common/writer.h"
+
+namespace syllables {
+
+/// Runs silben: banner, backup and loading, recursion check, bounds,
+/// rewrite. Returns the exit status (0 at every end it reports itself);
+/// a failing read or write throws common::RunError, after the temporary
+/// file of an unfinished rewrite has been removed.
+int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
+              common::Writer& console);
+
+}  // namespace syllables

@@ -1,0 +1,150 @@
+#include "syllables/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "syllables/test_support.h"
+
+namespace syllables {
+namespace {
+
+using testing::LoadText;
+
+// The structure of a loaded grammar: "S(12,3)" a sequence with its
+// references, "T(1,2)" a terminal with its counts, rules separated by "|".
+std::string Describe(const RuleGraph& g) {
+  std::string s;
+  for (int k = 1; k <= RuleCount(g); ++k) {
+    if (k > 1) s += " | ";
+    for (uint32_t a = FirstAlternative(g, k); a < EndAlternative(g, k); ++a) {
+      const AlternativeNode& node = g.alternatives[a];
+      if (a > FirstAlternative(g, k)) s += ' ';
+      if (node.terminal) {
+        s += "T(" + std::to_string(node.min) + "," + std::to_string(node.max) + ")";
+        continue;
+      }
+      s += "S(";
+      for (uint32_t j = node.first_reference; j < EndReference(g, a); ++j) {
+        if (j > node.first_reference) s += ',';
+        s += std::to_string(g.references[j]);
+      }
+      s += ")";
+    }
+  }
+  return s;
+}
+
+TEST(ReadGrammar, ReadsRulesByPositionAndAlternativesByFirstCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string structure;
+  };
+  const Case cases[] = {
+      {"the numbers in front of the rules are not read",
+       "1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n10 A 11 : 0 0 0\r\n|\r\n#\r\n11 B W 1 1 0 0 0\r\n#\r\n",
+       "S(10) | S(11) | T(1,1)"},
+      {"conditions and copied tokens are passed over",
+       "1 A 12 ( GENUS-MASKULINUM 3 :X : 0 0 0 |\r\n#\r\n", "S(12,3)"},
+      {"a reference is any token that reads as a number",
+       "1 A 2 10,11 $0A -5 1A +12 : 0 0 0 | #", "S(2,10,-5,12)"},
+      {"the numbers after the colon are not references", "1 A 2 : 7 8 9 10 #", "S(2)"},
+      {"a first token that is no digit makes a terminal",
+       "1 A (GENUS 1 2 3 4 5 -5 6 7 8 9 x #", "T(1,2) T(6,7)"},
+      {"a first token with a digit but no number gives no reference",
+       "1 A 1A ( X : 0 0 0 | #", "S()"},
+      {"terminal counts that are no numbers give 0", "1 A WORT 1 2 x y z\r\nZWEI a b 1 2 3 #",
+       "T(1,2) T(0,0)"},
+      {"alternatives may spread over lines and share them",
+       "1 A 2\r\n3 : 0\r\n0 0 | W 1 1 0 0 0 4 : 0 0 0 | #", "S(2,3) T(1,1) S(4)"},
+      {"a file may end right after the last #", "1 A W 2 3 0 0 0 #", "T(2,3)"},
+      {"a # where a rule number is expected is passed over", "# 1 A W 1 1 0 0 0 # # 2 B 1 : 0 0 0 | #",
+       "T(1,1) | S(1)"},
+      {"only one # is passed over there", "1 A W 1 1 0 0 0 # # # B 1 : 0 0 0 | #",
+       "T(1,1) | S(1)"},
+      {"a # left over after the last rule ends the file", "1 A W 1 1 0 0 0 # #\r\n", "T(1,1)"},
+      {"terminal counts are taken as 16 bits", "1 A W 40000 $FFFF 0 0 0 #", "T(-25536,-1)"},
+  };
+  for (const Case& c : cases) {
+    std::string console;
+    RuleGraph g = LoadText(c.text, &console);
+    EXPECT_EQ(Describe(g), c.structure) << c.name;
+    EXPECT_EQ(console, "") << c.name;
+  }
+}
+
+TEST(ReadGrammar, EndInsideARuleIsReportedAndWhatWasReadIsKept) {
+  struct Case {
+    std::string text;
+    std::string structure;
+    int rule;
+  };
+  const Case cases[] = {
+      {"", "", 1},
+      {" \r\n", "", 1},
+      {"#\r\n", "", 1},
+      {"1", "", 1},
+      {"1 A", "", 1},
+      {"1 A W 1 1 0 0 0 # 2 B", "T(1,1) | ", 2},
+      {"1 A W 1 1 0 0 0", "T(1,1)", 1},
+      {"1 A W 1", "T(1,0)", 1},
+      {"1 A 2 3", "S(2,3)", 1},
+      {"1 A 2 3 : 0", "S(2,3)", 1},
+      {"1 A 2 : 0 0 0 | # 2 B 3 : 0 0 0 | W 1 2 0 0 0", "S(2) | S(3) T(1,2)", 2},
+  };
+  for (const Case& c : cases) {
+    std::string console;
+    RuleGraph g = LoadText(c.text, &console);
+    EXPECT_EQ(Describe(g), c.structure) << c.text;
+    EXPECT_EQ(console, "Unerwartetes Dateiende in Regel " + std::to_string(c.rule) + "\r\n")
+        << c.text;
+  }
+}
+
+TEST(ReadGrammar, LoadsMoreThanAThousandRules) {
+  std::string text;
+  for (int k = 1; k <= 1500; ++k) text += std::to_string(k) + " R W 1 1 0 0 0\r\n#\r\n";
+  RuleGraph g = LoadText(text);
+  EXPECT_EQ(RuleCount(g), 1500);
+}
+
+TEST(LoadGrammar, KeepsTheOldGrammarAsBackup) {
+  common::MemoryFileSystem fs;
+  fs.Set("K.GRA", "1 A W 1 1 0 0 0 #");
+  fs.Set("K.BAK", "older");
+  auto out = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  std::optional<RuleGraph> g = LoadGrammar("K", fs, console);
+  console.Flush();
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(RuleCount(*g), 1);
+  EXPECT_EQ(*out, "");
+  EXPECT_FALSE(fs.Get("K.GRA").has_value());
+  EXPECT_EQ(fs.Get("K.BAK"), "1 A W 1 1 0 0 0 #");
+}
+
+TEST(LoadGrammar, MissingGrammarKeepsTheBackup) {
+  common::MemoryFileSystem fs;
+  fs.Set("K.BAK", "the last good grammar");
+  auto out = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  EXPECT_FALSE(LoadGrammar("K", fs, console).has_value());
+  console.Flush();
+  EXPECT_EQ(*out, "Diskfehler\r\n");
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "the last good grammar"}}));
+}
+
+TEST(LoadGrammar, UnreadableBackupIsADiskError) {
+  common::MemoryFileSystem fs;
+  fs.Set("K.GRA", "1 A W 1 1 0 0 0 #");
+  fs.Block("K.BAK");
+  auto out = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  EXPECT_FALSE(LoadGrammar("K", fs, console).has_value());
+  console.Flush();
+  EXPECT_EQ(*out, "Diskfehler\r\n");
+}
+
+}  // namespace
+}  // namespace syllables

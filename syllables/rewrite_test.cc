@@ -1,0 +1,237 @@
+#include "syllables/rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "common/run_error.h"
+#include "syllables/scanner.h"
+#include "syllables/test_support.h"
+
+namespace syllables {
+namespace {
+
+using testing::LoadText;
+
+// Copies `text` with the bounds of `g`.
+std::string Copy(const std::string& text, const RuleGraph& g) {
+  auto data = std::make_shared<const std::string>(text);
+  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  CopyWithBounds(in, w, g);
+  w.Flush();
+  return *out;
+}
+
+// Loads `text` and gives its sequence alternatives, in file order, the
+// bounds (min, max) taken from `bounds` two by two.
+RuleGraph WithBounds(const std::string& text, std::vector<int16_t> bounds) {
+  RuleGraph g = LoadText(text);
+  size_t i = 0;
+  for (AlternativeNode& node : g.alternatives) {
+    if (node.terminal || i + 1 >= bounds.size()) continue;
+    node.min = bounds[i++];
+    node.max = bounds[i++];
+  }
+  return g;
+}
+
+TEST(CopyWithBounds, ChangesOnlyTheTwoTokensAfterTheColon) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int16_t> bounds;
+    std::string copy;
+  };
+  const std::string satz = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
+  const Case cases[] = {
+      {"the start rule's line", satz, {4, 1000}, "   1 SATZ 10 : 4 1000 0 |\r\n#\r\n\r\n"},
+      {"a sequence spanning two lines and an indented one",
+       "  11 SUBJEKT   12 ( KASUS-NOMINATIV    3 : 0 0 0\r\n|\r\n                6 : 0 0 0\r\n|\r\n#\r\n",
+       {3, 5, 1, 12},
+       "  11 SUBJEKT   12 ( KASUS-NOMINATIV    3 : 3 5 0\r\n|\r\n                6 : 1 12 0\r\n|\r\n#\r\n"},
+      {"terminals are copied as they are",
+       "  12 ARTIKEL %%0001DER 1 1 0 0 0\r\n             DIE 7 9 x y z\r\n#\r\n", {},
+       "  12 ARTIKEL %%0001DER 1 1 0 0 0\r\n             DIE 7 9 x y z\r\n#\r\n"},
+      {"negative bounds and 0", "1 A 2 : 77 88 0 |\r\n3 : 1 1 a b #", {-5, -32768, 0, 0},
+       "1 A 2 : -5 -32768 0 |\r\n3 : 0 0 a b #"},
+      {"whatever stands after the colon is replaced", "1 A 2 :\t#\t: x y\r\n#", {2, 3},
+       "1 A 2 :\t2\t3 x y\r\n#"},
+      {"a file that ends after the last #", "1 A 2 : 0 0 0 | #", {6, 7}, "1 A 2 : 6 7 0 | #"},
+      {"nothing behind a ^Z is copied", "1 A 2 : 0 0 0 | #\r\n\x1a" "2 B 3 : 0 0 0 | #\r\n", {6, 7},
+       "1 A 2 : 6 7 0 | #\r\n"},
+      {"tokens are cut at 255 characters", "1 " + std::string(300, 'N') + " 2 : 0 0 0 | #", {1, 2},
+       "1 " + std::string(255, 'N') + " 2 : 1 2 0 | #"},
+      {"a # where a rule number is expected is copied", "# 1 A 2 : 0 0 0 | # #\r\n", {8, 9},
+       "# 1 A 2 : 8 9 0 | # #\r\n"},
+      {"a missing maximum is not added", "1 A 2 : 0", {5, 6}, "1 A 2 : 5"},
+      {"a file ending before the colon is copied", "1 A 2 ( X", {5, 6}, "1 A 2 ( X"},
+  };
+  for (const Case& c : cases) {
+    RuleGraph g = WithBounds(c.text, c.bounds);
+    EXPECT_EQ(Copy(c.text, g), c.copy) << c.name;
+  }
+}
+
+// The rewrite as a walk over the file with the scanner in copy mode, every
+// token echoed or replaced, in step with the loader's walk.
+std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
+  auto data = std::make_shared<const std::string>(text);
+  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  Scanner s;
+  s.input = &in;
+  s.output = &w;
+  auto is = [&](char c) { return s.length == 1 && s.token[0] == c; };
+  auto pass = [&] {
+    EchoToken(s);
+    ScanToken(s);
+  };
+  auto replace = [&](int16_t value) {
+    if (s.length > 0) w.WriteNumber(value);
+    ScanToken(s);
+  };
+  size_t next = 0;
+  StartScan(s);
+  for (;;) {
+    if (is('#')) pass();
+    if (s.length == 0) break;
+    pass();
+    pass();
+    bool ended = false;
+    do {
+      if (s.length == 0) {
+        ended = true;
+        break;
+      }
+      const AlternativeNode& node = g.alternatives[next++];
+      if (s.token[0] >= '0' && s.token[0] <= '9') {
+        do {
+          pass();
+        } while (s.length > 0 && !is(':'));
+        if (s.length == 0) {
+          ended = true;
+          break;
+        }
+        pass();
+        replace(node.min);
+        replace(node.max);
+        pass();
+        pass();
+      } else {
+        for (int i = 0; i < 6; ++i) pass();
+      }
+    } while (!is('#'));
+    if (ended) break;
+    pass();
+  }
+  w.Flush();
+  return *out;
+}
+
+// Distinct bounds for every sequence alternative.
+RuleGraph Numbered(RuleGraph g) {
+  int16_t next = 100;
+  for (AlternativeNode& node : g.alternatives) {
+    if (node.terminal) continue;
+    node.min = next++;
+    node.max = next++;
+  }
+  return g;
+}
+
+// Random files of grammar-like tokens: whatever the file holds, the copy is
+// the one that the walk step by step makes, and it reads back to the same
+// structure.
+TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
+  const char* const pieces[] = {"#", ":", "|", "0", "12", "-3", "$0A", "1A", "(", "GENUS", "W", "x",
+                                " ", " ", "\r\n", "\t", ";", ")", "\x1a", "LONG"};
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 random(seed);
+    std::string text;
+    int n = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < n; ++i) {
+      std::string piece = pieces[std::uniform_int_distribution<int>(0, 19)(random)];
+      text += piece == "LONG" ? std::string(std::uniform_int_distribution<int>(250, 600)(random), '7') : piece;
+      text += ' ';
+    }
+    RuleGraph g = Numbered(LoadText(text));
+    std::string copy = Copy(text, g);
+    ASSERT_EQ(copy, CopyStepByStep(text, g)) << text;
+    RuleGraph again = Numbered(LoadText(copy));
+    ASSERT_EQ(again.rule_begin, g.rule_begin) << text;
+    ASSERT_EQ(again.references, g.references) << text;
+    // Writing the same bounds once more changes nothing.
+    ASSERT_EQ(Copy(copy, again), copy) << text;
+  }
+}
+
+struct Files {
+  common::MemoryFileSystem fs;
+  std::shared_ptr<std::string> console_text = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(console_text, "Konsole");
+
+  explicit Files(size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {}
+  std::string Console() {
+    console.Flush();
+    return *console_text;
+  }
+};
+
+TEST(RewriteGrammar, WritesTheNewGrammarUnderItsNameOnlyWhenComplete) {
+  Files f;
+  const std::string text = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  f.fs.Set("K.BAK", text);
+  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  EXPECT_EQ(f.Console(), "");
+  EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{
+                              {"K.BAK", text}, {"K.GRA", "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n"}}));
+}
+
+TEST(RewriteGrammar, LeavesTheUsersFilesAlone) {
+  Files f;
+  const std::string text = "1 A 2 : 0 0 0 | #\r\n";
+  f.fs.Set("K.BAK", text);
+  f.fs.Set(TemporaryName("K", 0), "mine");
+  f.fs.Set(TemporaryName("K", 1), "mine too");
+  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  EXPECT_EQ(f.Console(), "");
+  EXPECT_EQ(f.fs.Get("K.GRA"), "1 A 2 : 1 2 0 | #\r\n");
+  EXPECT_EQ(f.fs.Get(TemporaryName("K", 0)), "mine");
+  EXPECT_EQ(f.fs.Get(TemporaryName("K", 1)), "mine too");
+  EXPECT_EQ(f.fs.Files().size(), 4u);
+}
+
+TEST(RewriteGrammar, DiskErrorWhenNothingCanBeCreated) {
+  Files f;
+  const std::string text = "1 A 2 : 0 0 0 | #\r\n";
+  f.fs.Set("K.BAK", text);
+  for (int i = 0; i < kTemporaryNameAttempts; ++i) f.fs.Block(TemporaryName("K", i));
+  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  EXPECT_EQ(f.Console(), "Diskfehler\r\n");
+  EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
+}
+
+TEST(RewriteGrammar, DiskErrorWhenTheBackupCannotBeRead) {
+  Files f;
+  RewriteGrammar("K", RuleGraph{}, f.fs, f.console);
+  EXPECT_EQ(f.Console(), "Diskfehler\r\n");
+  EXPECT_TRUE(f.fs.Files().empty());
+}
+
+TEST(RewriteGrammar, AFullDiskLeavesNoPartOfTheNewGrammar) {
+  std::string text;
+  for (int k = 1; k <= 200; ++k) text += std::to_string(k) + " A 1 : 0 0 0 | #\r\n";
+  Files f(text.size() / 2);
+  f.fs.Set("K.BAK", text);
+  RuleGraph g = LoadText(text);
+  EXPECT_THROW(RewriteGrammar("K", g, f.fs, f.console), common::RunError);
+  EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
+}
+
+}  // namespace
+}  // namespace syllables
