@@ -1,0 +1,84 @@
+// silben at and beyond its fixed sizes: tokens cut at 255 characters, the
+// 1000 rule positions, and a chain of 1000 rules as deep as the recursion
+// of the check and of the bounds can go.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/limits/limits.h"
+
+namespace limits {
+namespace {
+
+const std::string kBanner = "Silben z\x84hlen    : LIMIT.GRA  -->  LIMIT.GRA\r\n";
+
+/// Runs silben on `grammar` and returns the new LIMIT.GRA; the old one must
+/// be kept as LIMIT.BAK and the console must show the banner alone.
+std::string Annotate(const std::string& grammar) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "LIMIT.GRA", grammar);
+  faults::SpawnResult r = RunIn(dir, SILBEN, {"limit"});
+  EXPECT_EQ(r.out, kBanner);
+  EXPECT_TRUE(e2e::ReadFile(dir / "LIMIT.BAK") == grammar) << "the backup differs";
+  testing::Test::RecordProperty("peak_kb", std::to_string(r.max_rss_kb));
+  return e2e::Exists(dir / "LIMIT.GRA") ? e2e::ReadFile(dir / "LIMIT.GRA") : "(missing)";
+}
+
+class SilbenTokenLength : public testing::TestWithParam<size_t> {};
+
+// A rule name and a word of the length under test come out as their first
+// 255 characters; everything else is copied, and the start rule gets the
+// word's counts.
+TEST_P(SilbenTokenLength, KeepsTheFirst255) {
+  const size_t length = GetParam();
+  const size_t kept = std::min<size_t>(length, 255);
+  auto grammar = [](size_t n, const char* bounds) {
+    return "   1 SATZ 2 : " + std::string(bounds) + " 0 |\r\n#\r\n\r\n   2 " + std::string(n, 'N') +
+           " " + std::string(n, 'W') + " 1 2 0 0 0\r\n#\r\n";
+  };
+  EXPECT_TRUE(Annotate(grammar(length, "0 0")) == grammar(kept, "1 2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SilbenTokenLength,
+                         testing::Values(100, 101, 130, 131, 255, 256, 1000000));
+
+/// Rule 1 refers to rule 1000, a word of 3 to 4 syllables; rules 2 to 999
+/// are words; with 1001 rules the last one refers to rule 1000 twice. Each
+/// sequence gets the bounds in `bounds1` and `bounds1001`.
+std::string RuleTable(int rules, const char* bounds1, const char* bounds1001) {
+  std::string g = "   1 SATZ 1000 : " + std::string(bounds1) + " 0 |\r\n#\r\n\r\n";
+  for (int k = 2; k < 1000; ++k) g += "   " + std::to_string(k) + " R WORT 1 1 0 0 0\r\n#\r\n";
+  g += "1000 ZIEL WORT 3 4 0 0 0\r\n#\r\n";
+  if (rules > 1000) g += "1001 LETZTE 1000 1000 : " + std::string(bounds1001) + " 0 |\r\n#\r\n";
+  return g;
+}
+
+// Rule 1000 is the last that a reference can name; a 1001st rule is still
+// loaded, computed and rewritten.
+TEST(SilbenRuleCount, Handles1000And1001Rules) {
+  EXPECT_TRUE(Annotate(RuleTable(1000, "0 0", "")) == RuleTable(1000, "3 4", ""));
+  EXPECT_TRUE(Annotate(RuleTable(1001, "0 0", "0 0")) == RuleTable(1001, "3 4", "6 8"));
+}
+
+/// Rules 1 to 999 each refer to the next one; rule 1000 is a word of 1 to 2
+/// syllables, or with `cycle` refers back to rule 1.
+std::string Chain(bool cycle, const char* bounds) {
+  std::string g;
+  for (int k = 1; k < 1000; ++k)
+    g += std::to_string(k) + " R " + std::to_string(k + 1) + " : " + bounds + " 0 |\r\n#\r\n";
+  g += cycle ? "1000 R 1 : " + std::string(bounds) + " 0 |\r\n#\r\n"
+             : std::string("1000 R WORT 1 2 0 0 0\r\n#\r\n");
+  return g;
+}
+
+// The recursion check and the bounds follow the chain 1000 rules deep.
+TEST(SilbenChain, ThousandRulesDeep) {
+  EXPECT_TRUE(Annotate(Chain(false, "0 0")) == Chain(false, "1 2"));
+  // On a cycle every rule is recursive and every minimum is cut.
+  EXPECT_TRUE(Annotate(Chain(true, "0 0")) == Chain(true, "1000 1000"));
+}
+
+}  // namespace
+}  // namespace limits
