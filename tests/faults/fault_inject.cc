@@ -224,6 +224,7 @@ __attribute__((constructor)) void Start() {
       g.count_fd = fcntl(fd, F_DUPFD_CLOEXEC, 900);
       Real<CloseFn>("close")(fd);
     }
+    // cppcheck-suppress resourceLeak ; closed through the real close above
   }
   if (const char* s = getenv("FAULT_TRACE")) {
     int fd = open(s, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -231,6 +232,7 @@ __attribute__((constructor)) void Start() {
       g.trace_fd = fcntl(fd, F_DUPFD_CLOEXEC, 901);
       Real<CloseFn>("close")(fd);
     }
+    // cppcheck-suppress resourceLeak ; closed through the real close above
   }
   UpdateCountFile();
   g.active = true;
