@@ -9,8 +9,7 @@
 
 namespace common {
 
-bool StdoutWantsUtf8() {
-  if (!::isatty(STDOUT_FILENO)) return false;
+bool LocaleIsUtf8() {
   // Ask the user's locale for its character set, then go back to the "C"
   // locale so that nothing else in the programs depends on it.
   std::setlocale(LC_CTYPE, "");
@@ -20,6 +19,8 @@ bool StdoutWantsUtf8() {
   std::setlocale(LC_CTYPE, "C");
   return utf8;
 }
+
+bool StdoutWantsUtf8() { return ::isatty(STDOUT_FILENO) && LocaleIsUtf8(); }
 
 Writer OpenStdoutConsole() {
   return Writer::ToFd(STDOUT_FILENO, "Standardausgabe", /*owns_fd=*/false, StdoutWantsUtf8());

@@ -6,6 +6,9 @@
 
 namespace common {
 
+/// True when the user's locale uses UTF-8 (LANG, LC_ALL, LC_CTYPE).
+bool LocaleIsUtf8();
+
 /// True when standard output is a terminal whose locale uses UTF-8, so that
 /// code page 437 bytes must be shown as UTF-8 characters.
 bool StdoutWantsUtf8();

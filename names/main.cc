@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<names::Keyboard> keyboard;
   return common::RunProgram("ruflist", &screen, [&] {
     if (::isatty(STDIN_FILENO) == 1) {
-      keyboard = std::make_unique<names::TerminalKeyboard>(STDIN_FILENO, names::LocaleIsUtf8(),
+      keyboard = std::make_unique<names::TerminalKeyboard>(STDIN_FILENO, common::LocaleIsUtf8(),
                                                            screen_is_terminal);
     } else {
       keyboard = std::make_unique<names::StreamKeyboard>(

@@ -1,11 +1,9 @@
 #include "names/terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstring>
 
@@ -61,15 +59,6 @@ int ContinuationBytes(unsigned char lead) {
 }
 
 }  // namespace
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  bool utf8 = codeset != nullptr &&
-              (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  std::setlocale(LC_CTYPE, "C");
-  return utf8;
-}
 
 TerminalKeyboard::TerminalKeyboard(int fd, bool utf8, bool clears_screen)
     : fd_(fd), utf8_(utf8), clears_screen_(clears_screen) {

@@ -50,7 +50,5 @@ class TerminalKeyboard : public Keyboard {
   bool has_pending_ = false;
 };
 
-/// True when the user's locale uses UTF-8.
-bool LocaleIsUtf8();
 
 }  // namespace names
