@@ -1,5 +1,8 @@
 #include "syllables/loader.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "syllables/messages.h"
 #include "syllables/number.h"
 #include "syllables/scanner.h"
@@ -9,27 +12,73 @@ namespace {
 
 // The walk over the file, rule by rule and alternative by alternative. The
 // rewrite relies on the places it records: the rest of the file is copied.
+//
+// The walk takes the tokens from the scanner's block itself and keeps the
+// current one in its own members; as long as all of its member functions
+// are inlined into Run, they stay in registers.
 struct Walk {
   Scanner& s;
   RuleGraph& g;
+  /// The current token: its first `length` characters at `token`, its
+  /// characters in the file, its offset.
+  const char* token = "";
+  size_t length = 0;
+  uint64_t run = 0;
+  uint64_t offset = 0;
+  /// The scanner's view, block and places (see Scanner), taken over.
+  const unsigned char* view = nullptr;
+  uint64_t view_offset = 0;
+  size_t block = 0;
+  uint64_t places = 0;
 
-  bool AtEnd() const { return s.length == 0; }
-  bool Is(char c) const { return s.length == 1 && s.token[0] == c; }
-  bool StartsWithDigit() const { return s.length > 0 && s.token[0] >= '0' && s.token[0] <= '9'; }
+  /// ScanToken.
+  [[gnu::always_inline]] void Scan() {
+    const uint64_t rest = places & (places - 1);
+    if (rest != 0) {
+      const size_t begin = block + static_cast<size_t>(std::countr_zero(places));
+      const size_t end = block + static_cast<size_t>(std::countr_zero(rest));
+      places = rest & (rest - 1);
+      token = reinterpret_cast<const char*>(view) + begin;
+      // Within one block: shorter than kMaxTokenLength.
+      run = end - begin;
+      length = run;
+      offset = view_offset + begin;
+      return;
+    }
+    s.places = places;
+    ScanTokenSlowly(s);
+    Take();
+  }
+
+  /// Takes the scanner's current token and state.
+  void Take() {
+    token = s.token;
+    length = s.length;
+    run = s.token_run;
+    offset = s.token_offset;
+    view = s.view;
+    view_offset = s.view_offset;
+    block = s.block;
+    places = s.places;
+  }
+
+  bool AtEnd() const { return length == 0; }
+  bool Is(char c) const { return length == 1 && token[0] == c; }
+  bool StartsWithDigit() const { return length > 0 && token[0] >= '0' && token[0] <= '9'; }
 
   /// Passes over the current token; one that was cut is a place where the
   /// rewrite drops the rest.
-  void Pass() {
-    if (s.token_run > kMaxTokenLength) g.places.push_back({s.token_offset, kLongToken});
-    ScanToken(s);
+  [[gnu::always_inline]] void Pass() {
+    if (run > kMaxTokenLength) g.long_tokens.push_back(offset);
+    Scan();
   }
 
   /// A sequence alternative: its references are the tokens before ":" that
   /// read as numbers. False when the file ends before the ":".
   bool Sequence() {
-    uint32_t alternative = AddAlternative(g, /*terminal=*/false);
+    AddAlternative(g, /*terminal=*/false);
     do {
-      std::optional<int16_t> reference = ReadNumber(s.Token());
+      std::optional<int16_t> reference = ReadNumber(std::string_view(token, length));
       Pass();
       if (reference) AddReference(g, *reference);
       if (AtEnd()) return false;
@@ -37,9 +86,9 @@ struct Walk {
     Pass();
     // The old min and max, which the rewrite replaces, then two further
     // tokens.
-    if (!AtEnd()) g.places.push_back({s.token_offset, alternative});
-    ScanToken(s);
-    ScanToken(s);
+    if (!AtEnd()) g.bound_places.push_back(offset);
+    Scan();
+    Scan();
     Pass();
     Pass();
     return true;
@@ -49,9 +98,9 @@ struct Walk {
   void Terminal() {
     uint32_t alternative = AddAlternative(g, /*terminal=*/true);
     Pass();
-    int16_t min = ReadNumber(s.Token()).value_or(0);
+    int16_t min = ReadNumber(std::string_view(token, length)).value_or(0);
     Pass();
-    int16_t max = ReadNumber(s.Token()).value_or(0);
+    int16_t max = ReadNumber(std::string_view(token, length)).value_or(0);
     g.alternatives[alternative].min = min;
     g.alternatives[alternative].max = max;
     for (int i = 0; i < 4; ++i) Pass();
@@ -61,6 +110,7 @@ struct Walk {
   /// it ended, or 0 when it ended after a rule.
   int Run() {
     StartScan(s);
+    Take();
     int rule = 0;
     for (;;) {
       // A "#" where a rule's number is expected is passed over, as the
@@ -91,7 +141,11 @@ RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
   Scanner s;
   s.input = &input;
   Walk walk{s, graph};
-  if (int rule = walk.Run(); rule != 0) {
+  const int rule = walk.Run();
+  // The walk ends only where the input does.
+  graph.text_size = ScanOffset(s);
+  if (graph.references.size() > kMaxTableEntries) TablesFull();
+  if (rule != 0) {
     console.Write(kUnexpectedEnd);
     console.WriteNumber(rule);
     console.EndLine();

@@ -12,7 +12,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::optional<int16_t> ReadNumber(std::string_view token) {
+std::optional<int16_t> ReadAnyNumber(std::string_view token) {
   size_t i = 0;
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) {

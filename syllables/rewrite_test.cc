@@ -1,6 +1,8 @@
 #include "syllables/rewrite.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -168,6 +170,34 @@ TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
     // Writing the same bounds once more changes nothing.
     ASSERT_EQ(Copy(copy, again), copy) << text;
   }
+}
+
+// The rewrite takes the file as the reader's buffer holds it, a buffer
+// load at a time; places near the end of a load must come out as they do
+// when the whole file is in one piece.
+TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
+  const char* const pieces[] = {"#", ":", "|", "0", "12", "-3", "1A", "(", "GENUS", "W", " ", "\r\n", "   "};
+  std::mt19937 random(11);
+  std::string text;
+  while (text.size() < 500000) {
+    const int pick = std::uniform_int_distribution<int>(0, 13)(random);
+    text += pick == 13 ? std::string(std::uniform_int_distribution<int>(250, 900)(random), '7') : pieces[pick];
+    text += ' ';
+  }
+  RuleGraph g = Numbered(LoadText(text));
+  char path[] = "/tmp/rewrite_testXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
+  unlink(path);
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  CopyWithBounds(in, w, g);
+  w.Flush();
+  in.Close();
+  EXPECT_TRUE(*out == CopyStepByStep(text, g));
 }
 
 struct Files {

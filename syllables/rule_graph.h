@@ -1,12 +1,14 @@
 // The grammar as silben holds it in memory: the rules by their position in
 // the file, the alternatives of each rule in file order and the references
-// of each sequence alternative in file order. Everything lives in three
-// flat arrays; a rule is a range of alternatives, an alternative a range of
-// references.
+// of each sequence alternative in file order. They live in three flat
+// arrays; a rule is a range of alternatives, an alternative a range of
+// references. Beside them, the places in the file that the rewrite needs.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "syllables/growing_array.h"
 
 namespace syllables {
 
@@ -17,32 +19,24 @@ inline constexpr int kMaxRules = 1000;
 /// The count that stands for "without bound".
 inline constexpr int16_t kUnboundedCount = 1000;
 
-/// One alternative of a rule.
+/// Alternatives and references that the tables can hold: an index into
+/// them has 31 bits.
+inline constexpr uint64_t kMaxTableEntries = (uint64_t{1} << 31) - 1;
+
+/// One alternative of a rule, in eight bytes.
 struct AlternativeNode {
   /// Index in RuleGraph::references of the alternative's first reference;
   /// its references end where those of the next alternative begin.
-  uint32_t first_reference = 0;
+  uint32_t first_reference : 31 = 0;
+  /// True for a terminal alternative (a word and its counts), false for a
+  /// sequence of references.
+  uint32_t terminal : 1 = 0;
   /// Least syllable count: read from the file for a terminal, computed for
   /// a sequence (0 until then).
   int16_t min = 0;
   /// Greatest syllable count, likewise.
   int16_t max = 0;
-  /// True for a terminal alternative (a word and its counts), false for a
-  /// sequence of references.
-  bool terminal = false;
 };
-
-/// A place in the file where the rewrite does more than copy bytes.
-struct RewritePlace {
-  /// Offset in the file of the token concerned.
-  uint64_t offset = 0;
-  /// The sequence alternative whose min and max take the place of this
-  /// token and the next, or kLongToken for a token longer than
-  /// kMaxTokenLength characters, whose rest is dropped.
-  uint32_t alternative = 0;
-};
-
-inline constexpr uint32_t kLongToken = UINT32_MAX;
 
 /// The loaded grammar.
 struct RuleGraph {
@@ -52,12 +46,21 @@ struct RuleGraph {
   /// begin.
   std::vector<uint32_t> rule_begin{0, 0};
   /// Every alternative, rule after rule, in file order.
-  std::vector<AlternativeNode> alternatives;
+  GrowingArray<AlternativeNode> alternatives;
   /// Every reference (a rule position as read), alternative after
   /// alternative, in file order.
-  std::vector<int16_t> references;
-  /// The places where the rewrite replaces or cuts tokens, in file order.
-  std::vector<RewritePlace> places;
+  GrowingArray<int16_t> references;
+  /// Offset in the file of the old minimum of every sequence alternative
+  /// that has one, in file order: the k-th belongs to the k-th sequence
+  /// alternative. (Only the last alternative of a file can lack it, when
+  /// the file ends before.) The rewrite replaces it and the next token.
+  GrowingArray<uint64_t> bound_places;
+  /// Offset of every token longer than kMaxTokenLength characters, in file
+  /// order, apart from those at bound places; the rewrite drops their rest.
+  std::vector<uint64_t> long_tokens;
+  /// The bytes of the file that were read: all of them, or those before
+  /// the first ^Z. The rewrite copies none beyond.
+  uint64_t text_size = 0;
 };
 
 /// The number of loaded rules.
@@ -93,8 +96,22 @@ inline bool Followed(const RuleGraph& g, int r) { return !OutOfRange(r) && r <= 
 
 /// Starts the next rule, which gets position RuleCount + 1.
 void StartRule(RuleGraph& g);
+/// Stops the run when the tables would outgrow their indexes (a grammar
+/// of over two thousand million alternatives or references).
+[[noreturn]] void TablesFull();
+
 /// Appends an alternative to the last rule and returns its index.
-uint32_t AddAlternative(RuleGraph& g, bool terminal);
+inline uint32_t AddAlternative(RuleGraph& g, bool terminal) {
+  if (g.alternatives.size() >= kMaxTableEntries || g.references.size() > kMaxTableEntries) TablesFull();
+  const uint32_t index = static_cast<uint32_t>(g.alternatives.size());
+  AlternativeNode node;
+  node.first_reference = static_cast<uint32_t>(g.references.size());
+  node.terminal = terminal ? 1 : 0;
+  g.alternatives.push_back(node);
+  ++g.rule_begin.back();
+  return index;
+}
+
 /// Appends a reference to the last alternative.
 inline void AddReference(RuleGraph& g, int16_t r) { g.references.push_back(r); }
 

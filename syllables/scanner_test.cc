@@ -1,10 +1,15 @@
 #include "syllables/scanner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "common/charset.h"
 
 namespace syllables {
 namespace {
@@ -80,6 +85,80 @@ TEST(Scanner, CutsTokensAt255Characters) {
   EXPECT_EQ(scan.tokens[0], std::string(255, 'W'));
   EXPECT_EQ(scan.tokens[1], "X");
   EXPECT_EQ(scan.copy, std::string(255, 'W') + " X");
+}
+
+// The tokens and the copy that a plain split of `text`, byte by byte,
+// gives; `runs` and `offsets` get each token's full length and place.
+Scan PlainSplit(const std::string& text, std::vector<uint64_t>* runs, std::vector<uint64_t>* offsets) {
+  Scan result;
+  size_t i = 0;
+  const size_t end = std::min(text.find('\x1a'), text.size());
+  while (i < end) {
+    const bool token = common::IsTokenChar(static_cast<unsigned char>(text[i]));
+    size_t j = i;
+    while (j < end && common::IsTokenChar(static_cast<unsigned char>(text[j])) == token) ++j;
+    if (token) {
+      result.tokens.push_back(text.substr(i, std::min(j - i, kMaxTokenLength)));
+      result.copy += result.tokens.back();
+      runs->push_back(j - i);
+      offsets->push_back(i);
+    } else {
+      result.copy += text.substr(i, j - i);
+    }
+    i = j;
+  }
+  return result;
+}
+
+// The scanner finds tokens 64 bytes at a time in the reader's buffer; on a
+// file of many buffer loads, tokens of every length cross both kinds of
+// border, and it must still split as the plain split does.
+TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
+  const char* const separators[] = {" ", "\r\n", "            ", ";", "\xe9", "\t\t"};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < 400000) {
+      const int kind = std::uniform_int_distribution<int>(0, 99)(random);
+      const size_t length = kind < 90 ? std::uniform_int_distribution<size_t>(1, 70)(random)
+                            : kind < 99 ? std::uniform_int_distribution<size_t>(200, 700)(random)
+                                        : std::uniform_int_distribution<size_t>(60000, 140000)(random);
+      text += std::string(length, "AZ09:#|(\x81"[std::uniform_int_distribution<int>(0, 8)(random)]);
+      text += separators[std::uniform_int_distribution<int>(0, 5)(random)];
+    }
+    if (seed % 2 == 0) text += std::string(3000, 'Q') + "\x1a" + "AFTER THE END";
+    std::vector<uint64_t> runs, offsets;
+    const Scan want = PlainSplit(text, &runs, &offsets);
+
+    char path[] = "/tmp/scanner_testXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
+    unlink(path);
+    auto out = std::make_shared<std::string>();
+    common::Writer w = common::Writer::ToMemory(out, "O");
+    Scanner s;
+    s.input = &in;
+    s.output = &w;
+    Scan got;
+    StartScan(s);
+    for (size_t k = 0; s.length > 0; ++k) {
+      got.tokens.emplace_back(s.Token());
+      ASSERT_LT(k, runs.size());
+      ASSERT_EQ(s.token_run, runs[k]) << "token " << k;
+      ASSERT_EQ(s.token_offset, offsets[k]) << "token " << k;
+      EchoToken(s);
+      ScanToken(s);
+    }
+    in.Close();
+    w.Flush();
+    got.copy = *out;
+    EXPECT_TRUE(got.tokens == want.tokens) << "seed " << seed;
+    EXPECT_TRUE(got.copy == want.copy) << "seed " << seed;
+    EXPECT_EQ(ScanOffset(s), std::min(text.find('\x1a'), text.size()));
+  }
 }
 
 TEST(Scanner, WithoutCopyModeWritesNothing) {
