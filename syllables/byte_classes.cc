@@ -80,7 +80,7 @@ __attribute__((target("ssse3"))) BlockMasks ClassifyByNibbles(const unsigned cha
   __m128i x[4];
   uint64_t other = 0;
   for (int i = 0; i < 4; ++i) {
-    x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + static_cast<ptrdiff_t>(16) * i));
     const __m128i lo = _mm_shuffle_epi8(low, _mm_and_si128(x[i], halves));
     const __m128i hi = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(x[i], 4), halves));
     const __m128i none = _mm_cmpeq_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128());

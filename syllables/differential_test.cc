@@ -41,7 +41,7 @@ struct Literal {
   int count;
   bool active[1001] = {};
   bool recursive[1001] = {};
-  int16_t min_table[1001];
+  int16_t min_table[1001] = {};
   bool min_known[1001] = {};
   int16_t max_table[1001] = {};
   std::string console;

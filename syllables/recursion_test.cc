@@ -126,8 +126,12 @@ TEST(MarkRecursiveRules, AstronomicNumbersOfLinesStopAtTheLimit) {
   for (int layer = 0; layer < 30; ++layer)
     for (int i = 0; i < 2; ++i) {
       std::string next = std::to_string(2 * layer + 3), other = std::to_string(2 * layer + 4);
-      text += std::to_string(++k) + " L " + next + " " + other + " " + next + " " + other +
-              " : 0 0 0 | #\r\n";
+      text += std::to_string(++k);
+      text += " L " + next;
+      text += " " + other;
+      text += " " + next;
+      text += " " + other;
+      text += " : 0 0 0 | #\r\n";
     }
   text += std::to_string(++k) + " X 0 : 0 0 0 | #\r\n";
   text += std::to_string(++k) + " Y W 1 1 0 0 0 #\r\n";

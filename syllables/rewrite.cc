@@ -33,11 +33,11 @@ char* FormatBound(char* to, int16_t bound) {
   char* p = end;
   while (magnitude >= 100) {
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
+    std::memcpy(p, kDigitPairs + size_t{2} * (magnitude % 100), 2);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
-    std::memcpy(p - 2, kDigitPairs + 2 * magnitude, 2);
+    std::memcpy(p - 2, kDigitPairs + size_t{2} * magnitude, 2);
   } else {
     p[-1] = static_cast<char>('0' + magnitude);
   }

@@ -101,6 +101,7 @@ void Large(Out& out) {
       }
       std::vector<int> refs;
       int n = uniform(1, 4);
+      refs.reserve(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) refs.push_back(uniform(k + 1, 1000));
       alts.push_back(Sequence(refs, a % 7 == 0 ? "GENUS-MASKULINUM" : nullptr));
     }
