@@ -13,19 +13,10 @@ void CloseGrammar(GrammarOutput& out) {
   out.writer.Close();
 }
 
-void WriteBlanks(GrammarOutput& out, int count) {
-  static constexpr std::string_view kBlanks = "                                ";
-  while (count > 0) {
-    int n = count < static_cast<int>(kBlanks.size()) ? count : static_cast<int>(kBlanks.size());
-    WriteText(out, kBlanks.substr(0, n));
-    count -= n;
-  }
-}
-
 namespace {
 
-// Writes `number` in decimal, with blanks in front up to `width` columns.
-void WriteDecimal(GrammarOutput& out, int number, int width) {
+// Puts `number` in decimal, with blanks in front up to `width` columns.
+char* PutDecimal(char* to, int number, int width) {
   char digits[16];
   int length = 0;
   unsigned u = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
@@ -35,36 +26,54 @@ void WriteDecimal(GrammarOutput& out, int number, int width) {
   } while (u != 0);
   if (number < 0) digits[sizeof digits - 1 - length++] = '-';
   while (length < width) digits[sizeof digits - 1 - length++] = ' ';
-  WriteText(out, std::string_view(digits + sizeof digits - length, length));
+  std::memcpy(to, digits + sizeof digits - length, static_cast<size_t>(length));
+  return to + length;
 }
+
+// "00" to "99".
+struct DigitPairs {
+  char text[200];
+};
+
+constexpr DigitPairs MakeDigitPairs() {
+  DigitPairs d{};
+  for (int i = 0; i < 100; ++i) {
+    d.text[2 * i] = static_cast<char>('0' + i / 10);
+    d.text[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return d;
+}
+
+constexpr DigitPairs kDigitPairs = MakeDigitPairs();
 
 }  // namespace
 
+char* PutWideRuleNumber(char* to, int number) { return PutDecimal(to, number, 4); }
+
+char* PutWordLabel(char* to, uint64_t label) {
+  unsigned four = static_cast<unsigned>(label % 10000);
+  to[0] = '%';
+  to[1] = '%';
+  std::memcpy(to + 2, kDigitPairs.text + 2 * (four / 100), 2);
+  std::memcpy(to + 4, kDigitPairs.text + 2 * (four % 100), 2);
+  return to + 6;
+}
+
 void WriteRuleNumber(GrammarOutput& out, int number) {
-  if (number < 1 || number > 9999) return WriteDecimal(out, number, 4);
-  // The common case, four columns exactly.
-  char column[4];
-  for (int i = 3; i >= 0; --i) {
-    column[i] = number == 0 ? ' ' : static_cast<char>('0' + number % 10);
-    number /= 10;
-  }
-  WriteText(out, std::string_view(column, 4));
+  char* start = StartPiece(out);
+  EndPiece(out, start, PutRuleNumber(start, number));
 }
 
 void WriteWordLabel(GrammarOutput& out, uint64_t label) {
-  unsigned four = static_cast<unsigned>(label % 10000);
-  char text[6] = {'%', '%'};
-  for (int i = 5; i >= 2; --i) {
-    text[i] = static_cast<char>('0' + four % 10);
-    four /= 10;
-  }
-  WriteText(out, std::string_view(text, sizeof text));
+  char* start = StartPiece(out);
+  EndPiece(out, start, PutWordLabel(start, label));
 }
 
 void WriteStartRule(GrammarOutput& out) {
   WriteText(out, "   1 SATZ ");
   // The first source rule's number, without leading blanks.
-  WriteDecimal(out, SourceRuleNumber(1), 0);
+  char* start = StartPiece(out);
+  EndPiece(out, start, PutDecimal(start, SourceRuleNumber(1), 0));
   WriteText(out, " : 0 0 0 |");
   EndLine(out);
   WriteText(out, "#");

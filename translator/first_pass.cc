@@ -1,5 +1,7 @@
 #include "translator/first_pass.h"
 
+#include <memory>
+
 #include "translator/lexer.h"
 #include "translator/vocabulary.h"
 
@@ -27,12 +29,15 @@ void ReportTableFull(const Token& name, common::Writer& console) {
 
 // Reads the tokens after a rule name up to and including the first "#",
 // checking each. False when the file ends first.
-bool CheckRuleBody(TokenSource& source, common::Writer& console) {
+bool CheckRuleBody(TokenSource& source, CheckedConditions& checked, common::Writer& console) {
+  // The tokens passed over are short, begin with neither "(" nor "#", and
+  // draw no message.
+  static_assert(kLongestPassedOver <= kLongestFineToken);
   Token token;
   for (;;) {
-    if (!NextToken(source, &token)) return false;
+    if (!SkipToNotableToken(source, &token)) return false;
     if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-    if (token.text[0] == '(') CheckCondition(token.view(), console);
+    if (token.text[0] == '(') CheckCondition(checked, token, console);
     if (token.Is('#')) return true;
   }
 }
@@ -50,6 +55,7 @@ void CollectRules(const std::string& base_name, common::FileSystem& fs, common::
   TokenSource source = StartTokenSource(std::move(*file));
   ClearRules(rules);
   bool table_full_reported = false;
+  auto checked = std::make_unique<CheckedConditions>();
   Token name;
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply
@@ -59,7 +65,7 @@ void CollectRules(const std::string& base_name, common::FileSystem& fs, common::
       ReportTableFull(name, console);
       table_full_reported = true;
     }
-    if (!CheckRuleBody(source, console)) break;
+    if (!CheckRuleBody(source, *checked, console)) break;
   }
   source.reader.Close();
 }

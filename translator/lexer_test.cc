@@ -1,9 +1,15 @@
 #include "translator/lexer.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "common/charset.h"
 
 namespace translator {
 namespace {
@@ -104,6 +110,131 @@ TEST(AtEndOfSource, AnswersAtARuleBoundary) {
     std::vector<std::string> rest;
     while (NextToken(source, &token)) rest.emplace_back(token.view());
     EXPECT_EQ(rest, c.rest) << c.name;
+  }
+}
+
+// The token reader in its plainest form, a byte at a time over the whole
+// text, to hold the buffered reader against on long texts.
+struct PlainReader {
+  explicit PlainReader(std::string text) : data(std::move(text)) { look_ahead = Read(); }
+
+  int Read() { return at < data.size() ? static_cast<unsigned char>(data[at++]) : -1; }
+  static bool IsToken(int c) { return c >= 0 && common::IsTokenChar(static_cast<unsigned char>(c)); }
+
+  bool Next(std::string* token) {
+    ++calls;
+    int c = look_ahead;
+    while (!IsToken(c)) {
+      if (c < 0) return false;
+      if (c == '{') {
+        do c = Read(); while (c != '}' && c >= 0);
+        if (c < 0) return false;
+      }
+      c = Read();
+    }
+    std::string text;
+    for (; IsToken(c); c = Read())
+      if (text.size() < kMaxTokenLength) text.push_back(static_cast<char>(c));
+    look_ahead = c;
+    *token = common::UpcaseUmlaut(text);
+    return true;
+  }
+
+  bool AtEnd() {
+    if (IsToken(look_ahead)) return false;
+    for (;; ++at) {
+      if (at == data.size() || data[at] == kEndOfFileMark) return true;
+      if (static_cast<unsigned char>(data[at]) > 32) return false;
+    }
+  }
+
+  std::string data;
+  size_t at = 0;
+  int look_ahead;
+  /// How often Next was called.
+  int calls = 0;
+};
+
+// A text of tokens of every length up to 200, conditions, sharps,
+// comments (some long, the last one never closed), byte 26 and other
+// separators, over several buffer loads.
+std::string MixedText(uint64_t seed, size_t size) {
+  uint64_t state = seed;
+  auto next = [&state](uint32_t below) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(state >> 33) % below;
+  };
+  const std::string letters = "aZ09_%:!+,-.|$&^\x81\x84\x8E\x94\x99\x9A\xE1";
+  const std::string separators(" \r\n\t)}\x1A\0;\xFF", 10);
+  std::string text;
+  while (text.size() < size) {
+    uint32_t kind = next(100);
+    size_t length = kind < 12 ? 30 + next(170) : 1 + next(12);
+    if (kind < 3) {
+      text += "{" + std::string(next(3000), 'k') + "}";
+      length = 0;
+    } else if (kind < 6) {
+      text += "(";
+    } else if (kind < 9) {
+      text += "#";
+      length = next(3) == 0 ? 1 : 0;
+    }
+    for (size_t i = 0; i < length; ++i) text.push_back(letters[next(static_cast<uint32_t>(letters.size()))]);
+    size_t blanks = 1 + (next(16) == 0 ? next(200) : 0);
+    for (size_t i = 0; i < blanks; ++i)
+      text.push_back(separators[next(static_cast<uint32_t>(separators.size()))]);
+  }
+  return text + "{ x";
+}
+
+// Reads `text` from a file, as the passes do, so that the reader's buffer is
+// refilled on the way.
+TokenSource FileSourceOf(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fflush(file);
+  int fd = dup(fileno(file));
+  std::fclose(file);
+  lseek(fd, 0, SEEK_SET);
+  return StartTokenSource(common::Reader::FromFd(fd, "T.BGR"));
+}
+
+TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    const std::string text = MixedText(seed, 400000);
+    for (bool from_file : {false, true}) {
+      TokenSource source = from_file ? FileSourceOf(text) : SourceOf(text);
+      PlainReader plain(text);
+      uint64_t state = seed;
+      for (int step = 0;; ++step) {
+        state = state * 2862933555777941789ull + 3037000493ull;
+        uint32_t action = static_cast<uint32_t>(state >> 40) % 10;
+        if (action == 9) {
+          ASSERT_EQ(AtEndOfSource(source), plain.AtEnd()) << seed << " step " << step;
+          continue;
+        }
+        Token token;
+        std::string expected;
+        bool got, want;
+        if (action < 5) {
+          got = SkipToNotableToken(source, &token);
+          do {
+            want = plain.Next(&expected);
+          } while (want && expected.size() <= kLongestPassedOver && expected[0] != '(' &&
+                   expected[0] != '#');
+        } else {
+          got = NextToken(source, &token);
+          want = plain.Next(&expected);
+        }
+        ASSERT_EQ(got, want) << seed << " step " << step;
+        if (!got) break;
+        ASSERT_EQ(token.view(), expected) << seed << " step " << step;
+        ASSERT_EQ(source.look_ahead, plain.look_ahead) << seed << " step " << step;
+      }
+      // The whole text was read: the comment at its end is never closed.
+      EXPECT_EQ(plain.at, text.size());
+      EXPECT_GT(plain.calls, 3000);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "translator/test_text.h"
@@ -39,10 +40,20 @@ TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
       {"#", 1, Lines({"Regel # nicht definiert."})},
       {"AUSSAG", 1, Lines({"Regel AUSSAG nicht definiert."})},
   };
+  const ReferenceResolver resolver(*rules);
   for (const ReferenceCase& c : cases) {
     MemoryConsole console;
     EXPECT_EQ(ResolveRuleNumber(*rules, c.reference, console.writer), c.number) << c.reference;
     EXPECT_EQ(console.Text(), c.message) << c.reference;
+    // The same through the resolver, from a token as the reader fills it.
+    Token token;
+    std::memset(token.text, 'Z', sizeof token.text);
+    token.length = std::strlen(c.reference);
+    std::memcpy(token.text, c.reference, token.length);
+    MemoryConsole token_console;
+    EXPECT_EQ(ResolveRuleNumber(resolver, token.text, token.length, token_console.writer), c.number)
+        << c.reference;
+    EXPECT_EQ(token_console.Text(), c.message) << c.reference;
   }
 }
 

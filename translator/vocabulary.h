@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/writer.h"
+#include "translator/lexer.h"
 
 namespace translator {
 
@@ -42,5 +43,26 @@ extern const std::array<AttributeVariable, kAttributeVariableCount> kAttributeTa
 /// Checks one condition token (upper case, first character "(") and writes
 /// a message on the console for every unknown variable or value name.
 void CheckCondition(std::string_view token, common::Writer& console);
+
+/// Condition tokens that were checked and drew no message. The check
+/// depends on the token alone, and a grammar uses the same conditions over
+/// and over, so a token met again costs a comparison. A fixed number of
+/// them: a token may stand in one of two entries chosen by a hash of its
+/// text, and when both are taken, a newer token takes the place of the
+/// older one there.
+struct CheckedConditions {
+  static constexpr size_t kEntries = 128;
+  struct Entry {
+    /// 0 for an empty entry (a condition token is never empty).
+    size_t length = 0;
+    char text[kMaxTokenLength];
+  };
+  std::array<Entry, kEntries> entries{};
+};
+
+/// CheckCondition for a token as the reader delivers it: a token that
+/// `checked` holds draws no message and is not checked again; one that
+/// draws none is put in `checked`.
+void CheckCondition(CheckedConditions& checked, const Token& token, common::Writer& console);
 
 }  // namespace translator

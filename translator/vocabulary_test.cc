@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "translator/test_text.h"
@@ -57,12 +59,31 @@ TEST(CheckCondition, ReportsUnknownNamesWithTheRest) {
       {"(ERG\x8E" "NZUNGWORT2-EGAL,SETZEVERB-ERG\x8E" "NZ", ""},
       {"(OBJEKT2-DT\x8E" "TOBJ", ""},
       {"(GENUSGENUSGENUSGENUS", Variable("GENUSGENUSGENUSGENUS")},
+      // Names about as long as the longest of the vocabulary.
+      {"(AKZEPTABELVERB-JA,AKZEPTABELVERBX-JA", Variable("AKZEPTABELVERBX-JA")},
+      {"(AKZEPTABELVERBXY-JA", Variable("AKZEPTABELVERBXY-JA")},
+      {"(GENUS-MASKULINUMMASKULINUM,KASUS-X", Value("MASKULINUMMASKULINUM,KASUS-X")},
+      {"(NOMINALFORM-IMPERATIVSING+IMPERATIVSINGX", Value("IMPERATIVSINGX")},
       {"(RELSATZ-JA,NEBENSATZ-NEIN,AKZEPTABELVERB-NEIN", Value("NEIN")},
   };
   for (const ConditionCase& c : cases) {
     MemoryConsole console;
     CheckCondition(c.token, console.writer);
     EXPECT_EQ(console.Text(), c.messages) << c.token;
+  }
+  // Remembering the tokens that drew no message changes no message, for a
+  // token met again either, whatever tokens share an entry.
+  auto checked = std::make_unique<CheckedConditions>();
+  for (int round = 0; round < 2; ++round) {
+    for (const ConditionCase& c : cases) {
+      Token token;
+      std::memset(token.text, '+', sizeof token.text);
+      std::memcpy(token.text, c.token.data(), c.token.size());
+      token.length = c.token.size();
+      MemoryConsole console;
+      CheckCondition(*checked, token, console.writer);
+      EXPECT_EQ(console.Text(), c.messages) << c.token << " round " << round;
+    }
   }
 }
 

@@ -6,8 +6,9 @@
 #
 # BUILD_DIR is a configured and built tree (default build/default, built
 # with `cmake --build BUILD_DIR --target umsetzen umsetzen_bench_source`);
-# MEGABYTES is the size of the source (default 24). Each command runs five
-# times on a file in the page cache; the best time counts.
+# MEGABYTES is the size of the source (default 24). The two commands run in
+# turns, nine times each, on a file in the page cache, so that both meet the
+# same load of the machine; the best time of each counts.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -28,21 +29,23 @@ cat "$work/BENCH.BGR" >/dev/null
 
 now() { date +%s%N; }
 
-# The best wall time, in nanoseconds, of five runs of the command.
-best_of_five() {
-  local best=0 start elapsed
-  for _ in 1 2 3 4 5; do
-    start=$(now)
-    "$@" >/dev/null
-    elapsed=$(($(now) - start))
-    if ((best == 0 || elapsed < best)); then best=$elapsed; fi
-  done
-  echo "$best"
+# The wall time, in nanoseconds, of one run of the command.
+time_of() {
+  local start
+  start=$(now)
+  "$@" >/dev/null
+  echo $(($(now) - start))
 }
 
 cd "$work"
-cp_ns=$(best_of_five cp BENCH.BGR COPY.BGR)
-umsetzen_ns=$(best_of_five "$umsetzen" bench)
+cp_ns=0
+umsetzen_ns=0
+for _ in 1 2 3 4 5 6 7 8 9; do
+  elapsed=$(time_of cp BENCH.BGR COPY.BGR)
+  if ((cp_ns == 0 || elapsed < cp_ns)); then cp_ns=$elapsed; fi
+  elapsed=$(time_of "$umsetzen" bench)
+  if ((umsetzen_ns == 0 || elapsed < umsetzen_ns)); then umsetzen_ns=$elapsed; fi
+done
 
 # Peak resident memory of one run, in kilobytes.
 if [[ -x /usr/bin/time ]]; then
