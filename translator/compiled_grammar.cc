@@ -37,7 +37,7 @@ struct DigitPairs {
 
 constexpr DigitPairs MakeDigitPairs() {
   DigitPairs d{};
-  for (int i = 0; i < 100; ++i) {
+  for (size_t i = 0; i < 100; ++i) {
     d.text[2 * i] = static_cast<char>('0' + i / 10);
     d.text[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
@@ -54,8 +54,8 @@ char* PutWordLabel(char* to, uint64_t label) {
   unsigned four = static_cast<unsigned>(label % 10000);
   to[0] = '%';
   to[1] = '%';
-  std::memcpy(to + 2, kDigitPairs.text + 2 * (four / 100), 2);
-  std::memcpy(to + 4, kDigitPairs.text + 2 * (four % 100), 2);
+  std::memcpy(to + 2, kDigitPairs.text + size_t{2} * (four / 100), 2);
+  std::memcpy(to + 4, kDigitPairs.text + size_t{2} * (four % 100), 2);
   return to + 6;
 }
 

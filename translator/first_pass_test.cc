@@ -20,6 +20,7 @@ struct Collected {
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(rules->count));
     for (int k = 0; k < rules->count; ++k) names.emplace_back(rules->names[k].view());
     return names;
   }

@@ -220,8 +220,8 @@ TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
           got = SkipToNotableToken(source, &token);
           do {
             want = plain.Next(&expected);
-          } while (want && expected.size() <= kLongestPassedOver && expected[0] != '(' &&
-                   expected[0] != '#');
+          } while (want && !expected.empty() && expected.size() <= kLongestPassedOver &&
+                   expected.front() != '(' && expected.front() != '#');
         } else {
           got = NextToken(source, &token);
           want = plain.Next(&expected);
