@@ -1,7 +1,10 @@
 #include "common/reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -18,6 +21,7 @@ Reader Reader::FromMemory(std::string_view data, std::shared_ptr<const std::stri
   r.pos_ = reinterpret_cast<const unsigned char*>(data.data());
   r.end_ = r.pos_ + data.size();
   r.at_end_ = true;
+  r.memory_ = data;
   r.keep_alive_ = std::move(keep_alive);
   r.name_ = std::move(name);
   return r;
@@ -42,6 +46,8 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     end_ = std::exchange(other.end_, nullptr);
     fd_ = std::exchange(other.fd_, -1);
     at_end_ = other.at_end_;
+    part_offset_ = other.part_offset_;
+    memory_ = other.memory_;
     buffer_ = std::move(other.buffer_);
     keep_alive_ = std::move(other.keep_alive_);
     name_ = std::move(other.name_);
@@ -56,10 +62,12 @@ Reader::~Reader() {
 bool Reader::Refill() {
   if (at_end_ || fd_ < 0) return false;
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = part_offset_ < 0 ? ::read(fd_, buffer_.data(), buffer_.size())
+                                 : ::pread(fd_, buffer_.data(), buffer_.size(), part_offset_);
     if (n > 0) {
       pos_ = buffer_.data();
       end_ = pos_ + n;
+      if (part_offset_ >= 0) part_offset_ += n;
       return true;
     }
     if (n == 0) {
@@ -78,6 +86,29 @@ int Reader::GetSlow() {
 int Reader::PeekSlow() {
   if (!Refill()) return kEndOfInput;
   return *pos_;
+}
+
+std::optional<uint64_t> Reader::Size() const {
+  // Memory input has no read buffer; a closed file has no descriptor.
+  if (fd_ < 0) return buffer_.empty() ? std::optional<uint64_t>(memory_.size()) : std::nullopt;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::optional<Reader> Reader::PartFrom(uint64_t offset) const {
+  const std::optional<uint64_t> size = Size();
+  if (!size) return std::nullopt;
+  if (fd_ < 0) {
+    const size_t from = static_cast<size_t>(std::min(offset, *size));
+    return FromMemory(memory_.substr(from), keep_alive_, name_);
+  }
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return std::nullopt;
+  Reader part = FromFd(fd, name_);
+  part.part_offset_ = static_cast<int64_t>(offset);
+  return part;
 }
 
 void Reader::Close() {

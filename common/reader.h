@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,16 @@ class Reader {
   /// Closes the file; a failing close throws RunError.
   void Close();
 
+  /// The size of the input when it is fixed and known: memory, or a
+  /// regular file (its size now); nullopt for a pipe or a device.
+  std::optional<uint64_t> Size() const;
+
+  /// A second reader over the same input, from `offset` bytes after its
+  /// start, with a position of its own: for reading parts of one file at
+  /// the same time. Nullopt when the input has no fixed size (see Size) or
+  /// no descriptor is left for it.
+  std::optional<Reader> PartFrom(uint64_t offset) const;
+
   /// The name of the file, as the program formed it.
   const std::string& name() const { return name_; }
 
@@ -73,6 +85,11 @@ class Reader {
   int fd_ = -1;
   /// True once the descriptor reported the end of the file.
   bool at_end_ = false;
+  /// For a part reader (see PartFrom), the offset in the file of the next
+  /// read; -1 when reading at the descriptor's own position.
+  int64_t part_offset_ = -1;
+  /// For memory input, all of its bytes.
+  std::string_view memory_;
   /// The read buffer for descriptor input.
   std::vector<unsigned char> buffer_;
   /// Owner of memory input, if any.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "common/run_error.h"
@@ -37,6 +39,51 @@ TEST(Reader, FileInputAcrossBufferBoundaries) {
   r.Close();
   unlink(path);
   EXPECT_EQ(back, data);
+}
+
+// All bytes from the reader's position on.
+std::string Rest(Reader& r) {
+  std::string rest;
+  for (int c; (c = r.Get()) != kEndOfInput;) rest.push_back(static_cast<char>(c));
+  return rest;
+}
+
+TEST(Reader, PartsReadTheSameInputIndependently) {
+  std::string data;
+  for (int i = 0; i < 150000; ++i) data.push_back(static_cast<char>(i * 13 + i / 256));
+  char path[] = "/tmp/reader_testXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  close(fd);
+  auto memory = std::make_shared<const std::string>(data);
+  Reader inputs[] = {Reader::FromFd(open(path, O_RDONLY), path),
+                     Reader::FromMemory(*memory, memory, "memory")};
+  unlink(path);
+  for (Reader& whole : inputs) {
+    SCOPED_TRACE(whole.name());
+    ASSERT_EQ(whole.Size(), data.size());
+    EXPECT_EQ(whole.Get(), static_cast<unsigned char>(data[0]));
+    // Parts from a few places, read interleaved with the whole input,
+    // which keeps its own position.
+    std::optional<Reader> late = whole.PartFrom(100000);
+    std::optional<Reader> early = whole.PartFrom(70000);
+    std::optional<Reader> beyond = whole.PartFrom(data.size() + 5);
+    ASSERT_TRUE(late && early && beyond);
+    EXPECT_EQ(late->Get(), static_cast<unsigned char>(data[100000]));
+    EXPECT_EQ(Rest(*early), data.substr(70000));
+    EXPECT_EQ(Rest(*late), data.substr(100001));
+    EXPECT_EQ(Rest(*beyond), "");
+    EXPECT_EQ(Rest(whole), data.substr(1));
+  }
+}
+
+TEST(Reader, InputWithoutFixedSizeHasNoParts) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[1]);
+  Reader r = Reader::FromFd(ends[0], "pipe");
+  EXPECT_EQ(r.Size(), std::nullopt);
+  EXPECT_FALSE(r.PartFrom(0).has_value());
 }
 
 TEST(Reader, FailingReadIsARunError) {

@@ -5,6 +5,7 @@
 // never holds the old and the new block at the same time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,16 @@ class GrowingArray {
   void push_back(const T& item) {
     if (size_ == capacity_) Reserve(capacity_ < 16 ? 16 : 2 * capacity_);
     data_[size_++] = item;
+  }
+
+  /// Appends `n` items whose values the caller then writes, and returns
+  /// the first of them.
+  T* Grow(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T) - size_) throw std::bad_alloc();
+    if (size_ + n > capacity_) Reserve(std::max(size_ + n, 2 * capacity_));
+    T* const added = data_ + size_;
+    size_ += n;
+    return added;
   }
 
   size_t size() const { return size_; }

@@ -1,8 +1,12 @@
 #include "syllables/loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "syllables/test_support.h"
 
@@ -107,6 +111,62 @@ TEST(ReadGrammar, LoadsMoreThanAThousandRules) {
   for (int k = 1; k <= 1500; ++k) text += std::to_string(k) + " R W 1 1 0 0 0\r\n#\r\n";
   RuleGraph g = LoadText(text);
   EXPECT_EQ(RuleCount(g), 1500);
+}
+
+// Everything the loader records, as text.
+std::string Everything(const RuleGraph& g) {
+  std::string s = Describe(g) + " / bounds";
+  for (const AlternativeNode& node : g.alternatives)
+    s += " " + std::to_string(node.min) + "," + std::to_string(node.max);
+  s += " / rules";
+  for (uint32_t begin : g.rule_begin) s += " " + std::to_string(begin);
+  s += " / places";
+  for (uint64_t place : g.bound_places) s += " " + std::to_string(place);
+  s += " / long";
+  for (uint64_t place : g.long_tokens) s += " " + std::to_string(place);
+  return s + " / size " + std::to_string(g.text_size);
+}
+
+// A part's walk begins behind the first "#" it finds, which need not end a
+// rule (a word, a reference or a copied token can be "#"); the walk before
+// it must then notice and read on itself.
+TEST(ReadGrammar, InPartsTheSameAsInOneGo) {
+  std::vector<std::string> texts = {
+      "", "#", "# # #", "1 A W 1 1 0 0 0 #",
+      "1 A # 1 1 0 0 0 # 2 B 1 # : 0 0 # | # 3 C W 1 2 # # 0 #",
+      "1 A W 1 1 0 0 0 # \x1a 2 B 1 : 0 0 0 | # 3 C 2 : 0 0 0 | #",
+      "1 A 2 : 0 0 0 | # 2 B " + std::string(700, 'N') + " 1 : 0 0 0 | # 3 C W 1 1 0 0 0 #",
+      "1 A 2 : 0 0 0 | # 2 B 3 : 0 0 0 | # 3 C W 1 2 0 0 0",
+  };
+  for (unsigned seed = 1; seed <= 600; ++seed) texts.push_back(testing::TokenSoup(seed, 80, seed % 2 == 0));
+  for (const std::string& text : texts) {
+    std::string console;
+    const std::string whole = Everything(LoadText(text, &console));
+    // Also more parts than bytes: parts of no byte at all.
+    for (size_t parts : {size_t{2}, size_t{3}, size_t{7}, std::min<size_t>(text.size() + 2, 40)}) {
+      std::string console_in_parts;
+      ASSERT_EQ(Everything(testing::LoadTextInParts(text, parts, &console_in_parts)), whole)
+          << parts << " parts: " << text;
+      ASSERT_EQ(console_in_parts, console) << parts << " parts: " << text;
+    }
+  }
+}
+
+TEST(ReadGrammar, InPartsFromAFile) {
+  std::string text;
+  for (unsigned seed = 1; text.size() < 300000; ++seed) text += testing::TokenSoup(seed, 40, true);
+  char path[] = "/tmp/loader_testXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
+  unlink(path);
+  auto out = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  const RuleGraph g = ReadGrammar(in, console, 6);
+  in.Close();
+  EXPECT_EQ(Everything(g), Everything(LoadText(text)));
 }
 
 TEST(LoadGrammar, KeepsTheOldGrammarAsBackup) {

@@ -1,12 +1,21 @@
 #include "syllables/rewrite.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
+
+#include "common/run_error.h"
 
 #include "syllables/messages.h"
 #include "syllables/scanner.h"
+#include "syllables/threads.h"
 
 namespace syllables {
 
@@ -190,24 +199,159 @@ void ReplaceBounds(Copier& c, uint64_t offset, const AlternativeNode& node) {
   c.Over(kTokenChar, false);
 }
 
-}  // namespace
+// A stretch of the file that is rewritten on its own: it begins at the
+// start of the file or at a bound place.
+struct Piece {
+  /// Its bytes in the file: [begin, end).
+  uint64_t begin = 0;
+  uint64_t end = 0;
+  /// Its bound places, as indexes into RuleGraph::bound_places, and the
+  /// index of the alternative from which the first one's is sought.
+  size_t first_place = 0;
+  size_t end_place = 0;
+  uint32_t first_alternative = 0;
+  /// Its overlong tokens, as indexes into RuleGraph::long_tokens.
+  size_t first_long = 0;
+  size_t end_long = 0;
+};
 
-void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g) {
-  Copier c{input, output, g.text_size};
-  const size_t alternatives = g.alternatives.size();
-  size_t alt = 0;
-  size_t next_long = 0;
-  for (const uint64_t place : g.bound_places) {
-    while (next_long < g.long_tokens.size() && g.long_tokens[next_long] < place)
-      CutToken(c, g.long_tokens[next_long++]);
+// The file cut into pieces at the first bound place at least `size` bytes
+// behind the start of a piece.
+std::vector<Piece> CutIntoPieces(const RuleGraph& g, uint64_t size) {
+  std::vector<Piece> pieces(1);
+  const auto long_at = [&g](uint64_t offset) {
+    return static_cast<size_t>(std::lower_bound(g.long_tokens.begin(), g.long_tokens.end(), offset) -
+                               g.long_tokens.begin());
+  };
+  const uint32_t alternatives = static_cast<uint32_t>(g.alternatives.size());
+  uint32_t alt = 0;
+  size_t place = 0;
+  for (; place < g.bound_places.size(); ++place) {
     // The place belongs to the next sequence alternative.
     while (alt < alternatives && g.alternatives[alt].terminal) ++alt;
     if (alt == alternatives) break;
-    ReplaceBounds(c, place, g.alternatives[alt++]);
+    const uint64_t offset = g.bound_places[place];
+    if (offset - pieces.back().begin >= size && offset < g.text_size) {
+      Piece& last = pieces.back();
+      last.end = offset;
+      last.end_place = place;
+      last.end_long = long_at(offset);
+      pieces.push_back({offset, 0, place, 0, alt, last.end_long, 0});
+    }
+    ++alt;
   }
-  while (next_long < g.long_tokens.size()) CutToken(c, g.long_tokens[next_long++]);
-  c.CopyTo(g.text_size);
+  Piece& last = pieces.back();
+  last.end = g.text_size;
+  last.end_place = place;
+  last.end_long = g.long_tokens.size();
+  return pieces;
+}
+
+// Rewrites one piece.
+void CopyPiece(common::Reader& input, common::Writer& output, const RuleGraph& g, const Piece& piece) {
+  Copier c{input, output, piece.end};
+  c.view_offset = piece.begin;
+  uint32_t alt = piece.first_alternative;
+  size_t next_long = piece.first_long;
+  for (size_t place = piece.first_place; place < piece.end_place; ++place) {
+    const uint64_t offset = g.bound_places[place];
+    while (next_long < piece.end_long && g.long_tokens[next_long] < offset)
+      CutToken(c, g.long_tokens[next_long++]);
+    while (g.alternatives[alt].terminal) ++alt;
+    ReplaceBounds(c, offset, g.alternatives[alt++]);
+  }
+  while (next_long < piece.end_long) CutToken(c, g.long_tokens[next_long++]);
+  c.CopyTo(piece.end);
   c.HandOver();
+}
+
+// The pieces rewritten by `threads` threads into buffers of their own,
+// which are handed to the output in order; a piece waits for its buffer
+// until the piece that used it before has been written.
+void CopyPieces(common::Reader& input, common::Writer& output, const RuleGraph& g,
+                const std::vector<Piece>& pieces, size_t threads) {
+  const size_t buffers = 2 * threads;
+  std::vector<std::shared_ptr<std::string>> buffer(buffers);
+  for (auto& b : buffer) b = std::make_shared<std::string>();
+  std::mutex lock;
+  std::condition_variable changed;
+  // Guarded by `lock`: the next piece to take, the pieces written, which
+  // ones are ready, and whether to stop (after a failure).
+  size_t next = 0;
+  size_t written = 0;
+  std::vector<uint8_t> ready(pieces.size(), 0);
+  bool stop = false;
+  std::exception_ptr failure;
+
+  const auto work = [&] {
+    try {
+      for (;;) {
+        size_t k;
+        {
+          std::unique_lock<std::mutex> hold(lock);
+          if (stop || next == pieces.size()) return;
+          k = next++;
+          changed.wait(hold, [&] { return stop || k < written + buffers; });
+          if (stop) return;
+        }
+        std::string& bytes = *buffer[k % buffers];
+        bytes.clear();
+        std::optional<common::Reader> part = input.PartFrom(pieces[k].begin);
+        if (!part) common::ThrowRunError("Lesen", input.name(), EMFILE);
+        common::Writer to = common::Writer::ToMemory(buffer[k % buffers], output.name());
+        CopyPiece(*part, to, g, pieces[k]);
+        to.Flush();
+        part->Close();
+        std::lock_guard<std::mutex> hold(lock);
+        ready[k] = 1;
+        changed.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> hold(lock);
+      if (!failure) failure = std::current_exception();
+      stop = true;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  const auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stop = true;
+      changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+  };
+  try {
+    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return stop || ready[k] != 0; });
+        if (!ready[k]) break;
+      }
+      output.Write(*buffer[k % buffers]);
+      std::lock_guard<std::mutex> hold(lock);
+      written = k + 1;
+      changed.notify_all();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g, size_t threads,
+                    uint64_t piece_size) {
+  if (threads > 1) {
+    std::vector<Piece> pieces = CutIntoPieces(g, piece_size);
+    if (pieces.size() > 1) return CopyPieces(input, output, g, pieces, threads);
+  }
+  CopyPiece(input, output, g, CutIntoPieces(g, UINT64_MAX).front());
 }
 
 std::string TemporaryName(const std::string& base, int attempt) {
@@ -232,7 +376,7 @@ void RewriteGrammar(const std::string& base, const RuleGraph& g, common::FileSys
     return;
   }
   try {
-    CopyWithBounds(*input, *output, g);
+    CopyWithBounds(*input, *output, g, ThreadsFor(g.text_size));
     input->Close();
     output->Close();
   } catch (...) {

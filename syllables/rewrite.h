@@ -9,6 +9,7 @@
 #include "common/reader.h"
 #include "common/writer.h"
 #include "syllables/rule_graph.h"
+#include "syllables/threads.h"
 
 namespace syllables {
 
@@ -16,8 +17,12 @@ namespace syllables {
 /// file as the scanner in copy mode reproduces it (up to a ^Z, tokens cut
 /// at 255 characters), with the old min and max of every sequence
 /// alternative replaced. Between the places that the loader recorded the
-/// bytes are copied as they are.
-void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g);
+/// bytes are copied as they are. With `threads` above 1 and an input that
+/// can be read in parts (see Reader::PartFrom), pieces of the file of about
+/// `piece_size` bytes are rewritten by that many threads at the same time,
+/// with the same output.
+void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g,
+                    size_t threads = 1, uint64_t piece_size = kPieceSize);
 
 /// The names tried, in order, for the new grammar while it is written: in
 /// the folder of BASE.GRA, created only where no file of that name exists.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "common/run_error.h"
 #include "syllables/scanner.h"
@@ -17,13 +18,14 @@ namespace {
 
 using testing::LoadText;
 
-// Copies `text` with the bounds of `g`.
-std::string Copy(const std::string& text, const RuleGraph& g) {
+// Copies `text` with the bounds of `g`, by `threads` threads in pieces of
+// about `piece_size` bytes when `threads` is above 1.
+std::string Copy(const std::string& text, const RuleGraph& g, size_t threads = 1, uint64_t piece_size = 0) {
   auto data = std::make_shared<const std::string>(text);
   common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
   auto out = std::make_shared<std::string>();
   common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-  CopyWithBounds(in, w, g);
+  CopyWithBounds(in, w, g, threads, piece_size);
   w.Flush();
   return *out;
 }
@@ -190,14 +192,49 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(fd);
-  common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
+  const std::string expected = CopyStepByStep(text, g);
+  for (size_t threads : {1, 4}) {
+    common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
+    auto out = std::make_shared<std::string>();
+    common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+    CopyWithBounds(in, w, g, threads, 20000);
+    w.Flush();
+    in.Close();
+    EXPECT_TRUE(*out == expected) << threads << " threads";
+  }
   unlink(path);
+}
+
+// A large file is rewritten in pieces, each from a bound place to the next
+// piece's, by threads of their own; the pieces must join to the same copy.
+TEST(CopyWithBounds, InPiecesTheSameAsInOneGo) {
+  for (unsigned seed = 1; seed <= 600; ++seed) {
+    const std::string text = testing::TokenSoup(seed, 80, seed % 2 == 0);
+    const RuleGraph g = Numbered(LoadText(text));
+    const std::string copy = Copy(text, g);
+    for (auto [threads, piece_size] : {std::pair<size_t, uint64_t>{2, 1}, {3, 7}, {4, 60}})
+      ASSERT_EQ(Copy(text, g, threads, piece_size), copy) << threads << " threads, pieces of " << piece_size
+                                                          << ": " << text;
+  }
+}
+
+TEST(CopyWithBounds, AFullDiskStopsTheRewriteInPieces) {
+  std::string text;
+  for (unsigned seed = 1; text.size() < 400000; ++seed) text += testing::TokenSoup(seed, 40, true);
+  std::erase(text, '\x1a');
+  const RuleGraph g = Numbered(LoadText(text));
+  const std::string copy = Copy(text, g);
+  auto data = std::make_shared<const std::string>(text);
+  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
   auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-  CopyWithBounds(in, w, g);
-  w.Flush();
-  in.Close();
-  EXPECT_TRUE(*out == CopyStepByStep(text, g));
+  common::Writer w = common::Writer::ToMemory(out, "T.GRA", copy.size() / 2);
+  EXPECT_THROW(
+      {
+        CopyWithBounds(in, w, g, 4, 1000);
+        w.Flush();
+      },
+      common::RunError);
+  EXPECT_EQ(*out, copy.substr(0, copy.size() / 2));
 }
 
 struct Files {

@@ -113,10 +113,10 @@ void LongToken(Scanner& s, size_t begin) {
 
 }  // namespace
 
-void StartScan(Scanner& s) {
+void StartScan(Scanner& s, uint64_t offset) {
   s.view = nullptr;
   s.size = 0;
-  s.view_offset = 0;
+  s.view_offset = offset;
   s.pos = s.classified = s.block = 0;
   s.places = 0;
   s.in_token = false;

@@ -35,7 +35,7 @@ struct Scanner {
   /// consumes them all when the scanner asks it for more.
   const unsigned char* view = nullptr;
   size_t size = 0;
-  /// Offset of `view` from where the reader stood at StartScan.
+  /// Offset of `view` in the file.
   uint64_t view_offset = 0;
   /// The block of up to 64 bytes being scanned: its index in the view, and
   /// the places in it where a token begins or ends that have not been
@@ -79,8 +79,9 @@ struct Scanner {
 /// up to a ^Z.
 inline uint64_t ScanOffset(const Scanner& s) { return s.view_offset + s.pos; }
 
-/// Reads the first token of the input.
-void StartScan(Scanner& s);
+/// Reads the first token of the input; `offset` is where in the file the
+/// reader stands, from which the offsets of the tokens count.
+void StartScan(Scanner& s, uint64_t offset = 0);
 
 /// ScanToken when the block holds no whole token any more: a token that
 /// goes on, the next block, the next buffer load, the end of the input.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,51 @@ inline RuleGraph LoadText(std::string_view text, std::string* console = nullptr)
   w.Flush();
   if (console != nullptr) *console = *out;
   return g;
+}
+
+/// Loads `text` in `parts` parts at the same time (see ReadGrammar).
+inline RuleGraph LoadTextInParts(std::string_view text, size_t parts, std::string* console = nullptr) {
+  auto data = std::make_shared<const std::string>(text);
+  common::Reader in = common::Reader::FromMemory(*data, data, "TEST.BAK");
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "Konsole");
+  RuleGraph g = ReadGrammar(in, w, parts);
+  w.Flush();
+  if (console != nullptr) *console = *out;
+  return g;
+}
+
+/// A random file of up to `tokens` grammar-like tokens: numbers, words,
+/// "#", ":", "|", overlong tokens, the odd ^Z, between separators; with
+/// `rules`, mostly whole rules of the compiled form.
+inline std::string TokenSoup(unsigned seed, int tokens, bool rules = false) {
+  static const char* const kPieces[] = {"#", ":", "|", "0", "12", "-3", "$0A", "1A", "(", "GENUS", "W", "x",
+                                        " ", " ", "\r\n", "\t", ";", ")", "\x1a", "LONG"};
+  std::mt19937 random(seed);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  std::string text;
+  const int n = pick(tokens + 1);
+  for (int i = 0; i < n; ++i) {
+    if (rules && pick(4) != 0) {
+      // A rule: number, name, sequences and terminals, "#".
+      text += std::to_string(pick(30)) + " R" + std::to_string(i) + "\r\n";
+      for (int a = pick(4); a >= 0; --a) {
+        if (pick(2) == 0) {
+          text += "   " + std::to_string(pick(12) + 1) + " ( KASUS " + std::to_string(pick(12) + 1) +
+                  " : 0 0 0\r\n|\r\n";
+        } else {
+          text += "   " + std::string(pick(5) == 0 ? "#" : "WORT") + " " + std::to_string(pick(4)) + " " +
+                  std::to_string(pick(4)) + " 0 0 0\r\n";
+        }
+      }
+      text += "#\r\n";
+      continue;
+    }
+    const std::string piece = kPieces[pick(20)];
+    text += piece == "LONG" ? std::string(std::uniform_int_distribution<int>(250, 600)(random), '7') : piece;
+    text += ' ';
+  }
+  return text;
 }
 
 /// Every rule with the (min,max) of its alternatives: "1:(3,5) 2:(1,2)".

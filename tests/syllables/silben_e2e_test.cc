@@ -161,6 +161,52 @@ TEST(Silben, FullDiskDuringTheRewriteKeepsTheGrammarInTheBackup) {
   EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), grammar);
 }
 
+// Over 8 MB, so that the grammar is read and rewritten in parts by
+// threads of their own: rule 1 is a word of one or two syllables, every
+// other rule refers to it twice. With `hash_words`, every rule also has
+// the word "#", so that many parts guess wrong where a rule begins.
+std::string LargeGrammar(bool hash_words) {
+  std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
+  const std::string rule = hash_words ? "  12 REGEL    # 1 2 0 0 0\r\n   1 1 : 0 0 0\r\n|\r\n#\r\n"
+                                      : "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
+  while (grammar.size() < (size_t{9} << 20)) grammar += rule;
+  return grammar;
+}
+
+TEST(Silben, LargeGrammarIsReadAndRewrittenInParts) {
+  for (bool hash_words : {false, true}) {
+    const std::string grammar = LargeGrammar(hash_words);
+    std::string annotated = grammar;
+    for (size_t at = 0; (at = annotated.find("1 1 : 0 0 0", at)) != std::string::npos; at += 11)
+      annotated.replace(at, 11, "1 1 : 2 4 0");
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "K.GRA", grammar);
+    e2e::RunResult r = Silben(dir, {"k"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, BannerLine("K"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
+    EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
+    EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == annotated) << "with # words: " << hash_words;
+  }
+}
+
+TEST(Silben, FullDiskDuringALargeRewriteKeepsTheGrammarInTheBackup) {
+  const std::string grammar = LargeGrammar(false);
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "K.GRA", grammar);
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  // About half of the new grammar can be written.
+  e2e::RunResult r = e2e::Run(
+      "/bin/sh", {"-c", "ulimit -f 9000 && trap '' XFSZ && exec \"$0\" \"$@\"", kSilben, "k"}, options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, BannerLine("K"));
+  EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
+  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
+  EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
+}
+
 TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRun) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", kGrammar);
