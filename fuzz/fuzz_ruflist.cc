@@ -1,7 +1,8 @@
 // Runs the name list maker in memory on an arbitrary command line, answers
 // and text file, given as three parts separated by NUL bytes. Every name
 // file must hold whole 18-byte records with sound fields, and the text file
-// must stay as it was.
+// must stay as it was. The conversion straight from the reader's buffer
+// must give the records of the conversion line by line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "common/filesystem.h"
 #include "common/run_error.h"
 #include "common/writer.h"
+#include "names/conversion.h"
 #include "names/driver.h"
 #include "names/keyboard.h"
 
@@ -46,6 +48,18 @@ std::string Part(const std::string& data, size_t& pos) {
   return part;
 }
 
+// The name file of converting `text` with gender `genus`, by `convert`.
+template <class Convert>
+std::string NameFile(const std::string& text, uint8_t genus, Convert convert) {
+  auto data = std::make_shared<const std::string>(text);
+  common::Reader in = common::Reader::FromMemory(*data, data, "T.TXT");
+  auto out = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(out, "T.NAM");
+  Check(convert(in, name_file, genus, names::ListingTargets{}) == names::ConversionEnd::kComplete);
+  name_file.Close();
+  return *out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string command_line = Part(input, pos);
   std::string answers = Part(input, pos);
   std::string text = input.substr(pos);
+
+  const uint8_t genus = size % 2 == 0 ? 1 : 2;
+  Check(NameFile(text, genus, names::ConvertNames) == NameFile(text, genus, names::ConvertNamesLineByLine));
 
   TextEverywhere fs(text);
   const std::string printer = "LPT1";

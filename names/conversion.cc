@@ -1,7 +1,10 @@
 #include "names/conversion.h"
 
+#include <string_view>
+
 #include "common/charset.h"
 #include "common/run_error.h"
+#include "names/buffered_line.h"
 #include "names/listing.h"
 #include "names/name_record.h"
 #include "names/name_text.h"
@@ -20,12 +23,28 @@ bool TakeStressMark(std::string& line) {
   return true;
 }
 
-ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint8_t genus,
-                           const ListingTargets& listing) {
+namespace {
+
+ConversionEnd Convert(common::Reader& text, common::Writer& name_file, uint8_t genus,
+                      const ListingTargets& listing, bool from_buffer) {
+  const bool listed = listing.screen != nullptr || listing.printer != nullptr;
+  // Listed records are flushed one by one; their lines take the general path.
+  from_buffer = from_buffer && !listed;
   // One record buffer serves every line and is never cleared.
   NameRecord record;
   std::string line;
   for (;;) {
+    if (from_buffer) {
+      std::string_view run;
+      try {
+        run = text.Available();
+      } catch (const common::RunError&) {
+        return ConversionEnd::kReadFailed;
+      }
+      BufferedEnd end = ConvertBufferedLines(text, run, record, name_file, genus);
+      if (end == BufferedEnd::kTextEnded) return ConversionEnd::kComplete;
+      if (end == BufferedEnd::kMoreLines) continue;
+    }
     try {
       ReadNameLine(text, line);
     } catch (const common::RunError&) {
@@ -38,18 +57,30 @@ ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint
     bool stressed = TakeStressMark(line);
     StoreName(record, line, genus, stressed ? kSecondSyllableStressed : kNotStressed);
     AppendRecord(name_file, record);
-    if (listing.screen != nullptr || listing.printer != nullptr) {
+    if (listed) {
       // A listed record stands in the name file already.
       name_file.Flush();
-      std::string listed = ListingLine(record);
+      std::string listed_line = ListingLine(record);
       if (listing.screen != nullptr) {
-        listing.screen->Write(listed);
+        listing.screen->Write(listed_line);
         listing.screen->Flush();
       }
-      if (listing.printer != nullptr) PrintLine(*listing.printer, listed);
+      if (listing.printer != nullptr) PrintLine(*listing.printer, listed_line);
     }
     if (OnlyBlanksLeft(text)) return ConversionEnd::kComplete;
   }
+}
+
+}  // namespace
+
+ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint8_t genus,
+                           const ListingTargets& listing) {
+  return Convert(text, name_file, genus, listing, true);
+}
+
+ConversionEnd ConvertNamesLineByLine(common::Reader& text, common::Writer& name_file, uint8_t genus,
+                                     const ListingTargets& listing) {
+  return Convert(text, name_file, genus, listing, false);
 }
 
 }  // namespace names

@@ -1,11 +1,14 @@
 #include "names/conversion.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/run_error.h"
@@ -127,6 +130,90 @@ TEST(Conversion, AFailingReadEndsTheConversion) {
   common::Reader unreadable = common::Reader::FromFd(::open("/dev/null", O_WRONLY), "NAMEN.TXT");
   EXPECT_EQ(ConvertNames(unreadable, name_file, kGenusFeminine, {}), ConversionEnd::kReadFailed);
   EXPECT_EQ(*records, "");
+}
+
+// The name file of a conversion, and how the conversion ended.
+struct Converted {
+  std::string file;
+  ConversionEnd end;
+  bool operator==(const Converted&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Converted& c) {
+  return os << testing::PrintToString(c.file) << (c.end == ConversionEnd::kComplete ? "" : " (read failed)");
+}
+
+using Conversion = ConversionEnd (*)(common::Reader&, common::Writer&, uint8_t, const ListingTargets&);
+
+Converted ConvertWith(Conversion convert, common::Reader text) {
+  auto out = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
+  ConversionEnd end = convert(text, name_file, kGenusMasculine, {});
+  name_file.Close();
+  return {*out, end};
+}
+
+// A reader of `text` through a file, so that the text arrives in the
+// reader's blocks as it would from a disk.
+common::Reader FromFile(const std::string& text) {
+  std::string path = testing::TempDir() + "conversion_testXXXXXX";
+  int fd = mkstemp(path.data());
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  EXPECT_EQ(lseek(fd, 0, SEEK_SET), 0);
+  unlink(path.c_str());
+  return common::Reader::FromFd(fd, path);
+}
+
+// Names are taken straight from the reader's buffer where the whole line
+// lies in it; the records must be those of reading every line on its own,
+// wherever the buffer ends, also in the middle of a line or its end.
+TEST(Conversion, LinesFromTheBufferGiveTheRecordsOfLinesReadOneByOne) {
+  const std::string kTexts[] = {
+      "ANNA\r\nBERT\r\n",
+      "ANNA\rBERT\rCARL",
+      "MARLENE\r\nANNA\r\nJO\r\n",
+      "anna\r\nj\x81rgen\r\n\x84nne\r\n\x94mer\r\n\x8E\x99\x9A\x81\x84\x94\xE1\r\n",
+      "ABCDEFGHIJKLMN2OP\r\nABCDEFGHIJKLMNO2P\r\nABCDEFGHIJKLMNOP2Q\r\nABCDEFGHIJKLMNO2\r\n",
+      "2ABCDEFGHIJKLMNOPQ\r\nABCDEFGHIJKLMNO\r\nABCDEFGHIJKLMNOP\r\nABCDEFGHIJKLMNOPQ\r\n",
+      "ANNA-2-LENA2\r\n22\r\n2\r\nB2\r\nANNA-2-LENA-MARIE-2\r\n",
+      std::string("ANNA\r\n\x1A") + "BERT\r\n",
+      "ANNA\x1A",
+      "ANNA\r\n#ENDE\r\n \t\r\n",
+      "ANNA\r\n   \r\n\tBERT  \r\n\r\n",
+      "ANNA\r\n BERT\r\n\tCARL\r\n",
+      "ANNA\nBERT\nCARLOTTA\r\n",
+      "ANNA\r\r\nBERT\r\n",
+      "ANNA\r\n#kommentar\r\n-x\r\n3x\r\n\xE1x\r\nBERT",
+      "ANNA\r\n-",
+      "ANNA\r",
+      "ANNA\r\n",
+      // Lines kept to 255 characters: a "2" behind them does not count.
+      std::string(300, 'x') + "2\r\n" + std::string(250, 'y') + "2zz\r\n" + std::string(40, 'w') + "\r\n",
+  };
+  // The size of the reader's first load from a file.
+  const size_t block = FromFile(std::string(1 << 20, 'A')).Available().size();
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    // The text from its first byte on, all of it in one buffer.
+    Converted expected = ConvertWith(ConvertNamesLineByLine, FromText(text));
+    EXPECT_EQ(ConvertWith(ConvertNames, FromText(text)), expected);
+
+    // The text behind a name and a comment line that fill the reader's
+    // first load up to where `cut` bytes of the text are in it.
+    const std::string head = "MARIE\r\n#";
+    ASSERT_GT(block, head.size() + text.size() + 2);
+    size_t stride = text.size() / 64 + 1;
+    for (size_t cut = 0; cut <= text.size(); cut += stride) {
+      SCOPED_TRACE(cut);
+      std::string whole = head;
+      whole.append(block - cut - head.size() - 2, '-').append("\r\n").append(text);
+      Converted reference = ConvertWith(ConvertNamesLineByLine, FromText(whole));
+      EXPECT_EQ(ConvertWith(ConvertNames, FromFile(whole)), reference);
+      EXPECT_EQ(ConvertWith(ConvertNamesLineByLine, FromFile(whole)), reference);
+      EXPECT_EQ(ConvertWith(ConvertNames, FromText(whole)), reference);
+    }
+  }
 }
 
 TEST(Conversion, NameStartSet) {

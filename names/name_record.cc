@@ -21,9 +21,4 @@ std::array<char, kRecordSize> RecordBytes(const NameRecord& record) {
   return bytes;
 }
 
-void AppendRecord(common::Writer& name_file, const NameRecord& record) {
-  std::array<char, kRecordSize> bytes = RecordBytes(record);
-  name_file.Write(std::string_view(bytes.data(), bytes.size()));
-}
-
 }  // namespace names

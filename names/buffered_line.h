@@ -1,0 +1,40 @@
+// The shortcut of the conversion for the common line: a name line that lies
+// whole in the reader's buffer is converted straight from there, sixteen
+// bytes at a time, without being copied out or upcased whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/reader.h"
+#include "common/writer.h"
+#include "names/name_record.h"
+
+namespace names {
+
+/// Where ConvertBufferedLines stopped.
+enum class BufferedEnd {
+  /// Only blanks are left of the text: the conversion is complete.
+  kTextEnded,
+  /// The read position is at a line that may be converted the same way
+  /// once the caller has asked the reader for its buffered bytes again.
+  kMoreLines,
+  /// The line at the read position is for the general path: it is not a
+  /// name line, or its end is not in the buffer.
+  kLineLeft,
+};
+
+/// Converts name lines one after the other straight from `run`, the bytes
+/// that `text` has buffered (text.Available()), into records of gender
+/// `genus` appended to `name_file`, through the run's record buffer
+/// `record`. A line is converted this way when it begins with a name
+/// character and its end (a 26, or a CR and the byte behind it) is in the
+/// buffer; it is read together with its line end and the end-of-text test
+/// behind it. Any other line is left unread to the general path, since
+/// whether it is dropped may depend on bytes beyond the buffer. A failing
+/// record write or end-of-text test throws common::RunError.
+BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view run, NameRecord& record,
+                                 common::Writer& name_file, uint8_t genus);
+
+}  // namespace names
