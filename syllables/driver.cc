@@ -1,6 +1,8 @@
 #include "syllables/driver.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "common/charset.h"
 #include "syllables/bounds.h"
@@ -29,11 +31,31 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
   console.Write(".GRA");
   console.EndLine();
 
-  std::optional<RuleGraph> graph = LoadGrammar(base, fs, console);
-  if (!graph) return 0;
-  std::vector<uint8_t> recursive = MarkRecursiveRules(*graph, console);
-  ComputeBounds(*graph, recursive);
-  RewriteGrammar(base, *graph, fs, console);
+  // What loading and the recursion check have to say is shown once the
+  // grammar is known to have become the backup (or when the run stops).
+  auto said = std::make_shared<std::string>();
+  common::Writer notes = common::Writer::ToMemory(said, console.name());
+  const auto show_notes = [&] {
+    notes.Flush();
+    console.Write(*said);
+  };
+  std::optional<LoadedGrammar> loaded = LoadGrammar(base, fs, console, notes);
+  if (!loaded) return 0;
+  RuleGraph& graph = loaded->graph;
+  try {
+    std::vector<uint8_t> recursive = MarkRecursiveRules(graph, notes);
+    ComputeBounds(graph, recursive);
+  } catch (...) {
+    if (loaded->backup->Wait()) show_notes();
+    throw;
+  }
+  if (!loaded->backup->Wait()) {
+    console.Write(kDiskError);
+    console.EndLine();
+    return 0;
+  }
+  show_notes();
+  RewriteGrammar(base, graph, fs, console);
   return 0;
 }
 

@@ -1,13 +1,15 @@
-// Loading: the current NAME.GRA becomes the backup NAME.BAK, which is then
-// read into a RuleGraph.
+// Loading: the current NAME.GRA becomes the backup NAME.BAK, and its text
+// is read into a RuleGraph.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/filesystem.h"
 #include "common/reader.h"
 #include "common/writer.h"
+#include "syllables/backup.h"
 #include "syllables/rule_graph.h"
 
 namespace syllables {
@@ -19,11 +21,20 @@ namespace syllables {
 /// result.
 RuleGraph ReadGrammar(common::Reader& input, common::Writer& console, size_t parts = 1);
 
-/// Renames BASE.GRA to BASE.BAK (replacing an older backup in one step, so
-/// that it stays when BASE.GRA is missing) and reads the backup. Writes
-/// "Diskfehler" and gives nullopt when the rename or the opening fails.
-/// A large grammar is read in parts, one thread each (see ThreadsFor).
-std::optional<RuleGraph> LoadGrammar(const std::string& base, common::FileSystem& fs,
-                                     common::Writer& console);
+/// A grammar read while it became the backup.
+struct LoadedGrammar {
+  RuleGraph graph;
+  /// The rename of BASE.GRA to BASE.BAK; for a large grammar it may still
+  /// go on, and the backup may be read only once it worked.
+  std::unique_ptr<BackupRename> backup;
+};
+
+/// Opens BASE.GRA, renames it to BASE.BAK and reads it from the open file;
+/// what the reading has to say goes to `notes`. A large grammar is read in
+/// parts, one thread each (see ThreadsFor), and renamed beside the reading.
+/// Writes "Diskfehler" to `console` and gives nullopt when BASE.GRA cannot
+/// be opened, or when the rename is over at once and failed.
+std::optional<LoadedGrammar> LoadGrammar(const std::string& base, common::FileSystem& fs,
+                                         common::Writer& console, common::Writer& notes);
 
 }  // namespace syllables

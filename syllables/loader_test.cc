@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,41 +171,59 @@ TEST(ReadGrammar, InPartsFromAFile) {
   EXPECT_EQ(Everything(g), Everything(LoadText(text)));
 }
 
+// What LoadGrammar gives, and what it wrote to the console and the notes.
+struct Load {
+  std::optional<LoadedGrammar> loaded;
+  std::string console;
+  std::string notes;
+  Load(const std::string& base, common::FileSystem& fs) {
+    auto console_text = std::make_shared<std::string>();
+    auto notes_text = std::make_shared<std::string>();
+    common::Writer console_writer = common::Writer::ToMemory(console_text, "Konsole");
+    common::Writer notes_writer = common::Writer::ToMemory(notes_text, "Konsole");
+    loaded = LoadGrammar(base, fs, console_writer, notes_writer);
+    if (loaded) loaded->backup->Wait();
+    console_writer.Flush();
+    notes_writer.Flush();
+    console = *console_text;
+    notes = *notes_text;
+  }
+};
+
 TEST(LoadGrammar, KeepsTheOldGrammarAsBackup) {
   common::MemoryFileSystem fs;
-  fs.Set("K.GRA", "1 A W 1 1 0 0 0 #");
+  fs.Set("K.GRA", "1 A W 1 1 0 0 0 # 2 B");
   fs.Set("K.BAK", "older");
-  auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
-  std::optional<RuleGraph> g = LoadGrammar("K", fs, console);
-  console.Flush();
-  ASSERT_TRUE(g.has_value());
-  EXPECT_EQ(RuleCount(*g), 1);
-  EXPECT_EQ(*out, "");
-  EXPECT_FALSE(fs.Get("K.GRA").has_value());
-  EXPECT_EQ(fs.Get("K.BAK"), "1 A W 1 1 0 0 0 #");
+  Load load("K", fs);
+  ASSERT_TRUE(load.loaded.has_value());
+  EXPECT_TRUE(load.loaded->backup->Wait());
+  EXPECT_EQ(RuleCount(load.loaded->graph), 2);
+  EXPECT_EQ(load.console, "");
+  EXPECT_EQ(load.notes, "Unerwartetes Dateiende in Regel 2\r\n");
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "1 A W 1 1 0 0 0 # 2 B"}}));
 }
 
-TEST(LoadGrammar, MissingGrammarKeepsTheBackup) {
-  common::MemoryFileSystem fs;
-  fs.Set("K.BAK", "the last good grammar");
-  auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
-  EXPECT_FALSE(LoadGrammar("K", fs, console).has_value());
-  console.Flush();
-  EXPECT_EQ(*out, "Diskfehler\r\n");
-  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "the last good grammar"}}));
-}
-
-TEST(LoadGrammar, UnreadableBackupIsADiskError) {
-  common::MemoryFileSystem fs;
-  fs.Set("K.GRA", "1 A W 1 1 0 0 0 #");
-  fs.Block("K.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
-  EXPECT_FALSE(LoadGrammar("K", fs, console).has_value());
-  console.Flush();
-  EXPECT_EQ(*out, "Diskfehler\r\n");
+TEST(LoadGrammar, DiskErrorWhenTheGrammarCannotBecomeTheBackup) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    const char* blocked;
+  };
+  const Case cases[] = {
+      {"a missing grammar keeps the backup", {{"K.BAK", "the last good grammar"}}, nullptr},
+      {"a grammar that cannot be read is not renamed", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.GRA"},
+      {"a backup that cannot be replaced keeps the grammar", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.BAK"},
+  };
+  for (const Case& c : cases) {
+    common::MemoryFileSystem fs;
+    for (const auto& [name, text] : c.files) fs.Set(name, text);
+    if (c.blocked != nullptr) fs.Block(c.blocked);
+    Load load("K", fs);
+    EXPECT_FALSE(load.loaded.has_value()) << c.name;
+    EXPECT_EQ(load.console, "Diskfehler\r\n") << c.name;
+    EXPECT_EQ(load.notes, "") << c.name;
+    EXPECT_EQ(fs.Files(), c.files) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The built silben, run in a fresh folder as a user would run it.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,6 +191,21 @@ TEST(Silben, LargeGrammarIsReadAndRewrittenInParts) {
     EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
     EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == annotated) << "with # words: " << hash_words;
   }
+}
+
+// A large grammar is renamed beside the reading; when the rename fails,
+// nothing of the reading is shown and nothing is written.
+TEST(Silben, LargeGrammarThatCannotBecomeTheBackup) {
+  std::string grammar = LargeGrammar(false) + "1 A B";
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "K.GRA", grammar);
+  ASSERT_EQ(mkdir((dir / "K.BAK").c_str(), 0755), 0);
+  e2e::WriteFile(dir / "K.BAK/X", "x");
+  e2e::RunResult r = Silben(dir, {"k"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, BannerLine("K") + "Diskfehler\r\n");
+  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
+  EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == grammar);
 }
 
 TEST(Silben, FullDiskDuringALargeRewriteKeepsTheGrammarInTheBackup) {
