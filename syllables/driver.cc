@@ -10,6 +10,7 @@
 #include "syllables/messages.h"
 #include "syllables/recursion.h"
 #include "syllables/rewrite.h"
+#include "syllables/threads.h"
 
 namespace syllables {
 namespace {
@@ -44,7 +45,7 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
   RuleGraph& graph = loaded->graph;
   try {
     std::vector<uint8_t> recursive = MarkRecursiveRules(graph, notes);
-    ComputeBounds(graph, recursive);
+    ComputeBounds(graph, recursive, ThreadsFor(graph.text_size));
   } catch (...) {
     if (loaded->backup->Wait()) show_notes();
     throw;

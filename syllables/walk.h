@@ -157,7 +157,7 @@ struct Walk {
 
   /// A sequence alternative: its references are the tokens before ":" that
   /// read as numbers. False when the file ends before the ":".
-  bool Sequence() {
+  [[gnu::always_inline]] bool Sequence() {
     AddAlternative(g, /*terminal=*/false);
     do {
       std::optional<int16_t> reference = ReadNumber(std::string_view(token, length));
@@ -177,7 +177,7 @@ struct Walk {
   }
 
   /// A terminal alternative: the word, its two counts, three further tokens.
-  void Terminal() {
+  [[gnu::always_inline]] void Terminal() {
     uint32_t alternative = AddAlternative(g, /*terminal=*/true);
     Pass();
     int16_t min = ReadNumber(std::string_view(token, length)).value_or(0);
