@@ -1,8 +1,6 @@
 #include "syllables/loader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -157,13 +155,7 @@ TEST(ReadGrammar, InPartsTheSameAsInOneGo) {
 TEST(ReadGrammar, InPartsFromAFile) {
   std::string text;
   for (unsigned seed = 1; text.size() < 300000; ++seed) text += testing::TokenSoup(seed, 40, true);
-  char path[] = "/tmp/loader_testXXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
-  common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
-  unlink(path);
+  common::Reader in = testing::FileReader(text);
   auto out = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(out, "Konsole");
   const RuleGraph g = ReadGrammar(in, console, 6);

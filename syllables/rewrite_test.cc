@@ -1,8 +1,6 @@
 #include "syllables/rewrite.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -187,14 +185,9 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
     text += ' ';
   }
   RuleGraph g = Numbered(LoadText(text));
-  char path[] = "/tmp/rewrite_testXXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
   const std::string expected = CopyStepByStep(text, g);
   for (size_t threads : {1, 4}) {
-    common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
+    common::Reader in = testing::FileReader(text);
     auto out = std::make_shared<std::string>();
     common::Writer w = common::Writer::ToMemory(out, "T.GRA");
     CopyWithBounds(in, w, g, threads, 20000);
@@ -202,7 +195,6 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
     in.Close();
     EXPECT_TRUE(*out == expected) << threads << " threads";
   }
-  unlink(path);
 }
 
 // A large file is rewritten in pieces, each from a bound place to the next

@@ -1,8 +1,6 @@
 #include "syllables/scanner.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "common/charset.h"
+#include "syllables/test_support.h"
 
 namespace syllables {
 namespace {
@@ -130,13 +129,7 @@ TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
     std::vector<uint64_t> runs, offsets;
     const Scan want = PlainSplit(text, &runs, &offsets);
 
-    char path[] = "/tmp/scanner_testXXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
-    common::Reader in = common::Reader::FromFd(open(path, O_RDONLY), path);
-    unlink(path);
+    common::Reader in = testing::FileReader(text);
     auto out = std::make_shared<std::string>();
     common::Writer w = common::Writer::ToMemory(out, "O");
     Scanner s;

@@ -2,8 +2,12 @@
 // bounds of a graph as a short text.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -25,6 +29,21 @@ inline RuleGraph LoadText(std::string_view text, std::string* console = nullptr)
   w.Flush();
   if (console != nullptr) *console = *out;
   return g;
+}
+
+/// A reader over a file that holds `text`: a temporary file, gone from its
+/// folder at once. For tests that need the buffer loads of a file rather
+/// than memory's single one.
+inline common::Reader FileReader(const std::string& text) {
+  char path[] = "/tmp/silben_testXXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("no temporary file");
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  common::Reader reader = common::Reader::FromFd(open(path, O_RDONLY | O_CLOEXEC), path);
+  unlink(path);
+  if (!written) throw std::runtime_error("temporary file not written");
+  return reader;
 }
 
 /// Loads `text` in `parts` parts at the same time (see ReadGrammar).

@@ -140,23 +140,30 @@ TEST(Silben, EmptyGrammarIsReportedAndWrittenAllTheSame) {
   EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), "");
 }
 
-// The file size limit makes the rewrite fail half-way, as a full disk would.
+// Runs silben on K.GRA in `dir`, which holds `grammar`, with a file size
+// limit of `blocks`, which makes the rewrite fail half-way as a full disk
+// would: the run-time error stop, and the grammar kept as the backup.
+void SilbenOnAFullDisk(const e2e::TempDir& dir, const std::string& grammar, int blocks) {
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  const std::string limit = "ulimit -f " + std::to_string(blocks);
+  e2e::RunResult r = e2e::Run(
+      "/bin/sh", {"-c", limit + " && trap '' XFSZ && exec \"$0\" \"$@\"", kSilben, "k"}, options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, BannerLine("K"));
+  EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
+  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
+  EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
+}
+
 TEST(Silben, FullDiskDuringTheRewriteKeepsTheGrammarInTheBackup) {
   std::string grammar;
   for (int k = 1; k <= 5000; ++k) grammar += "  12 REGEL    1 : 0 0 0\r\n|\r\n#\r\n";
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", grammar);
-  e2e::RunOptions options;
-  options.cwd = dir.path();
-  e2e::RunResult r = e2e::Run(
-      "/bin/sh", {"-c", "ulimit -f 64 && trap '' XFSZ && exec \"$0\" \"$@\"", kSilben, "k"}, options);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, BannerLine("K"));
-  EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
-  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
-  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), grammar);
+  SilbenOnAFullDisk(dir, grammar, 64);
 
-  r = Silben(dir, {"k"});
+  e2e::RunResult r = Silben(dir, {"k"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, BannerLine("K") + "Diskfehler\r\n");
   EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
@@ -212,16 +219,8 @@ TEST(Silben, FullDiskDuringALargeRewriteKeepsTheGrammarInTheBackup) {
   const std::string grammar = LargeGrammar(false);
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", grammar);
-  e2e::RunOptions options;
-  options.cwd = dir.path();
   // About half of the new grammar can be written.
-  e2e::RunResult r = e2e::Run(
-      "/bin/sh", {"-c", "ulimit -f 9000 && trap '' XFSZ && exec \"$0\" \"$@\"", kSilben, "k"}, options);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, BannerLine("K"));
-  EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
-  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
-  EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
+  SilbenOnAFullDisk(dir, grammar, 9000);
 }
 
 TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRun) {
