@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -322,8 +323,19 @@ void CopyPieces(common::Reader& input, common::Writer& output, const RuleGraph& 
     }
     for (std::thread& worker : workers) worker.join();
   };
+  for (size_t t = 0; t < threads; ++t) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (workers.empty()) {
+    // No thread to be had: the whole file in one piece, here.
+    CopyPiece(input, output, g, CutIntoPieces(g, UINT64_MAX).front());
+    return;
+  }
   try {
-    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
     for (size_t k = 0; k < pieces.size(); ++k) {
       {
         std::unique_lock<std::mutex> hold(lock);

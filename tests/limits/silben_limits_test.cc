@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/limits/limits.h"
 
@@ -78,6 +79,44 @@ TEST(SilbenChain, ThousandRulesDeep) {
   EXPECT_TRUE(Annotate(Chain(false, "0 0")) == Chain(false, "1 2"));
   // On a cycle every rule is recursive and every minimum is cut.
   EXPECT_TRUE(Annotate(Chain(true, "0 0")) == Chain(true, "1000 1000"));
+}
+
+// Over 8 MB, so that it is read, counted and rewritten by several threads.
+std::string LargeGrammar() {
+  std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
+  while (grammar.size() < (size_t{9} << 20)) grammar += "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
+  return grammar;
+}
+
+// Short of address space, threads and their stacks cannot be had, nor at
+// last the tables: silben then works on with fewer threads to the same
+// result, or stops through the run-time error stop with the grammar kept,
+// never otherwise.
+TEST(SilbenLargeGrammar, ShortOfMemoryFinishesOrStops) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need far more address space";
+  const std::string grammar = LargeGrammar();
+  const std::string annotated = Annotate(grammar);
+  for (int megabytes : {24, 32, 40, 44, 48, 56, 64, 96}) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "LIMIT.GRA", grammar);
+    faults::SpawnOptions options;
+    options.cwd = dir.path();
+    options.timeout_seconds = kTimeLimitSeconds;
+    const std::string limit = "ulimit -v " + std::to_string(megabytes * 1024);
+    faults::SpawnResult r = faults::Spawn("/bin/sh", {"-c", limit + " && exec \"$0\" limit", SILBEN}, options);
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    ASSERT_TRUE(r.status == 0 || r.status == 2) << "status " << r.status << ": " << r.err;
+    if (r.status == 0) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(e2e::ReadFile(dir / "LIMIT.GRA") == annotated);
+      EXPECT_TRUE(e2e::ReadFile(dir / "LIMIT.BAK") == grammar);
+    } else {
+      EXPECT_EQ(Occurrences(r.err, "\n"), 1u) << r.err;
+      const std::vector<std::string> files = e2e::ListDir(dir.path());
+      ASSERT_EQ(files.size(), 1u) << "no temporary file may be left";
+      EXPECT_TRUE(e2e::ReadFile(dir / files[0]) == grammar) << files[0];
+    }
+  }
 }
 
 }  // namespace
