@@ -1,8 +1,8 @@
 #include "syllables/bounds.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+
+#include "syllables/threads.h"
 
 namespace syllables {
 namespace {
@@ -80,19 +80,15 @@ void ComputeMaxima(RuleGraph& g, const std::vector<uint8_t>& recursive, size_t t
     if (m.table[r] == kUnknown) m.Rule(static_cast<int>(r));
   // The alternatives in as many stretches as there are threads.
   const uint32_t count = static_cast<uint32_t>(g.alternatives.size());
-  std::vector<std::thread> helpers;
+  ThreadGroup helpers;
   uint32_t first = 0;
   for (size_t t = 1; t < threads; ++t) {
     const uint32_t end = static_cast<uint32_t>(uint64_t{count} * t / threads);
-    try {
-      helpers.emplace_back([&m, &g, first, end] { m.Store(g, first, end); });
-      first = end;
-    } catch (const std::system_error&) {
-      break;
-    }
+    if (!helpers.Start([&m, &g, first, end] { m.Store(g, first, end); })) break;
+    first = end;
   }
   m.Store(g, first, count);
-  for (std::thread& helper : helpers) helper.join();
+  helpers.JoinAll();
 }
 
 // The minima, in the order of ComputeBounds, with the cuts that it makes.

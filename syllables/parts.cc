@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "syllables/scanner.h"
+#include "syllables/threads.h"
 #include "syllables/walk.h"
 
 namespace syllables {
@@ -104,27 +105,28 @@ RuleGraph Join(const std::vector<Part*>& chain) {
     to[c] = {to[c - 1].alternatives + before.alternatives.size(), to[c - 1].references + before.references.size(),
              to[c - 1].bound_places + before.bound_places.size(), to[c].reference_base};
   }
-  std::vector<std::thread> movers;
+  ThreadGroup movers;
   for (size_t c = chain.size() - 1; c >= 1; --c) {
     // The first of them is copied here, and any whose thread cannot be had.
-    if (c > 1) {
-      try {
-        movers.emplace_back(Move, std::ref(chain[c]->graph), to[c]);
-        continue;
-      } catch (const std::system_error&) {
-      }
-    }
-    Move(chain[c]->graph, to[c]);
+    RuleGraph& part = chain[c]->graph;
+    const Destination& destination = to[c];
+    if (c > 1 && movers.Start([&part, &destination] { Move(part, destination); })) continue;
+    Move(part, destination);
   }
-  for (std::thread& mover : movers) mover.join();
+  movers.JoinAll();
   return graph;
 }
 
-// Ends every part's thread on every way out.
+// Ends every part's thread on every way out. A part whose thread was never
+// started has no walk, which a walk before it may be waiting to learn.
 struct JoinParts {
   std::vector<std::unique_ptr<Part>>& parts;
+  const PartStarts& starts;
   ~JoinParts() {
-    for (auto& part : parts) part->cancelled.store(true, std::memory_order_relaxed);
+    for (size_t k = 0; k < parts.size(); ++k) {
+      starts.Publish(k, PartStarts::kNone);
+      parts[k]->cancelled.store(true, std::memory_order_relaxed);
+    }
     for (auto& part : parts)
       if (part->thread.joinable()) part->thread.join();
   }
@@ -147,7 +149,7 @@ RuleGraph ReadInParts(common::Reader& input, uint64_t size, size_t count, common
   }
   const PartStarts starts{entries.get(), parts.size()};
   starts.Publish(0, 0);
-  JoinParts join{parts};
+  JoinParts join{parts, starts};
   for (size_t k = 0; k < parts.size(); ++k) {
     Part& part = *parts[k];
     part.scanner.input = k == 0 ? &input : &*part.input;

@@ -8,8 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/run_error.h"
@@ -314,44 +312,41 @@ void CopyPieces(common::Reader& input, common::Writer& output, const RuleGraph& 
       changed.notify_all();
     }
   };
-  std::vector<std::thread> workers;
-  const auto finish = [&] {
-    {
+  // On every way out the workers are told to stop (`stopper` goes first),
+  // then joined.
+  struct Stopper {
+    std::mutex& lock;
+    std::condition_variable& changed;
+    bool& stop;
+    void Now() const {
       std::lock_guard<std::mutex> hold(lock);
       stop = true;
       changed.notify_all();
     }
-    for (std::thread& worker : workers) worker.join();
+    ~Stopper() { Now(); }
   };
-  for (size_t t = 0; t < threads; ++t) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  if (workers.empty()) {
+  ThreadGroup workers;
+  const Stopper stopper{lock, changed, stop};
+  for (size_t t = 0; t < threads; ++t)
+    if (!workers.Start(work)) break;
+  if (workers.size() == 0) {
     // No thread to be had: the whole file in one piece, here.
     CopyPiece(input, output, g, CutIntoPieces(g, UINT64_MAX).front());
     return;
   }
-  try {
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return stop || ready[k] != 0; });
-        if (!ready[k]) break;
-      }
-      output.Write(*buffer[k % buffers]);
-      std::lock_guard<std::mutex> hold(lock);
-      written = k + 1;
-      changed.notify_all();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return stop || ready[k] != 0; });
+      if (!ready[k]) break;
     }
-  } catch (...) {
-    finish();
-    throw;
+    output.Write(*buffer[k % buffers]);
+    std::lock_guard<std::mutex> hold(lock);
+    written = k + 1;
+    changed.notify_all();
   }
-  finish();
+  stopper.Now();
+  workers.JoinAll();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -359,7 +354,8 @@ void CopyPieces(common::Reader& input, common::Writer& output, const RuleGraph& 
 
 void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g, size_t threads,
                     uint64_t piece_size) {
-  if (threads > 1) {
+  // Pieces are read through readers of their own, over a file of fixed size.
+  if (threads > 1 && input.Size()) {
     std::vector<Piece> pieces = CutIntoPieces(g, piece_size);
     if (pieces.size() > 1) return CopyPieces(input, output, g, pieces, threads);
   }

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace syllables {
 
@@ -23,5 +26,37 @@ inline size_t ThreadsFor(std::optional<uint64_t> size) {
   if (!size || processors < 2) return 1;
   return static_cast<size_t>(std::clamp<uint64_t>(*size / kPartSize, 1, processors));
 }
+
+/// Threads that are joined on every way out of the scope that holds them.
+class ThreadGroup {
+ public:
+  ThreadGroup() = default;
+  ThreadGroup(const ThreadGroup&) = delete;
+  ThreadGroup& operator=(const ThreadGroup&) = delete;
+  ~ThreadGroup() { JoinAll(); }
+
+  /// Runs `work` in a thread of its own; false when no thread can be had.
+  template <class Work>
+  bool Start(Work&& work) {
+    try {
+      threads_.emplace_back(std::forward<Work>(work));
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+
+  /// Waits for every thread started.
+  void JoinAll() {
+    for (std::thread& thread : threads_)
+      if (thread.joinable()) thread.join();
+    threads_.clear();
+  }
+
+  size_t size() const { return threads_.size(); }
+
+ private:
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace syllables
