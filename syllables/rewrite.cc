@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/digit_pairs.h"
 #include "common/run_error.h"
 
 #include "syllables/messages.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr size_t kHandOver = size_t{1} << 16;
 constexpr size_t kGathered = 2 * kHandOver;
 
-// The decimal digits of 0 to 99, two by two.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Writes `bound` in decimal, with a minus sign when negative, at `to`;
 // returns the end. Six bytes at most.
 char* FormatBound(char* to, int16_t bound) {
@@ -41,11 +36,11 @@ char* FormatBound(char* to, int16_t bound) {
   char* p = end;
   while (magnitude >= 100) {
     p -= 2;
-    std::memcpy(p, kDigitPairs + size_t{2} * (magnitude % 100), 2);
+    common::PutDigitPair(p, magnitude % 100);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
-    std::memcpy(p - 2, kDigitPairs + size_t{2} * magnitude, 2);
+    common::PutDigitPair(p - 2, magnitude);
   } else {
     p[-1] = static_cast<char>('0' + magnitude);
   }

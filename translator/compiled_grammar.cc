@@ -1,5 +1,9 @@
 #include "translator/compiled_grammar.h"
 
+#include <cstring>
+
+#include "common/digit_pairs.h"
+
 namespace translator {
 
 void FlushGrammarBlock(GrammarOutput& out) {
@@ -30,22 +34,6 @@ char* PutDecimal(char* to, int number, int width) {
   return to + length;
 }
 
-// "00" to "99".
-struct DigitPairs {
-  char text[200];
-};
-
-constexpr DigitPairs MakeDigitPairs() {
-  DigitPairs d{};
-  for (size_t i = 0; i < 100; ++i) {
-    d.text[2 * i] = static_cast<char>('0' + i / 10);
-    d.text[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return d;
-}
-
-constexpr DigitPairs kDigitPairs = MakeDigitPairs();
-
 }  // namespace
 
 char* PutWideRuleNumber(char* to, int number) { return PutDecimal(to, number, 4); }
@@ -54,8 +42,8 @@ char* PutWordLabel(char* to, uint64_t label) {
   unsigned four = static_cast<unsigned>(label % 10000);
   to[0] = '%';
   to[1] = '%';
-  std::memcpy(to + 2, kDigitPairs.text + size_t{2} * (four / 100), 2);
-  std::memcpy(to + 4, kDigitPairs.text + size_t{2} * (four % 100), 2);
+  common::PutDigitPair(to + 2, four / 100);
+  common::PutDigitPair(to + 4, four % 100);
   return to + 6;
 }
 
