@@ -1,13 +1,16 @@
 #include "names/name_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-
 
 namespace names {
 
 namespace {
+
+// The first byte in memory is the lowest byte of a word read with memcpy.
+static_assert(std::endian::native == std::endian::little);
 
 // The index of the first CR or 26 among the `n` bytes at `p`, or `n` when
 // there is none. Looks at eight bytes at a time: a byte equal to CR or 26
