@@ -12,29 +12,8 @@ namespace syllables {
 namespace {
 
 using testing::BoundsText;
+using testing::Grammar;
 using testing::LoadText;
-
-// Alternatives separated by ";": "S 2 3" a sequence with the references
-// 2 and 3, "T a b" a terminal with the counts a and b. Rule k is the k-th
-// string.
-std::string Grammar(std::initializer_list<std::string> rules) {
-  std::string text;
-  int k = 0;
-  for (const std::string& body : rules) {
-    text += std::to_string(++k) + " R";
-    size_t i = 0;
-    while (i <= body.size()) {
-      size_t semicolon = body.find(';', i);
-      if (semicolon == std::string::npos) semicolon = body.size();
-      std::string alt = body.substr(i, semicolon - i);
-      if (alt.rfind("S ", 0) == 0) text += " " + alt.substr(2) + " : 0 0 0 |\r\n";
-      if (alt.rfind("T ", 0) == 0) text += " W " + alt.substr(2) + " 0 0 0\r\n";
-      i = semicolon + 1;
-    }
-    text += "#\r\n";
-  }
-  return text;
-}
 
 std::string Bounds(const std::string& text) {
   RuleGraph g = LoadText(text);

@@ -4,26 +4,14 @@
 
 #include "syllables/messages.h"
 #include "syllables/parts.h"
-#include "syllables/scanner.h"
 #include "syllables/threads.h"
-#include "syllables/walk.h"
 
 namespace syllables {
 
 RuleGraph ReadGrammar(common::Reader& input, common::Writer& console, size_t parts) {
+  // An input of unknown size is read in one part.
   const std::optional<uint64_t> size = parts > 1 ? input.Size() : std::nullopt;
-  if (size) return ReadInParts(input, *size, parts, console);
-  RuleGraph graph;
-  Scanner s;
-  s.input = &input;
-  Walk walk{s, graph};
-  walk.Start(0);
-  const WalkStop stop = walk.Go();
-  // The walk ends only where the input does.
-  graph.text_size = ScanOffset(s);
-  if (graph.references.size() > kMaxTableEntries) TablesFull();
-  ReportEnd(stop, walk.rule, console);
-  return graph;
+  return ReadInParts(input, size.value_or(0), size ? parts : 1, console);
 }
 
 std::optional<LoadedGrammar> LoadGrammar(const std::string& base, common::FileSystem& fs,

@@ -17,7 +17,8 @@ namespace syllables {
 /// Reads the grammar of `size` bytes from `input` in `count` parts, with
 /// the result of one walk over the whole (see ReadGrammar). The parts
 /// after the first are read through Reader::PartFrom; when fewer can be
-/// had, the file is read in fewer.
+/// had, the file is read in fewer. One part is one walk over the input,
+/// whatever `size` says, with no thread of its own.
 RuleGraph ReadInParts(common::Reader& input, uint64_t size, size_t count, common::Writer& console);
 
 }  // namespace syllables

@@ -10,6 +10,7 @@
 namespace syllables {
 namespace {
 
+using testing::Grammar;
 using testing::LoadText;
 using testing::RegelLine;
 
@@ -31,26 +32,6 @@ Check RunCheck(const std::string& text, uint64_t limit = kRegelLineLimit) {
   return c;
 }
 
-// Rules are written one per line: "N NAME" and the alternatives; "S a b"
-// stands for the sequence "a b : 0 0 0 |", "W" for the terminal "W 1 1 0 0 0".
-std::string Grammar(std::initializer_list<std::string> rules) {
-  std::string text;
-  int k = 0;
-  for (const std::string& body : rules) {
-    text += std::to_string(++k) + " R";
-    size_t i = 0;
-    while (i < body.size()) {
-      size_t bar = body.find(';', i);
-      if (bar == std::string::npos) bar = body.size();
-      std::string alt = body.substr(i, bar - i);
-      text += alt == "W" ? " W 1 1 0 0 0\r\n" : " " + alt + " : 0 0 0\r\n|\r\n";
-      i = bar + 1;
-    }
-    text += "#\r\n";
-  }
-  return text;
-}
-
 TEST(MarkRecursiveRules, FlagsTheRulesFromWhichACycleCanBeReached) {
   struct Case {
     const char* name;
@@ -58,14 +39,14 @@ TEST(MarkRecursiveRules, FlagsTheRulesFromWhichACycleCanBeReached) {
     std::string flags;
   };
   const Case cases[] = {
-      {"a rule that refers to itself", Grammar({"1"}), "R"},
-      {"a chain that ends in words", Grammar({"2", "3", "W"}), "---"},
-      {"a chain into a cycle of two", Grammar({"2", "3", "2"}), "RRR"},
-      {"sequences of rules made of words", Grammar({"2 3;3", "W", "W;W"}), "---"},
-      {"shared sub-rules without a cycle", Grammar({"2 3", "3 4", "4", "W"}), "----"},
-      {"a cycle reached from the second alternative", Grammar({"W;2", "2"}), "RR"},
-      {"references that lead nowhere", Grammar({"0 1001 5 1000", "W"}), "--"},
-      {"the cycle lies behind the start", Grammar({"W", "3", "4", "2"}), "-RRR"},
+      {"a rule that refers to itself", Grammar({"S 1"}), "R"},
+      {"a chain that ends in words", Grammar({"S 2", "S 3", "T 1 1"}), "---"},
+      {"a chain into a cycle of two", Grammar({"S 2", "S 3", "S 2"}), "RRR"},
+      {"sequences of rules made of words", Grammar({"S 2 3;S 3", "T 1 1", "T 1 1;T 1 1"}), "---"},
+      {"shared sub-rules without a cycle", Grammar({"S 2 3", "S 3 4", "S 4", "T 1 1"}), "----"},
+      {"a cycle reached from the second alternative", Grammar({"T 1 1;S 2", "S 2"}), "RR"},
+      {"references that lead nowhere", Grammar({"S 0 1001 5 1000", "T 1 1"}), "--"},
+      {"the cycle lies behind the start", Grammar({"T 1 1", "S 3", "S 4", "S 2"}), "-RRR"},
   };
   for (const Case& c : cases) {
     Check check = RunCheck(c.grammar);
@@ -80,24 +61,24 @@ TEST(MarkRecursiveRules, ReportsReferencesOutsideTheRangeAsTheSearchMeetsThem) {
     std::string console;
   };
   const Case cases[] = {
-      {"no line for references inside 1..1000", Grammar({"2 1000", "W"}), ""},
+      {"no line for references inside 1..1000", Grammar({"S 2 1000", "T 1 1"}), ""},
       {"a rule met from two starts is reported twice",
-       Grammar({"7", "W", "W", "W", "W", "W", "0"}), RegelLine(7, 0) + RegelLine(7, 0)},
-      {"1001 and negative references", Grammar({"1001 -5 2", "W"}),
+       Grammar({"S 7", "T 1 1", "T 1 1", "T 1 1", "T 1 1", "T 1 1", "S 0"}), RegelLine(7, 0) + RegelLine(7, 0)},
+      {"1001 and negative references", Grammar({"S 1001 -5 2", "T 1 1"}),
        RegelLine(1, 1001) + RegelLine(1, -5)},
-      {"a success stops the search before the reference", Grammar({"1 0"}), ""},
-      {"a reference before the success is reported", Grammar({"0 1"}), RegelLine(1, 0)},
-      {"shared sub-rules report once per path", Grammar({"2 2", "0"}),
+      {"a success stops the search before the reference", Grammar({"S 1 0"}), ""},
+      {"a reference before the success is reported", Grammar({"S 0 1"}), RegelLine(1, 0)},
+      {"shared sub-rules report once per path", Grammar({"S 2 2", "S 0"}),
        RegelLine(2, 0) + RegelLine(2, 0) + RegelLine(2, 0)},
-      {"the search goes on after a report", Grammar({"0;2", "1001"}),
+      {"the search goes on after a report", Grammar({"S 0;S 2", "S 1001"}),
        RegelLine(1, 0) + RegelLine(2, 1001) + RegelLine(2, 1001)},
       {"every start on a cycle reports what lies before it",
-       Grammar({"0 2", "1002 1"}),
+       Grammar({"S 0 2", "S 1002 1"}),
        RegelLine(1, 0) + RegelLine(2, 1002) + RegelLine(2, 1002) + RegelLine(1, 0)},
-      {"terminals are never followed", Grammar({"W;0"}), RegelLine(1, 0)},
-      {"a reference to a position without a rule is not reported", Grammar({"3 0"}),
+      {"terminals are never followed", Grammar({"T 1 1;S 0"}), RegelLine(1, 0)},
+      {"a reference to a position without a rule is not reported", Grammar({"S 3 0"}),
        RegelLine(1, 0)},
-      {"40000 is the reference -25536", Grammar({"40000"}), RegelLine(1, -25536)},
+      {"40000 is the reference -25536", Grammar({"S 40000"}), RegelLine(1, -25536)},
   };
   for (const Case& c : cases) {
     Check check = RunCheck(c.grammar);
@@ -108,14 +89,14 @@ TEST(MarkRecursiveRules, ReportsReferencesOutsideTheRangeAsTheSearchMeetsThem) {
 TEST(MarkRecursiveRules, LeavesOutTheLinesBeyondTheLimit) {
   const std::string left_out = "weitere regel-Zeilen ausgelassen\r\n";
   // Rule 1 meets the bad reference of rule 2 four times, rule 2 once more.
-  const std::string grammar = Grammar({"2 2 2 2", "0"});
+  const std::string grammar = Grammar({"S 2 2 2 2", "S 0"});
   std::string five;
   for (int i = 0; i < 5; ++i) five += RegelLine(2, 0);
   EXPECT_EQ(RunCheck(grammar, 5).console, five);
   EXPECT_EQ(RunCheck(grammar, 4).console, five.substr(0, 4 * RegelLine(2, 0).size()) + left_out);
   EXPECT_EQ(RunCheck(grammar, 0).console, left_out);
   // The flags do not depend on the limit.
-  EXPECT_EQ(RunCheck(Grammar({"0 0 2", "2"}), 1).flags, "RR");
+  EXPECT_EQ(RunCheck(Grammar({"S 0 0 2", "S 2"}), 1).flags, "RR");
 }
 
 TEST(MarkRecursiveRules, AstronomicNumbersOfLinesStopAtTheLimit) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -87,6 +88,28 @@ inline std::string TokenSoup(unsigned seed, int tokens, bool rules = false) {
     const std::string piece = kPieces[pick(20)];
     text += piece == "LONG" ? std::string(std::uniform_int_distribution<int>(250, 600)(random), '7') : piece;
     text += ' ';
+  }
+  return text;
+}
+
+/// A compiled grammar from short forms of its rules, alternatives
+/// separated by ";": "S 2 3" a sequence with the references 2 and 3,
+/// "T a b" a terminal with the counts a and b. Rule k is the k-th string.
+inline std::string Grammar(std::initializer_list<std::string> rules) {
+  std::string text;
+  int k = 0;
+  for (const std::string& body : rules) {
+    text += std::to_string(++k) + " R";
+    size_t i = 0;
+    while (i <= body.size()) {
+      size_t semicolon = body.find(';', i);
+      if (semicolon == std::string::npos) semicolon = body.size();
+      std::string alt = body.substr(i, semicolon - i);
+      if (alt.rfind("S ", 0) == 0) text += " " + alt.substr(2) + " : 0 0 0 |\r\n";
+      if (alt.rfind("T ", 0) == 0) text += " W " + alt.substr(2) + " 0 0 0\r\n";
+      i = semicolon + 1;
+    }
+    text += "#\r\n";
   }
   return text;
 }
