@@ -4,8 +4,16 @@
 #   .\" check: NAME
 # is taken out of the page (roff escapes turned back into code page 437
 # bytes), the programs are run on the example input, and the block is
-# compared with what they wrote. A page that shows a layout, a message or a
-# record the programs no longer produce fails here.
+# compared with what they wrote. A block whose first line begins with "$ "
+# is a command with what it shows: the command is run in the example's
+# folder and its output (standard output and standard error, as a terminal
+# shows them) compared with the rest of the block. A line "..." stands for
+# lines left out.
+#
+# Each page is also rendered as man shows it (groff on the UTF-8 device,
+# runs of empty lines squeezed into one, as man-db does), and every checked
+# block must appear there line for line: a block that the formatter changes
+# on its way to the reader (two empty lines shown as one, say) fails here.
 #
 # Usage: check-man-examples.sh BIN_DIR EXAMPLES_DIR MAN_DIR SCRATCH_DIR
 set -euo pipefail
@@ -16,6 +24,7 @@ examples=$(cd "$2" && pwd)
 man=$(cd "$3" && pwd)
 mkdir -p "$4"
 scratch=$(cd "$4" && pwd)
+export PATH="$bin:$examples:$PATH"
 
 failures=0
 fail() {
@@ -24,21 +33,29 @@ fail() {
 }
 
 rm -rf "$scratch"
-mkdir -p "$scratch/blocks"
+mkdir -p "$scratch/blocks" "$scratch/pages" "$scratch/work" "$scratch/rendered"
 blocks=$scratch/blocks
+work=$scratch/work
 
-# Writes every marked block of the pages into $blocks/NAME (blocks of the
-# same name follow one another), as plain lines without CR.
+# Writes every marked block of the pages into a file of its own,
+# $blocks/NAME.PAGE.N for the N-th block of that name in PAGE, as plain
+# lines without CR, and the path of its page into $scratch/pages/NAME.PAGE.N.
 for page in "$man"/*.[15]; do
-  awk -v dir="$blocks" '
+  awk -v blocks="$blocks" -v pages="$scratch/pages" -v page="$page" -v base="$(basename "$page")" '
     /^\.\\" check: / { name = $3; wanted = 1; next }
-    wanted && /^\.nf$/ { inside = 1; wanted = 0; next }
-    inside && /^\.fi$/ { inside = 0; close(dir "/" name); next }
-    inside { print >> (dir "/" name) }
+    wanted && /^\.nf$/ {
+      inside = 1; wanted = 0
+      file = name "." base "." (++count[name])
+      print page > (pages "/" file); close(pages "/" file)
+      printf "" > (blocks "/" file)
+      next
+    }
+    inside && /^\.fi$/ { inside = 0; close(blocks "/" file); next }
+    inside { print >> (blocks "/" file) }
   ' "$page"
 done
 for f in "$blocks"/*; do
-  sed -i -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e "s/\\\\(aq/'/g" -e 's/\\(dq/"/g' \
+  sed -i -e 's/\\\*(EL//g' -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e "s/\\\\(aq/'/g" -e 's/\\(dq/"/g' \
     -e 's/\\(:a/\x84/g' -e 's/\\(:o/\x94/g' -e 's/\\(:u/\x81/g' \
     -e 's/\\(:A/\x8e/g' -e 's/\\(:O/\x99/g' -e 's/\\(:U/\x9a/g' -e 's/\\(ss/\xe1/g' "$f"
   if grep -n '\\' "$f" >&2; then
@@ -46,86 +63,160 @@ for f in "$blocks"/*; do
   fi
 done
 
-block() {
-  [[ -f $blocks/$1 ]] || { fail "no block \"$1\" in the pages"; return 1; }
+# The block files of one name; false when the pages hold none.
+occurrences() {
+  local f found=1
+  for f in "$blocks/$1".*; do
+    [[ -f $f ]] || continue
+    printf '%s\n' "$f"
+    found=0
+  done
+  return $found
 }
 crlf() { sed 's/$/\r/' "$1"; }
 nocr() { tr -d '\r'; }
 
-# True when every line of block $1 (except empty ones and "...") is a line
-# of file $2.
+# True when every line of block file $1 (except empty ones and "...") is a
+# line of file $2.
 lines_in() {
   local line
   while IFS= read -r line; do
     [[ -z $line || $line == ... ]] && continue
     grep -q -a -x -F -- "$line" "$2" || { echo "  not found: $line" >&2; return 1; }
-  done <"$blocks/$1"
+  done <"$1"
 }
 
-# True when block $1 is the start of file $2, up to its first "..." line.
+# True when block file $1 is the start of file $2, up to its first "..."
+# line.
 starts() {
   local head
-  head=$(sed '/^\.\.\.$/,$d' "$blocks/$1")
+  head=$(sed '/^\.\.\.$/,$d' "$1")
   [[ $(head -n "$(printf '%s\n' "$head" | wc -l)" "$2") == "$head" ]]
 }
+
+# True when block file $1 is a command ("$ " and the command on its first
+# line) followed by exactly what the command shows, run here.
+transcript() {
+  local command
+  command=$(head -n 1 "$1")
+  [[ $command == '$ '* ]] || { echo "  $(basename "$1") does not begin with \"\$ \"" >&2; return 1; }
+  local shown=$work/$(basename "$1").shown
+  bash -c "${command#'$ '}" </dev/null 2>&1 | nocr >"$shown" || true
+  tail -n +2 "$1" | cmp -s - "$shown" || { diff <(tail -n +2 "$1") "$shown" >&2 || true; return 1; }
+}
+
+# Runs check $2 (a function of a block file and the rest of the arguments)
+# on every block named $1.
+each() {
+  local name=$1 check=$2 files f
+  shift 2
+  files=$(occurrences "$name") || { fail "no block \"$name\" in the pages"; return 0; }
+  for f in $files; do
+    "$check" "$f" "$@" || fail "$(basename "$f"): the block differs from what the program writes"
+  done
+}
+same() { cmp -s "$1" "$2"; }
+head_and_lines() { starts "$1" "$2" && lines_in "$1" "$2"; }
 
 # The grammar of grammatik(5): source, compiled form byte for byte, and the
 # lines that silben rewrites once the word classes are in.
 mkdir "$scratch/grammatik"
 cd "$scratch/grammatik"
-if block grammatik-source && block grammatik-compiled && block grammatik-silben; then
-  crlf "$blocks/grammatik-source" >BEISPIEL.BGR
-  crlf "$blocks/grammatik-compiled" >expected.gra
-  "$bin/umsetzen" beispiel >/dev/null
+if ! sources=$(occurrences grammatik-source) || ! compiled=$(occurrences grammatik-compiled); then
+  fail "grammatik(5): no example source or compiled example"
+else
+  crlf "$sources" >BEISPIEL.BGR
+  crlf "$compiled" >expected.gra
+  umsetzen beispiel >/dev/null
   cmp -s BEISPIEL.GRA expected.gra || fail "grammatik(5): the compiled example is not what umsetzen writes"
-  "$examples/wortklassen-einfuegen.sh" BEISPIEL.GRA BEISPIEL.GRA
-  "$bin/silben" beispiel >/dev/null
+  nocr <BEISPIEL.GRA >compiled
+  each grammatik-start-rule starts compiled
+  wortklassen-einfuegen.sh BEISPIEL.GRA BEISPIEL.GRA
+  silben beispiel >/dev/null
   nocr <BEISPIEL.GRA >annotated
-  lines_in grammatik-silben annotated || fail "grammatik(5): the lines rewritten by silben"
+  each grammatik-silben lines_in annotated
 fi
 
-# The name file of namensliste(5), in hexadecimal, and its listing.
+# The name file of namensliste(5), as od shows it, and its listing.
 mkdir "$scratch/namen"
 cd "$scratch/namen"
-if block namen-text && block namen-hex && block namen-listing; then
-  crlf "$blocks/namen-text" >NAMEN.TXT
-  RUFLIST_PRINTER=/dev/null "$bin/ruflist" /T /W namen </dev/null | nocr >screen
-  od -A n -t x1 -w18 -v NAMEN.NAM |
-    awk '{ printf "%2d ", (NR - 1) * 18; for (i = 1; i <= NF; i++) printf " %s", toupper($i); print "" }' >hex
-  cmp -s hex "$blocks/namen-hex" || fail "namensliste(5): the records in hexadecimal"
+if ! text=$(occurrences namen-text); then
+  fail "namensliste(5): no example text"
+else
+  crlf "$text" >NAMEN.TXT
+  RUFLIST_PRINTER=/dev/null ruflist /T /W namen </dev/null | nocr >screen
+  each namen-hex transcript
   grep -a '^"' screen >listing || true
-  cmp -s listing "$blocks/namen-listing" || fail "namensliste(5): the listing"
+  each namen-listing same listing
+  each ruflist-listing-line lines_in listing
 fi
 
 # The pipeline on the bundled examples, as umsetzen(1), silben(1) and
-# ruflist(1) show it.
+# ruflist(1) show it, and the run-time error stops they show.
 mkdir "$scratch/pipeline"
 cd "$scratch/pipeline"
 cp "$examples/beispiel.bgr" "$examples/namen.txt" .
-"$bin/umsetzen" beispiel | nocr >umsetzen.screen
-if block example-umsetzen-screen; then
-  cmp -s umsetzen.screen "$blocks/example-umsetzen-screen" || fail "umsetzen(1): the screen of the example"
-fi
-"$examples/wortklassen-einfuegen.sh" BEISPIEL.GRA BEISPIEL.GRA
-"$bin/silben" beispiel | nocr >silben.screen
+umsetzen beispiel | nocr >umsetzen.screen
+each example-umsetzen-screen same umsetzen.screen
+each umsetzen-stop transcript
+wortklassen-einfuegen.sh BEISPIEL.GRA BEISPIEL.GRA
+silben beispiel | nocr >silben.screen
 nocr <BEISPIEL.GRA >annotated
-if block example-silben-screen; then
-  cmp -s silben.screen "$blocks/example-silben-screen" || fail "silben(1): the screen of the example"
-fi
-for name in example-start-rule example-grammar-head; do
-  if block $name; then
-    { starts $name annotated && lines_in $name annotated; } ||
-      fail "$name: the annotated example grammar reads otherwise"
+each example-silben-screen same silben.screen
+each example-start-rule head_and_lines annotated
+each example-grammar-head head_and_lines annotated
+each silben-stop transcript
+RUFLIST_PRINTER=/dev/null ruflist /T /M namen </dev/null | nocr >ruflist.screen
+each example-ruflist-screen head_and_lines ruflist.screen
+printf 'mnamen\n' | RUFLIST_PRINTER=/dev/null ruflist | nocr >prompt.screen
+each ruflist-prompt-screen same prompt.screen
+export RUFLIST_PRINTER=/dev/null
+each ruflist-stop transcript
+unset RUFLIST_PRINTER
+
+# Every checked block as the reader sees it. groff is wanted here; where it
+# is missing this part is left out, except in CI (CI set), where that fails.
+groff=$(command -v groff || true)
+if [[ -z $groff ]]; then
+  if [[ -n ${CI:-} ]]; then
+    fail "groff not found: install the Debian package groff-base"
+  else
+    echo "groff not found: the rendering of the examples is not checked" >&2
   fi
-done
-RUFLIST_PRINTER=/dev/null "$bin/ruflist" /T /M namen </dev/null | nocr >ruflist.screen
-if block example-ruflist-screen; then
-  { starts example-ruflist-screen ruflist.screen && lines_in example-ruflist-screen ruflist.screen; } ||
-    fail "ruflist(1): the screen of the example"
-fi
-printf 'mnamen\n' | RUFLIST_PRINTER=/dev/null "$bin/ruflist" | nocr >prompt.screen
-if block ruflist-prompt-screen; then
-  cmp -s prompt.screen "$blocks/ruflist-prompt-screen" || fail "ruflist(1): the screen with the prompts"
+else
+  for block in "$blocks"/*; do
+    page=$(cat "$scratch/pages/$(basename "$block")")
+    rendered=$scratch/rendered/$(basename "$page").txt
+    if [[ ! -f $rendered ]]; then
+      # The no-break space of an empty screen line is taken out after the
+      # squeeze, as the reader's eye takes it; trailing blanks likewise.
+      "$groff" -man -Tutf8 -P-c -P-b -P-o -P-u -rLL=250n "$page" 2>/dev/null |
+        cat -s | sed -e 's/\xc2\xa0//g' -e 's/[[:blank:]]*$//' >"$rendered"
+    fi
+    want=$work/$(basename "$block").utf8
+    iconv -f CP437 -t UTF-8 "$block" | sed 's/[[:blank:]]*$//' >"$want"
+    # The block's lines, in order and one after the other, each behind the
+    # same indentation (empty lines stay empty).
+    awk -v want="$want" '
+      BEGIN { while ((getline line < want) > 0) b[++n] = line }
+      { r[++m] = $0 }
+      END {
+        for (k = 1; k <= n && b[k] == ""; k++) ;
+        if (k > n) exit 0
+        for (i = 1; i + n - 1 <= m; i++) {
+          row = r[i + k - 1]
+          lead = length(row) - length(b[k])
+          if (lead < 0 || substr(row, lead + 1) != b[k] || substr(row, 1, lead) !~ /^ *$/) continue
+          indent = substr(row, 1, lead)
+          ok = 1
+          for (j = 1; j <= n && ok; j++)
+            ok = (b[j] == "" ? r[i + j - 1] == "" : r[i + j - 1] == indent b[j])
+          if (ok) exit 0
+        }
+        exit 1
+      }' "$rendered" ||
+      fail "$(basename "$page"): block \"$(basename "$block")\" reads otherwise on the rendered page ($rendered)"
+  done
 fi
 
 if ((failures)); then

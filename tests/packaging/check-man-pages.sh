@@ -2,8 +2,11 @@
 # Renders every manual page on the terminal devices (UTF-8, Latin-1, ASCII)
 # and fails on any warning of the formatter. Also fails when a page source
 # holds a byte outside printable ASCII (umlauts belong in roff escapes such
-# as \(:a, so that the page renders in any encoding) or when its .TH line
-# does not name the page's own file.
+# as \(:a, so that the page renders in any encoding), when its .TH line
+# does not name the page's own file, or when a no-fill block holds two
+# empty lines in a row: man squeezes them into one, so a screen listing
+# would show fewer lines than the program writes (such lines are written
+# \*(EL, which stays a line of its own).
 #
 # Usage: check-man-pages.sh GROFF PAGE...
 set -u
@@ -35,6 +38,14 @@ for page in "$@"; do
   done
   if LC_ALL=C grep -n "[^$tab -~]" "$page" >&2; then
     echo "$name: bytes outside printable ASCII (lines above)" >&2
+    failed=1
+  fi
+  if ! awk '
+      /^\.nf$/ { nofill = 1; empty = 0; next }
+      /^\.fi$/ { nofill = 0; next }
+      nofill && /^$/ { if (++empty == 2) { print FILENAME ":" NR ": two empty lines in a no-fill block"; bad = 1 }; next }
+      { empty = 0 }
+      END { exit bad }' "$page" >&2; then
     failed=1
   fi
   title=$(echo "${name%.*}" | tr 'a-z' 'A-Z')
