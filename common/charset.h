@@ -7,6 +7,9 @@
 
 namespace common {
 
+/// Byte 26 (Ctrl-Z), the DOS end-of-text mark: a text ends at it.
+inline constexpr unsigned char kDosEof = 26;
+
 /// True for the bytes of which grammar tokens consist; every other byte
 /// separates tokens.
 bool IsTokenChar(unsigned char c);

@@ -77,10 +77,13 @@ std::string ResolveDosPath(std::string_view name) {
 }
 
 std::optional<Reader> PosixFileSystem::OpenRead(const std::string& name) {
-  int fd = ::open(ResolveDosPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a FIFO without a writer or a device
+  // does not hold the run up before it is found not to be a plain file.
+  int fd = ::open(ResolveDosPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return std::nullopt;
   }

@@ -18,7 +18,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   /// Opens a file for reading; nullopt when it cannot be opened (missing,
-  /// no access, a folder).
+  /// no access, not a regular file: a folder, a FIFO, a device, a socket).
+  /// A symbolic link to a regular file is fine.
   virtual std::optional<Reader> OpenRead(const std::string& name) = 0;
   /// Creates a file for writing, emptying an existing one; with `exclusive`
   /// it fails when the file exists. nullopt when it cannot be created.

@@ -52,6 +52,24 @@ TEST_F(DosPathTest, CreateReplacesTheMatchingEntryAndFoldersCannotBeOpened) {
   EXPECT_TRUE(fs.SameFile(dir_ + "/SUB/BEISPIEL.BGR", dir_ + "/Sub/beispiel.bgr"));
 }
 
+TEST_F(DosPathTest, OnlyRegularFilesOpenForReadingAndNothingWaits) {
+  PosixFileSystem fs;
+  // A FIFO without a writer would block a plain open for ever.
+  ASSERT_EQ(mkfifo((dir_ + "/Sub/fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("beispiel.bgr", (dir_ + "/Sub/link").c_str()), 0);
+  ASSERT_EQ(symlink("fifo", (dir_ + "/Sub/fifolink").c_str()), 0);
+  struct Case {
+    const char* name;
+    bool opens;
+  } cases[] = {{"/Sub/beispiel.bgr", true}, {"/Sub/link", true},     {"/Sub/fifo", false},
+               {"/Sub/fifolink", false},    {"/Sub", false},         {"/Sub/none", false}};
+  for (const Case& c : cases) EXPECT_EQ(fs.OpenRead(dir_ + c.name).has_value(), c.opens) << c.name;
+  EXPECT_FALSE(fs.OpenRead("/dev/null").has_value());
+  auto r = fs.OpenRead(dir_ + "/Sub/link");
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->Get(), 'x');
+}
+
 TEST(MemoryFileSystem, RenameReplacesAndReadersKeepTheirSnapshot) {
   MemoryFileSystem fs;
   fs.Set("A", "alt");

@@ -41,6 +41,18 @@ class Writer {
     }
     WriteLong(s);
   }
+  /// Room for at least `n` bytes (at most kMaxReserve) at the end of the
+  /// buffer, flushing first when needed. Fill some of it, then Commit the
+  /// count filled; nothing else may be written in between.
+  char* Reserve(size_t n) {
+    if (n > kFlushAt - length_) Flush();
+    return buffer_.get() + length_;
+  }
+  /// Takes `n` bytes of the room given by Reserve as written.
+  void Commit(size_t n) { length_ += n; }
+  /// The most that Reserve can give.
+  static constexpr size_t kMaxReserve = 1 << 16;
+
   /// Writes "\r\n".
   void EndLine() { Write("\r\n"); }
   /// Writes `n` in decimal, a "-" in front when negative.
@@ -65,7 +77,7 @@ class Writer {
   const std::string& name() const { return name_; }
 
  private:
-  static constexpr size_t kFlushAt = 1 << 16;
+  static constexpr size_t kFlushAt = kMaxReserve;
   Writer();
   void WriteLong(std::string_view s);
   void WriteOut(const char* data, size_t size);

@@ -22,6 +22,24 @@ TEST(Writer, MemoryOutputWithNumbersAndLineEnds) {
   EXPECT_EQ(*out, "a-32768 0\r\n");
 }
 
+TEST(Writer, ReservedRoomKeepsTheOrderAcrossFlushes) {
+  auto out = std::make_shared<std::string>();
+  Writer w = Writer::ToMemory(out, "m");
+  std::string expected;
+  // Reservations of every size up to the largest, so that some of them
+  // need the buffer flushed first.
+  for (size_t n : {size_t{1}, size_t{7}, Writer::kMaxReserve, size_t{100}, Writer::kMaxReserve - 3}) {
+    char* room = w.Reserve(n);
+    for (size_t i = 0; i < n; ++i) room[i] = static_cast<char>('a' + (n + i) % 26);
+    w.Commit(n);
+    for (size_t i = 0; i < n; ++i) expected.push_back(static_cast<char>('a' + (n + i) % 26));
+    w.Write("|");
+    expected += "|";
+  }
+  w.Close();
+  EXPECT_EQ(*out, expected);
+}
+
 TEST(Writer, FullMemoryKeepsWhatFitsAndFails) {
   auto out = std::make_shared<std::string>();
   Writer w = Writer::ToMemory(out, "m", 3);
