@@ -51,16 +51,18 @@ for page in "$man"/*.[15]; do
       next
     }
     inside && /^\.fi$/ { inside = 0; close(blocks "/" file); next }
+    inside && /^\./ { next }
     inside { print >> (blocks "/" file) }
   ' "$page"
 done
+known='\\\*\(EL|\\&|\\-|\\e|\\\((aq|dq|:a|:o|:u|:A|:O|:U|ss)'
 for f in "$blocks"/*; do
-  sed -i -e 's/\\\*(EL//g' -e 's/\\&//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e "s/\\\\(aq/'/g" -e 's/\\(dq/"/g' \
-    -e 's/\\(:a/\x84/g' -e 's/\\(:o/\x94/g' -e 's/\\(:u/\x81/g' \
-    -e 's/\\(:A/\x8e/g' -e 's/\\(:O/\x99/g' -e 's/\\(:U/\x9a/g' -e 's/\\(ss/\xe1/g' "$f"
-  if grep -n '\\' "$f" >&2; then
+  if sed -E "s/$known//g" "$f" | grep -n '\\' >&2; then
     fail "$(basename "$f"): a roff escape this check does not know (lines above)"
   fi
+  sed -i -e 's/\\\*(EL//g' -e 's/\\&//g' -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\(dq/"/g' \
+    -e 's/\\(:a/\x84/g' -e 's/\\(:o/\x94/g' -e 's/\\(:u/\x81/g' \
+    -e 's/\\(:A/\x8e/g' -e 's/\\(:O/\x99/g' -e 's/\\(:U/\x9a/g' -e 's/\\(ss/\xe1/g' -e 's/\\e/\\/g' "$f"
 done
 
 # The block files of one name; false when the pages hold none.
@@ -137,6 +139,35 @@ else
   each grammatik-silben lines_in annotated
 fi
 
+# The word classes of grammatik(5), a name and its number on each line:
+# a reference to each in a rule of its own.
+word_classes() {
+  local name number line
+  while IFS=$'\t' read -r name number; do
+    printf 'T %s : 0 | #\r\n' "$name" >W.BGR
+    umsetzen w >/dev/null
+    line=$(sed -n 4p W.GRA | nocr)
+    [[ $line == "$(printf '  10 T %4d : 0 0 0' "$number")" ]] ||
+      { echo "  $name is not $number: $line" >&2; return 1; }
+  done <"$1"
+}
+mkdir "$scratch/classes"
+cd "$scratch/classes"
+each grammatik-word-classes word_classes
+
+# The file names that ruflist(1) forms, one example a line: as typed, the
+# text file and the name file, as the screen shows them.
+name_forming() {
+  local typed text names
+  while IFS=$'\t' read -r typed text names; do
+    RUFLIST_PRINTER=/dev/null ruflist /M "$typed" </dev/null | nocr >screen || true
+    grep -q -a -x -F -- "$text -> $names" screen || { echo "  $typed: not \"$text -> $names\"" >&2; return 1; }
+  done <"$1"
+}
+mkdir -p "$scratch/names/folder"
+cd "$scratch/names/folder"
+each ruflist-name-forming name_forming
+
 # The name file of namensliste(5), as od shows it, and its listing.
 mkdir "$scratch/namen"
 cd "$scratch/namen"
@@ -176,6 +207,10 @@ unset RUFLIST_PRINTER
 
 # Every checked block as the reader sees it. groff is wanted here; where it
 # is missing this part is left out, except in CI (CI set), where that fails.
+# The lines are compared with their blanks and tabs run together, since a
+# page indents its blocks and sets tables with tab stops; the bytes of each
+# line are compared with the programs above.
+blanks() { sed -E -e 's/[[:blank:]]+/ /g' -e 's/^ //' -e 's/ $//'; }
 groff=$(command -v groff || true)
 if [[ -z $groff ]]; then
   if [[ -n ${CI:-} ]]; then
@@ -189,29 +224,20 @@ else
     rendered=$scratch/rendered/$(basename "$page").txt
     if [[ ! -f $rendered ]]; then
       # The no-break space of an empty screen line is taken out after the
-      # squeeze, as the reader's eye takes it; trailing blanks likewise.
+      # squeeze, as the reader's eye takes it.
       "$groff" -man -Tutf8 -P-c -P-b -P-o -P-u -rLL=250n "$page" 2>/dev/null |
-        cat -s | sed -e 's/\xc2\xa0//g' -e 's/[[:blank:]]*$//' >"$rendered"
+        cat -s | sed -e 's/\xc2\xa0//g' | blanks >"$rendered"
     fi
     want=$work/$(basename "$block").utf8
-    iconv -f CP437 -t UTF-8 "$block" | sed 's/[[:blank:]]*$//' >"$want"
-    # The block's lines, in order and one after the other, each behind the
-    # same indentation (empty lines stay empty).
+    iconv -f CP437 -t UTF-8 "$block" | blanks >"$want"
+    # The block's lines, in order and one after the other.
     awk -v want="$want" '
       BEGIN { while ((getline line < want) > 0) b[++n] = line }
       { r[++m] = $0 }
       END {
-        for (k = 1; k <= n && b[k] == ""; k++) ;
-        if (k > n) exit 0
         for (i = 1; i + n - 1 <= m; i++) {
-          row = r[i + k - 1]
-          lead = length(row) - length(b[k])
-          if (lead < 0 || substr(row, lead + 1) != b[k] || substr(row, 1, lead) !~ /^ *$/) continue
-          indent = substr(row, 1, lead)
-          ok = 1
-          for (j = 1; j <= n && ok; j++)
-            ok = (b[j] == "" ? r[i + j - 1] == "" : r[i + j - 1] == indent b[j])
-          if (ok) exit 0
+          for (j = 1; j <= n && r[i + j - 1] == b[j]; j++) ;
+          if (j > n) exit 0
         }
         exit 1
       }' "$rendered" ||
