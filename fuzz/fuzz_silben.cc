@@ -12,6 +12,7 @@
 
 #include "common/charset.h"
 #include "common/filesystem.h"
+#include "common/testing/memory_filesystem.h"
 #include "common/writer.h"
 #include "syllables/driver.h"
 #include "syllables/loader.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "syllables/threads.h"
-
 namespace syllables {
 namespace {
 
@@ -74,21 +72,11 @@ struct Maxima {
   }
 };
 
-void ComputeMaxima(RuleGraph& g, const std::vector<uint8_t>& recursive, size_t threads) {
+void ComputeMaxima(RuleGraph& g, const std::vector<uint8_t>& recursive) {
   Maxima m(g, recursive);
   for (unsigned r = 1; r <= m.followed; ++r)
     if (m.table[r] == kUnknown) m.Rule(static_cast<int>(r));
-  // The alternatives in as many stretches as there are threads.
-  const uint32_t count = static_cast<uint32_t>(g.alternatives.size());
-  ThreadGroup helpers;
-  uint32_t first = 0;
-  for (size_t t = 1; t < threads; ++t) {
-    const uint32_t end = static_cast<uint32_t>(uint64_t{count} * t / threads);
-    if (!helpers.Start([&m, &g, first, end] { m.Store(g, first, end); })) break;
-    first = end;
-  }
-  m.Store(g, first, count);
-  helpers.JoinAll();
+  m.Store(g, 0, static_cast<uint32_t>(g.alternatives.size()));
 }
 
 // The minima, in the order of ComputeBounds, with the cuts that it makes.
@@ -191,10 +179,10 @@ void ComputeMinima(RuleGraph& g) {
 
 }  // namespace
 
-void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive, size_t threads) {
+void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive) {
   // The minima and the maxima do not touch each other's tables, and a
   // maximum does not depend on the order of computing.
-  ComputeMaxima(g, recursive, threads);
+  ComputeMaxima(g, recursive);
   ComputeMinima(g);
 }
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "common/run_error.h"
+#include "common/charset.h"
+#include "common/testing/memory_filesystem.h"
 #include "syllables/scanner.h"
 #include "syllables/test_support.h"
 
@@ -16,14 +20,13 @@ namespace {
 
 using testing::LoadText;
 
-// Copies `text` with the bounds of `g`, by `threads` threads in pieces of
-// about `piece_size` bytes when `threads` is above 1.
-std::string Copy(const std::string& text, const RuleGraph& g, size_t threads = 1, uint64_t piece_size = 0) {
+// Copies `text` with the bounds of `g`.
+std::string Copy(const std::string& text, const RuleGraph& g) {
   auto data = std::make_shared<const std::string>(text);
   common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
   auto out = std::make_shared<std::string>();
   common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-  CopyWithBounds(in, w, g, threads, piece_size);
+  CopyWithBounds(in, w, g);
   w.Flush();
   return *out;
 }
@@ -78,35 +81,51 @@ TEST(CopyWithBounds, ChangesOnlyTheTwoTokensAfterTheColon) {
   }
 }
 
+// The scanner in copy mode, byte by byte over a string: every separator is
+// copied as it is passed over, a token only when it is echoed.
+struct CopyingScanner {
+  explicit CopyingScanner(const std::string& t) : text(t) {}
+  const std::string& text;
+  std::string out;
+  /// The text ends at the first ^Z.
+  size_t end = std::min(text.find('\x1a'), text.size());
+  size_t at = 0;
+  std::string token;
+
+  void Scan() {
+    token.clear();
+    while (at < end && !common::IsTokenChar(static_cast<unsigned char>(text[at]))) out += text[at++];
+    while (at < end && common::IsTokenChar(static_cast<unsigned char>(text[at]))) {
+      if (token.size() < kMaxTokenLength) token += text[at];
+      ++at;
+    }
+  }
+  void Echo() { out += token; }
+};
+
 // The rewrite as a walk over the file with the scanner in copy mode, every
 // token echoed or replaced, in step with the loader's walk.
 std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-  Scanner s;
-  s.input = &in;
-  s.output = &w;
-  auto is = [&](char c) { return s.length == 1 && s.token[0] == c; };
+  CopyingScanner s(text);
+  auto is = [&](char c) { return s.token.size() == 1 && s.token[0] == c; };
   auto pass = [&] {
-    EchoToken(s);
-    ScanToken(s);
+    s.Echo();
+    s.Scan();
   };
   auto replace = [&](int16_t value) {
-    if (s.length > 0) w.WriteNumber(value);
-    ScanToken(s);
+    if (!s.token.empty()) s.out += std::to_string(value);
+    s.Scan();
   };
   size_t next = 0;
-  StartScan(s);
+  s.Scan();
   for (;;) {
     if (is('#')) pass();
-    if (s.length == 0) break;
+    if (s.token.empty()) break;
     pass();
     pass();
     bool ended = false;
     do {
-      if (s.length == 0) {
+      if (s.token.empty()) {
         ended = true;
         break;
       }
@@ -114,8 +133,8 @@ std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
       if (s.token[0] >= '0' && s.token[0] <= '9') {
         do {
           pass();
-        } while (s.length > 0 && !is(':'));
-        if (s.length == 0) {
+        } while (!s.token.empty() && !is(':'));
+        if (s.token.empty()) {
           ended = true;
           break;
         }
@@ -131,8 +150,7 @@ std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
     if (ended) break;
     pass();
   }
-  w.Flush();
-  return *out;
+  return s.out;
 }
 
 // Distinct bounds for every sequence alternative.
@@ -186,31 +204,16 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
   }
   RuleGraph g = Numbered(LoadText(text));
   const std::string expected = CopyStepByStep(text, g);
-  for (size_t threads : {1, 4}) {
-    common::Reader in = testing::FileReader(text);
-    auto out = std::make_shared<std::string>();
-    common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-    CopyWithBounds(in, w, g, threads, 20000);
-    w.Flush();
-    in.Close();
-    EXPECT_TRUE(*out == expected) << threads << " threads";
-  }
+  common::Reader in = testing::FileReader(text);
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  CopyWithBounds(in, w, g);
+  w.Flush();
+  in.Close();
+  EXPECT_TRUE(*out == expected);
 }
 
-// A large file is rewritten in pieces, each from a bound place to the next
-// piece's, by threads of their own; the pieces must join to the same copy.
-TEST(CopyWithBounds, InPiecesTheSameAsInOneGo) {
-  for (unsigned seed = 1; seed <= 600; ++seed) {
-    const std::string text = testing::TokenSoup(seed, 80, seed % 2 == 0);
-    const RuleGraph g = Numbered(LoadText(text));
-    const std::string copy = Copy(text, g);
-    for (auto [threads, piece_size] : {std::pair<size_t, uint64_t>{2, 1}, {3, 7}, {4, 60}})
-      ASSERT_EQ(Copy(text, g, threads, piece_size), copy) << threads << " threads, pieces of " << piece_size
-                                                          << ": " << text;
-  }
-}
-
-TEST(CopyWithBounds, AFullDiskStopsTheRewriteInPieces) {
+TEST(CopyWithBounds, AFullDiskStopsTheRewrite) {
   std::string text;
   for (unsigned seed = 1; text.size() < 400000; ++seed) text += testing::TokenSoup(seed, 40, true);
   std::erase(text, '\x1a');
@@ -222,19 +225,25 @@ TEST(CopyWithBounds, AFullDiskStopsTheRewriteInPieces) {
   common::Writer w = common::Writer::ToMemory(out, "T.GRA", copy.size() / 2);
   EXPECT_THROW(
       {
-        CopyWithBounds(in, w, g, 4, 1000);
+        CopyWithBounds(in, w, g);
         w.Flush();
       },
       common::RunError);
   EXPECT_EQ(*out, copy.substr(0, copy.size() / 2));
 }
 
+// A run's files in memory, with K.GRA already made the backup.
 struct Files {
   common::MemoryFileSystem fs;
   std::shared_ptr<std::string> console_text = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(console_text, "Konsole");
+  std::optional<BackedUpGrammar> grammar;
 
-  explicit Files(size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {}
+  Files(const std::string& text, size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {
+    fs.Set("K.GRA", text);
+    grammar = BackUpGrammar("K", fs);
+  }
+  void Rewrite(const RuleGraph& g) { RewriteGrammar(*grammar, g, fs, console); }
   std::string Console() {
     console.Flush();
     return *console_text;
@@ -242,53 +251,39 @@ struct Files {
 };
 
 TEST(RewriteGrammar, WritesTheNewGrammarUnderItsNameOnlyWhenComplete) {
-  Files f;
   const std::string text = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
-  f.fs.Set("K.BAK", text);
-  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  Files f(text);
+  f.Rewrite(WithBounds(text, {1, 2}));
   EXPECT_EQ(f.Console(), "");
   EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{
                               {"K.BAK", text}, {"K.GRA", "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n"}}));
 }
 
-TEST(RewriteGrammar, LeavesTheUsersFilesAlone) {
-  Files f;
+// Another run may have put something else under K.BAK by now; the new
+// grammar is made from the one that was loaded.
+TEST(RewriteGrammar, WorksFromTheGrammarThatWasLoaded) {
   const std::string text = "1 A 2 : 0 0 0 | #\r\n";
-  f.fs.Set("K.BAK", text);
-  f.fs.Set(TemporaryName("K", 0), "mine");
-  f.fs.Set(TemporaryName("K", 1), "mine too");
-  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
-  EXPECT_EQ(f.Console(), "");
+  Files f(text);
+  f.fs.Set("K.BAK", "1 OTHER W 1 2 0 0 0 #");
+  f.Rewrite(WithBounds(text, {1, 2}));
   EXPECT_EQ(f.fs.Get("K.GRA"), "1 A 2 : 1 2 0 | #\r\n");
-  EXPECT_EQ(f.fs.Get(TemporaryName("K", 0)), "mine");
-  EXPECT_EQ(f.fs.Get(TemporaryName("K", 1)), "mine too");
-  EXPECT_EQ(f.fs.Files().size(), 4u);
 }
 
 TEST(RewriteGrammar, DiskErrorWhenNothingCanBeCreated) {
-  Files f;
   const std::string text = "1 A 2 : 0 0 0 | #\r\n";
-  f.fs.Set("K.BAK", text);
-  for (int i = 0; i < kTemporaryNameAttempts; ++i) f.fs.Block(TemporaryName("K", i));
-  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  Files f(text);
+  f.fs.Block("TEMP1");
+  f.Rewrite(WithBounds(text, {1, 2}));
   EXPECT_EQ(f.Console(), "Diskfehler\r\n");
   EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
-}
-
-TEST(RewriteGrammar, DiskErrorWhenTheBackupCannotBeRead) {
-  Files f;
-  RewriteGrammar("K", RuleGraph{}, f.fs, f.console);
-  EXPECT_EQ(f.Console(), "Diskfehler\r\n");
-  EXPECT_TRUE(f.fs.Files().empty());
 }
 
 TEST(RewriteGrammar, AFullDiskLeavesNoPartOfTheNewGrammar) {
   std::string text;
   for (int k = 1; k <= 200; ++k) text += std::to_string(k) + " A 1 : 0 0 0 | #\r\n";
-  Files f(text.size() / 2);
-  f.fs.Set("K.BAK", text);
+  Files f(text, text.size() / 2);
   RuleGraph g = LoadText(text);
-  EXPECT_THROW(RewriteGrammar("K", g, f.fs, f.console), common::RunError);
+  EXPECT_THROW(f.Rewrite(g), common::RunError);
   EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
 }
 

@@ -47,18 +47,6 @@ inline common::Reader FileReader(const std::string& text) {
   return reader;
 }
 
-/// Loads `text` in `parts` parts at the same time (see ReadGrammar).
-inline RuleGraph LoadTextInParts(std::string_view text, size_t parts, std::string* console = nullptr) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "TEST.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "Konsole");
-  RuleGraph g = ReadGrammar(in, w, parts);
-  w.Flush();
-  if (console != nullptr) *console = *out;
-  return g;
-}
-
 /// A random file of up to `tokens` grammar-like tokens: numbers, words,
 /// "#", ":", "|", overlong tokens, the odd ^Z, between separators; with
 /// `rules`, mostly whole rules of the compiled form.
