@@ -101,7 +101,7 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
     ThrowRunError("Sichern", name, error);
   }
-  ::close(fd);
+  if (::close(fd) != 0 && errno != EINTR) ThrowRunError("Schliessen", name, errno);
 }
 
 // Temporary files are named like this, the Xs made unique at creation.
