@@ -10,7 +10,6 @@
 #include <string>
 
 #include "common/run_error.h"
-#include "common/charset.h"
 #include "common/testing/memory_filesystem.h"
 #include "syllables/scanner.h"
 #include "syllables/test_support.h"
@@ -81,78 +80,6 @@ TEST(CopyWithBounds, ChangesOnlyTheTwoTokensAfterTheColon) {
   }
 }
 
-// The scanner in copy mode, byte by byte over a string: every separator is
-// copied as it is passed over, a token only when it is echoed.
-struct CopyingScanner {
-  explicit CopyingScanner(const std::string& t) : text(t) {}
-  const std::string& text;
-  std::string out;
-  /// The text ends at the first ^Z.
-  size_t end = std::min(text.find('\x1a'), text.size());
-  size_t at = 0;
-  std::string token;
-
-  void Scan() {
-    token.clear();
-    while (at < end && !common::IsTokenChar(static_cast<unsigned char>(text[at]))) out += text[at++];
-    while (at < end && common::IsTokenChar(static_cast<unsigned char>(text[at]))) {
-      if (token.size() < kMaxTokenLength) token += text[at];
-      ++at;
-    }
-  }
-  void Echo() { out += token; }
-};
-
-// The rewrite as a walk over the file with the scanner in copy mode, every
-// token echoed or replaced, in step with the loader's walk.
-std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
-  CopyingScanner s(text);
-  auto is = [&](char c) { return s.token.size() == 1 && s.token[0] == c; };
-  auto pass = [&] {
-    s.Echo();
-    s.Scan();
-  };
-  auto replace = [&](int16_t value) {
-    if (!s.token.empty()) s.out += std::to_string(value);
-    s.Scan();
-  };
-  size_t next = 0;
-  s.Scan();
-  for (;;) {
-    if (is('#')) pass();
-    if (s.token.empty()) break;
-    pass();
-    pass();
-    bool ended = false;
-    do {
-      if (s.token.empty()) {
-        ended = true;
-        break;
-      }
-      const AlternativeNode& node = g.alternatives[next++];
-      if (s.token[0] >= '0' && s.token[0] <= '9') {
-        do {
-          pass();
-        } while (!s.token.empty() && !is(':'));
-        if (s.token.empty()) {
-          ended = true;
-          break;
-        }
-        pass();
-        replace(node.min);
-        replace(node.max);
-        pass();
-        pass();
-      } else {
-        for (int i = 0; i < 6; ++i) pass();
-      }
-    } while (!is('#'));
-    if (ended) break;
-    pass();
-  }
-  return s.out;
-}
-
 // Distinct bounds for every sequence alternative.
 RuleGraph Numbered(RuleGraph g) {
   int16_t next = 100;
@@ -181,7 +108,7 @@ TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
     }
     RuleGraph g = Numbered(LoadText(text));
     std::string copy = Copy(text, g);
-    ASSERT_EQ(copy, CopyStepByStep(text, g)) << text;
+    ASSERT_EQ(copy, testing::CopyStepByStep(text, g)) << text;
     RuleGraph again = Numbered(LoadText(copy));
     ASSERT_EQ(again.rule_begin, g.rule_begin) << text;
     ASSERT_EQ(again.references, g.references) << text;
@@ -203,7 +130,7 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
     text += ' ';
   }
   RuleGraph g = Numbered(LoadText(text));
-  const std::string expected = CopyStepByStep(text, g);
+  const std::string expected = testing::CopyStepByStep(text, g);
   common::Reader in = testing::FileReader(text);
   auto out = std::make_shared<std::string>();
   common::Writer w = common::Writer::ToMemory(out, "T.GRA");
