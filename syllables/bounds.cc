@@ -13,9 +13,9 @@ constexpr int32_t kActive = INT32_MIN + 1;
 /// Sums are held at 32767 and -32768 instead of wrapping around.
 int Saturate(int sum) { return std::clamp<int>(sum, INT16_MIN, INT16_MAX); }
 
-/// The references that are followed are 1 to `followed`; any other adds
+/// The references that are followed are 1 to LastFollowed; any other adds
 /// nothing to a sum.
-unsigned Followed(const RuleGraph& g) { return static_cast<unsigned>(std::min(RuleCount(g), kMaxRules)); }
+unsigned LastFollowed(const RuleGraph& g) { return static_cast<unsigned>(std::min(RuleCount(g), kMaxRules)); }
 
 // The maxima. They do not depend on the order of computing: a rule from
 // which a cycle can be reached has the maximum 1000, and every other rule
@@ -28,7 +28,7 @@ struct Maxima {
   std::vector<int32_t> table;
 
   Maxima(const RuleGraph& graph, const std::vector<uint8_t>& recursive)
-      : g(graph), followed(Followed(graph)), table(followed + 1, kUnknown) {
+      : g(graph), followed(LastFollowed(graph)), table(followed + 1, kUnknown) {
     for (unsigned r = 1; r <= followed; ++r)
       if (recursive[r]) table[r] = kUnboundedCount;
   }
@@ -105,7 +105,7 @@ struct Minima {
         references(graph.references.begin()),
         reference_count(static_cast<uint32_t>(graph.references.size())),
         g(graph),
-        followed(Followed(graph)),
+        followed(LastFollowed(graph)),
         table(followed + 1, kUnknown),
         min_of(table.data()),
         kept(graph.alternatives.size(), 0) {}

@@ -35,6 +35,12 @@ struct Grammar {
   std::vector<std::vector<Alternative>> rules;
 };
 
+// a + b, held at 32767 and -32768 instead of wrapping around.
+int16_t SaturatingAdd(int16_t a, int16_t b) {
+  const int sum = int{a} + int{b};
+  return static_cast<int16_t>(sum > INT16_MAX ? INT16_MAX : sum < INT16_MIN ? INT16_MIN : sum);
+}
+
 // The search and the computation step by step.
 struct Literal {
   const Grammar& g;

@@ -111,7 +111,9 @@ TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
     ASSERT_EQ(copy, testing::CopyStepByStep(text, g)) << text;
     RuleGraph again = Numbered(LoadText(copy));
     ASSERT_EQ(again.rule_begin, g.rule_begin) << text;
-    ASSERT_EQ(again.references, g.references) << text;
+    ASSERT_TRUE(std::equal(again.references.begin(), again.references.end(), g.references.begin(),
+                           g.references.end()))
+        << text;
     // Writing the same bounds once more changes nothing.
     ASSERT_EQ(Copy(copy, again), copy) << text;
   }
