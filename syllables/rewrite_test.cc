@@ -95,17 +95,8 @@ RuleGraph Numbered(RuleGraph g) {
 // the one that the walk step by step makes, and it reads back to the same
 // structure.
 TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
-  const char* const pieces[] = {"#", ":", "|", "0", "12", "-3", "$0A", "1A", "(", "GENUS", "W", "x",
-                                " ", " ", "\r\n", "\t", ";", ")", "\x1a", "LONG"};
   for (unsigned seed = 1; seed <= 3000; ++seed) {
-    std::mt19937 random(seed);
-    std::string text;
-    int n = std::uniform_int_distribution<int>(0, 60)(random);
-    for (int i = 0; i < n; ++i) {
-      std::string piece = pieces[std::uniform_int_distribution<int>(0, 19)(random)];
-      text += piece == "LONG" ? std::string(std::uniform_int_distribution<int>(250, 600)(random), '7') : piece;
-      text += ' ';
-    }
+    const std::string text = testing::TokenSoup(seed, 60, seed % 2 == 0);
     RuleGraph g = Numbered(LoadText(text));
     std::string copy = Copy(text, g);
     ASSERT_EQ(copy, testing::CopyStepByStep(text, g)) << text;
