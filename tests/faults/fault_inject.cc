@@ -6,7 +6,8 @@
 //   FAULT_FUNC        read | write | close | rename | unlink | fsync | fchmod:
 //                     the family of calls that is counted (rename counts
 //                     rename, renameat and renameat2; unlink counts unlink,
-//                     unlinkat, remove; fsync counts fsync and fdatasync).
+//                     unlinkat, remove; fsync counts fsync and fdatasync;
+//                     read counts read and pread).
 //   FAULT_NTH         k >= 1: the k-th counted call is the faulty one;
 //                     0 or unset: no call fails, the calls are only counted.
 //   FAULT_ERRNO       the error of the faulty call: a name (EIO, ENOSPC,
@@ -289,6 +290,27 @@ ssize_t read(int fd, void* buf, size_t n) {
   errno = error;
   return result;
 }
+
+ssize_t pread(int fd, void* buf, size_t n, off_t offset) {
+  using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
+  static PreadFn real = Real<PreadFn>("pread");
+  Action action = DecideFd(kRead, fd);
+  ssize_t result;
+  int error = 0;
+  if (action == kFailCall) {
+    result = -1;
+    error = g.error;
+  } else {
+    size_t ask = action == kShortCall && Part(n) > 0 ? Part(n) : n;
+    result = real(fd, buf, ask, offset);
+    error = errno;
+  }
+  TraceFd("pread", fd, static_cast<long long>(n), result, error);
+  errno = error;
+  return result;
+}
+
+ssize_t pread64(int fd, void* buf, size_t n, off_t offset) { return pread(fd, buf, n, offset); }
 
 ssize_t write(int fd, const void* buf, size_t n) {
   Action action = DecideFd(kWrite, fd);
