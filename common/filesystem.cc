@@ -84,10 +84,11 @@ void RemoveTemporary() {
   if (g_temporary[0] != '\0') ::unlink(g_temporary);
 }
 
-// Makes `path` the file that an ending signal removes, or none when empty.
-void SetTemporary(const std::string& path) {
+// Removes the temporary file, which an ending signal then no longer does.
+void RemoveTemporaryNow() {
   SignalBlock block;
-  std::memcpy(g_temporary, path.c_str(), path.size() + 1);
+  RemoveTemporary();
+  g_temporary[0] = '\0';
 }
 
 // Makes the folder's entries durable. File systems that cannot sync a
@@ -199,6 +200,7 @@ std::optional<TemporaryFile> PosixFileSystem::CreateTemporary(const std::string&
                                                               unsigned permissions) {
   std::string path = FolderOf(beside) + kTemporaryPattern;
   if (path.size() >= sizeof g_temporary) return std::nullopt;
+  if (!AddSignalCleanup(RemoveTemporary)) return std::nullopt;
   int fd;
   {
     // The name is known to the signal handler from the moment the file
@@ -208,11 +210,9 @@ std::optional<TemporaryFile> PosixFileSystem::CreateTemporary(const std::string&
     if (fd < 0) return std::nullopt;
     std::memcpy(g_temporary, path.c_str(), path.size() + 1);
   }
-  AddSignalCleanup(RemoveTemporary);
   if (::fchmod(fd, permissions & 0777u) != 0) {
     ::close(fd);
-    ::unlink(path.c_str());
-    SetTemporary("");
+    RemoveTemporaryNow();
     return std::nullopt;
   }
   Writer writer = Writer::ToFd(fd, path, /*owns_fd=*/false);
@@ -242,8 +242,7 @@ bool PosixFileSystem::PutInPlace(TemporaryFile& file, const std::string& path) {
 
 void PosixFileSystem::Discard(TemporaryFile& file) {
   if (file.fd_ >= 0) ::close(std::exchange(file.fd_, -1));
-  ::unlink(file.path_.c_str());
-  SetTemporary("");
+  RemoveTemporaryNow();
 }
 
 bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
