@@ -96,15 +96,23 @@ starts() {
   [[ $(head -n "$(printf '%s\n' "$head" | wc -l)" "$2") == "$head" ]]
 }
 
-# True when block file $1 is a command ("$ " and the command on its first
-# line) followed by exactly what the command shows, run here.
+# True when block file $1 is one or more commands ("$ " and a command on
+# each of its first lines) followed by exactly what they show, run here.
 transcript() {
-  local command
-  command=$(head -n 1 "$1")
-  [[ $command == '$ '* ]] || { echo "  $(basename "$1") does not begin with \"\$ \"" >&2; return 1; }
-  local shown=$work/$(basename "$1").shown
-  bash -c "${command#'$ '}" </dev/null 2>&1 | nocr >"$shown" || true
-  tail -n +2 "$1" | cmp -s - "$shown" || { diff <(tail -n +2 "$1") "$shown" >&2 || true; return 1; }
+  local commands shown=$work/$(basename "$1").shown
+  commands=$(sed -n '/^\$ /!q; s/^\$ //p' "$1")
+  [[ -n $commands ]] || { echo "  $(basename "$1") does not begin with \"\$ \"" >&2; return 1; }
+  bash -c "$commands" </dev/null 2>&1 | nocr >"$shown" || true
+  awk 'shown || !/^\$ / { shown = 1; print }' "$1" >"$shown.wanted"
+  cmp -s "$shown.wanted" "$shown" || { diff "$shown.wanted" "$shown" >&2 || true; return 1; }
+}
+
+# The same in a folder of its own that holds the bundled examples.
+fresh_transcript() {
+  local folder=$work/$(basename "$1").folder
+  mkdir -p "$folder"
+  cp "$examples/beispiel.bgr" "$examples/namen.txt" "$folder"
+  (cd "$folder" && transcript "$1")
 }
 
 # Runs check $2 (a function of a block file and the rest of the arguments)
@@ -189,20 +197,20 @@ cd "$scratch/pipeline"
 cp "$examples/beispiel.bgr" "$examples/namen.txt" .
 umsetzen beispiel | nocr >umsetzen.screen
 each example-umsetzen-screen same umsetzen.screen
-each umsetzen-stop transcript
+each umsetzen-stop fresh_transcript
 wortklassen-einfuegen.sh BEISPIEL.GRA BEISPIEL.GRA
 silben beispiel | nocr >silben.screen
 nocr <BEISPIEL.GRA >annotated
 each example-silben-screen same silben.screen
 each example-start-rule head_and_lines annotated
 each example-grammar-head head_and_lines annotated
-each silben-stop transcript
+each silben-stop fresh_transcript
 RUFLIST_PRINTER=/dev/null ruflist /T /M namen </dev/null | nocr >ruflist.screen
 each example-ruflist-screen head_and_lines ruflist.screen
 printf 'mnamen\n' | RUFLIST_PRINTER=/dev/null ruflist | nocr >prompt.screen
 each ruflist-prompt-screen same prompt.screen
 export RUFLIST_PRINTER=/dev/null
-each ruflist-stop transcript
+each ruflist-stop fresh_transcript
 unset RUFLIST_PRINTER
 
 # Every checked block as the reader sees it. groff is wanted here; where it
