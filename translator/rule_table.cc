@@ -8,7 +8,7 @@
 namespace translator {
 namespace {
 
-static_assert(NameIndex::kSlots >= 4 * (kRuleTableSize + kWordClassSlots));
+static_assert(kNameIndexSlots >= 4 * (kRuleTableSize + kWordClassSlots));
 
 RuleName NameOf(std::string_view name) {
   RuleName stored;
@@ -17,14 +17,27 @@ RuleName NameOf(std::string_view name) {
   return stored;
 }
 
-bool operator==(const RuleName& a, const RuleName& b) {
+bool SameName(const RuleName& a, const RuleName& b) {
   return a.length == b.length && std::memcmp(a.text, b.text, kMaxRuleNameLength) == 0;
+}
+
+// The word classes' names as the table stores names.
+const std::array<RuleName, kWordClassSlots> kWordClassNames = [] {
+  std::array<RuleName, kWordClassSlots> names;
+  for (size_t c = 0; c < kWordClassSlots; ++c) names[c] = NameOf(kWordClassTable[c]);
+  return names;
+}();
+
+// The name that `number` (from the index) stands for.
+const RuleName& NameOfNumber(const RuleTable& table, int number) {
+  if (number >= SourceRuleNumber(1)) return table.names[static_cast<size_t>(number - SourceRuleNumber(1))];
+  return kWordClassNames[static_cast<size_t>(number - WordClassRuleNumber(1))];
 }
 
 // Where the search for `name` begins: the top bits of a product of its
 // characters, taken as three numbers.
 size_t HomeSlot(const RuleName& name) {
-  static_assert(kMaxRuleNameLength == 20 && NameIndex::kSlots == 1 << 13);
+  static_assert(kMaxRuleNameLength == 20 && kNameIndexSlots == 1 << 13);
   uint64_t first, second;
   uint32_t last;
   std::memcpy(&first, name.text, 8);
@@ -35,10 +48,10 @@ size_t HomeSlot(const RuleName& name) {
 }
 
 // The slot that holds `name`, or the free slot where it would go.
-size_t SlotOf(const NameIndex& index, const RuleName& name) {
+size_t SlotOf(const RuleTable& table, const RuleName& name) {
   size_t slot = HomeSlot(name);
-  while (index.slots[slot].number != 0 && !(index.slots[slot].name == name))
-    slot = (slot + 1) & (NameIndex::kSlots - 1);
+  while (table.index[slot] != 0 && !SameName(NameOfNumber(table, table.index[slot]), name))
+    slot = (slot + 1) & (kNameIndexSlots - 1);
   return slot;
 }
 
@@ -56,13 +69,10 @@ RuleTable::RuleTable() { ClearRules(*this); }
 
 void ClearRules(RuleTable& table) {
   table.count = 0;
-  table.index.slots.fill(NameIndex::Slot{});
-  for (size_t c = 1; c < kWordClassSlots; ++c) {
-    const RuleName name = NameOf(kWordClassTable[c - 1]);
-    NameIndex::Slot& slot = table.index.slots[SlotOf(table.index, name)];
-    slot.name = name;
-    slot.number = static_cast<int16_t>(WordClassRuleNumber(static_cast<int>(c)));
-  }
+  table.index.fill(0);
+  // The empty ninth slot of the word classes matches nothing.
+  for (size_t c = 1; c < kWordClassSlots; ++c)
+    table.index[SlotOf(table, kWordClassNames[c - 1])] = static_cast<int16_t>(WordClassRuleNumber(static_cast<int>(c)));
 }
 
 bool AddRule(RuleTable& table, std::string_view name) {
@@ -72,17 +82,14 @@ bool AddRule(RuleTable& table, std::string_view name) {
   ++table.count;
   // Of two rules of one name the first is found, and a rule hides the word
   // class of its name.
-  NameIndex::Slot& slot = table.index.slots[SlotOf(table.index, stored)];
-  if (slot.number < SourceRuleNumber(1)) {  // free, or a word class
-    slot.name = stored;
-    slot.number = static_cast<int16_t>(SourceRuleNumber(table.count));
-  }
+  int16_t& slot = table.index[SlotOf(table, stored)];
+  if (slot < SourceRuleNumber(1)) slot = static_cast<int16_t>(SourceRuleNumber(table.count));  // free, or a word class
   return true;
 }
 
 int ResolveRuleNumber(const RuleTable& rules, std::string_view name, common::Writer& console) {
   if (name.size() <= kMaxRuleNameLength) {
-    const int number = rules.index.slots[SlotOf(rules.index, NameOf(name))].number;
+    const int number = rules.index[SlotOf(rules, NameOf(name))];
     if (number != 0) return number;
   }
   return ReportUndefinedRule(name, console);

@@ -27,20 +27,9 @@ struct RuleName {
   std::string_view view() const { return std::string_view(text, length); }
 };
 
-/// Every name that a reference resolves by, with the number it resolves
-/// to: the first source rule of each name and the word classes that no
-/// source rule hides. Open addressing over a fixed number of slots, at most
-/// a quarter of them taken.
-struct NameIndex {
-  /// How many slots there are, a power of two.
-  static constexpr size_t kSlots = 8192;
-  struct Slot {
-    RuleName name;
-    /// The number a reference to the name resolves to; 0 for a free slot.
-    int16_t number = 0;
-  };
-  std::array<Slot, kSlots> slots;
-};
+/// Slots of the name index, a power of two: at most a quarter of them
+/// taken.
+inline constexpr size_t kNameIndexSlots = 8192;
 
 /// The rule names of one run. Entry k (1..count) is the k-th rule of the
 /// source. Fixed in size: nothing is allocated per rule.
@@ -52,8 +41,12 @@ struct RuleTable {
   std::array<RuleName, kRuleTableSize> names;
   /// The number of rules stored, 0..2000.
   int16_t count = 0;
-  /// The names that references resolve by.
-  NameIndex index;
+  /// The index of every name that a reference resolves by: the first
+  /// source rule of each name and the word classes that no source rule
+  /// hides. Open addressing: each slot holds 0 (free) or the number that a
+  /// reference to the name resolves to, a source rule's (whose name is its
+  /// entry) or a word class's.
+  std::array<int16_t, kNameIndexSlots> index;
 };
 
 /// Empties the table: no rule, the word classes in the index.
