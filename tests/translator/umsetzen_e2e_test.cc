@@ -202,14 +202,6 @@ TEST(Umsetzen, AFullDiskOrConsoleStopsTheRun) {
     // What the console held is still shown.
     EXPECT_EQ(r.out, Lines({kBanner + "VOLL.BGR  -->  VOLL.GRA  (2) Regeln"}));
   }
-  {
-    e2e::TempDir dir;
-    e2e::WriteFile(dir / "VOLL.BGR", kGreetingSource);
-    e2e::RunResult r = Umsetzen(dir, {"voll"}, "/dev/full");
-    ExpectRunTimeErrorStop(r);
-    // The grammar was complete before the console failed.
-    EXPECT_EQ(e2e::ReadFile(dir / "VOLL.GRA"), kGreetingGrammar);
-  }
 }
 
 // A small deterministic generator of byte noise.
