@@ -94,6 +94,8 @@ class TerminalSession {
 
   const std::string& out() const { return out_; }
 
+  void Signal(int signal_number) { ::kill(pid_, signal_number); }
+
  private:
   // Reads what is there within `ms`; false once the program's side is closed.
   bool Drain(int ms) {
@@ -149,17 +151,34 @@ TEST(RuflistTerminal, KeysWithoutEchoALineWithEchoAndTheSettingsPutBack) {
   EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM"), std::string("\x06J\x9ARGEN\0\0\0\0\0\0\0\0\0\x01\x01", 18));
 }
 
-TEST(RuflistTerminal, CtrlCAtThePromptPutsTheSettingsBack) {
-  e2e::TempDir dir;
-  TerminalSession s(dir.path(), {});
-  ASSERT_TRUE(s.started());
-  termios before = s.Settings();
-  ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
-  ASSERT_TRUE(s.WaitForSettings(KeyMode));
-  s.Type("\x03");
-  EXPECT_EQ(s.Finish(), 128 + SIGINT);
-  EXPECT_TRUE(SameSettings(before, s.Settings()));
-  EXPECT_FALSE(e2e::Exists(dir / "NAMEN.NAM"));
+// Every signal that ends the program by default, from the keyboard or
+// sent, finds the key mode in force and leaves the settings as they were.
+TEST(RuflistTerminal, ASignalAtThePromptPutsTheSettingsBack) {
+  struct Case {
+    int signal_number;
+    /// Typed instead of sent, when not empty.
+    const char* keys;
+  };
+  const Case cases[] = {
+      {SIGINT, "\x03"}, {SIGQUIT, "\x1c"}, {SIGTERM, ""}, {SIGHUP, ""},   {SIGUSR1, ""},
+      {SIGUSR2, ""},    {SIGALRM, ""},    {SIGVTALRM, ""}, {SIGPROF, ""}, {SIGXCPU, ""},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    TerminalSession s(dir.path(), {});
+    ASSERT_TRUE(s.started());
+    termios before = s.Settings();
+    ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
+    ASSERT_TRUE(s.WaitForSettings(KeyMode));
+    if (*c.keys != '\0') {
+      s.Type(c.keys);
+    } else {
+      s.Signal(c.signal_number);
+    }
+    EXPECT_EQ(s.Finish(), 128 + c.signal_number) << strsignal(c.signal_number);
+    EXPECT_TRUE(SameSettings(before, s.Settings())) << strsignal(c.signal_number);
+    EXPECT_FALSE(e2e::Exists(dir / "NAMEN.NAM"));
+  }
 }
 
 TEST(RuflistTerminal, TheRunTimeErrorStopPutsTheSettingsBack) {
