@@ -151,6 +151,18 @@ TEST(RuflistTerminal, KeysWithoutEchoALineWithEchoAndTheSettingsPutBack) {
   EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM"), std::string("\x06J\x9ARGEN\0\0\0\0\0\0\0\0\0\x01\x01", 18));
 }
 
+// A file name from the command line comes in the terminal's own bytes
+// and is shown as it came, not taken for code page 437.
+TEST(RuflistTerminal, AFileNameIsShownAsTyped) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "B\xC3\xA4R.TXT", "Anna\r\n");
+  TerminalSession s(dir.path(), {"/M", "b\xC3\xA4r"});
+  ASSERT_TRUE(s.started());
+  EXPECT_EQ(s.Finish(), 0) << s.out();
+  EXPECT_NE(s.out().find("\nB\xC3\xA4R.TXT -> B\xC3\xA4R.NAM\r"), std::string::npos) << s.out();
+  EXPECT_EQ(e2e::ReadFile(dir / "B\xC3\xA4R.NAM").substr(0, 5), "\x04" "ANNA");
+}
+
 // Every signal that ends the program by default, from the keyboard or
 // sent, finds the key mode in force and leaves the settings as they were.
 TEST(RuflistTerminal, ASignalAtThePromptPutsTheSettingsBack) {
