@@ -12,6 +12,7 @@
 
 #include "common/filesystem.h"
 #include "common/reader.h"
+#include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
 #include "common/writer.h"
 #include "translator/driver.h"
