@@ -18,7 +18,8 @@ inline constexpr size_t kMaxDecimalLength = 20;
 inline char* PutDecimal(char* to, long long n, size_t width = 0, char fill = ' ') {
   char digits[kMaxDecimalLength];
   size_t length = 0;
-  unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  unsigned long long u = static_cast<unsigned long long>(n);
+  if (n < 0) u = 0ULL - u;
   do {
     digits[kMaxDecimalLength - ++length] = static_cast<char>('0' + u % 10);
     u /= 10;

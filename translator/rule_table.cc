@@ -30,7 +30,8 @@ const std::array<RuleName, kWordClassSlots> kWordClassNames = [] {
 
 // The name that `number` (from the index) stands for.
 const RuleName& NameOfNumber(const RuleTable& table, int number) {
-  if (number >= SourceRuleNumber(1)) return table.names[static_cast<size_t>(number - SourceRuleNumber(1))];
+  if (number >= SourceRuleNumber(1))
+    return table.names[static_cast<size_t>(number - SourceRuleNumber(1))];
   return kWordClassNames[static_cast<size_t>(number - WordClassRuleNumber(1))];
 }
 
@@ -71,8 +72,10 @@ void ClearRules(RuleTable& table) {
   table.count = 0;
   table.index.fill(0);
   // The empty ninth slot of the word classes matches nothing.
-  for (size_t c = 1; c < kWordClassSlots; ++c)
-    table.index[SlotOf(table, kWordClassNames[c - 1])] = static_cast<int16_t>(WordClassRuleNumber(static_cast<int>(c)));
+  for (size_t c = 1; c < kWordClassSlots; ++c) {
+    const int number = WordClassRuleNumber(static_cast<int>(c));
+    table.index[SlotOf(table, kWordClassNames[c - 1])] = static_cast<int16_t>(number);
+  }
 }
 
 bool AddRule(RuleTable& table, std::string_view name) {
@@ -83,7 +86,8 @@ bool AddRule(RuleTable& table, std::string_view name) {
   // Of two rules of one name the first is found, and a rule hides the word
   // class of its name.
   int16_t& slot = table.index[SlotOf(table, stored)];
-  if (slot < SourceRuleNumber(1)) slot = static_cast<int16_t>(SourceRuleNumber(table.count));  // free, or a word class
+  const bool free_or_word_class = slot < SourceRuleNumber(1);
+  if (free_or_word_class) slot = static_cast<int16_t>(SourceRuleNumber(table.count));
   return true;
 }
 

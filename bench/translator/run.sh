@@ -21,7 +21,10 @@ umsetzen=$build/bin/umsetzen
 generator=$build/bin/umsetzen_bench_source
 floor=$build/bin/umsetzen_io_floor
 for tool in "$umsetzen" "$generator" "$floor"; do
-  [[ -x $tool ]] || { echo "missing $tool: build the targets umsetzen, umsetzen_bench_source and umsetzen_io_floor" >&2; exit 1; }
+  [[ -x $tool ]] || {
+    echo "missing $tool: build the targets umsetzen, umsetzen_bench_source and umsetzen_io_floor" >&2
+    exit 1
+  }
 done
 umsetzen=$(realpath "$umsetzen")
 floor=$(realpath "$floor")

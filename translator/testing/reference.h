@@ -23,7 +23,9 @@ struct ReferenceReader {
 
   /// The next byte, or -1 past the end.
   int Read() { return at < data.size() ? static_cast<unsigned char>(data[at++]) : -1; }
-  static bool IsToken(int c) { return c >= 0 && common::IsTokenChar(static_cast<unsigned char>(c)); }
+  static bool IsToken(int c) {
+    return c >= 0 && common::IsTokenChar(static_cast<unsigned char>(c));
+  }
 
   /// The next token into `*token`; false when the text has none left.
   bool Next(std::string* token) {
