@@ -40,7 +40,7 @@ void EndLine(Translation& t) {
 }
 
 // Writes a rule number in its four columns and a blank.
-void WriteRuleNumber(Translation& t, int number) {
+void WriteRuleNumberColumns(Translation& t, int number) {
   char* const start = t.out.Reserve(kMaxRuleNumberLength + 1);
   char* end = PutRuleNumber(start, number);
   *end++ = ' ';
@@ -86,7 +86,7 @@ bool WriteItem(Translation& t, bool& terminal) {
       terminal = true;
       return WriteTerminal(t);
     default:
-      WriteRuleNumber(t, ResolveRuleNumber(t.rules, t.token.view(), t.console));
+      WriteRuleNumberColumns(t, ResolveRuleNumber(t.rules, t.token.view(), t.console));
       return true;
   }
 }
@@ -144,7 +144,7 @@ bool WriteRules(Translation& t) {
   while (!AtEndOfSource(t.source) && NextToken(t.source, &t.rule_name)) {
     ++rule_counter;
     const bool has_item = ReadToken(t);
-    WriteRuleNumber(t, rule_counter);
+    WriteRuleNumberColumns(t, rule_counter);
     t.out.Write(t.rule_name.view());
     t.out.Put(' ');
     if (!has_item || !WriteAlternatives(t)) return false;
