@@ -3,16 +3,19 @@
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
+#include "common/hints.h"
 #include "common/program.h"
 #include "translator/driver.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> words = common::SplitWords(argc, argv);
-  common::PosixFileSystem fs;
+  common::PosixFileSystem files;
+  common::FirstInputKept fs(files);  // the source, kept for the hints
   common::Writer console = common::OpenStdoutConsole();
   return common::RunProgram("umsetzen", &console, [&] {
     int status = translator::RunUmsetzen(words, fs, console);
     console.Close();
+    common::ShowHints(common::SourceHints(fs.Name(), fs.Start()));
     return status;
   });
 }

@@ -176,9 +176,9 @@ TEST(Silben, FullDiskDuringTheRewriteKeepsTheGrammarInTheBackup) {
 // the word "#", so that many parts guess wrong where a rule begins.
 std::string LargeGrammar(bool hash_words) {
   std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
-  const std::string rule = hash_words ? "  12 REGEL    # 1 2 0 0 0\r\n   1 1 : 0 0 0\r\n|\r\n#\r\n"
-                                      : "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
-  while (grammar.size() < (size_t{9} << 20)) grammar += rule;
+  const std::string rule = hash_words ? " REGEL    # 1 2 0 0 0\r\n   1 1 : 0 0 0\r\n|\r\n#\r\n"
+                                      : " REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
+  for (int k = 2; grammar.size() < (size_t{9} << 20); ++k) grammar += std::to_string(k) + rule;
   return grammar;
 }
 
