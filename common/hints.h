@@ -18,7 +18,7 @@ namespace common {
 
 /// The most bytes at the start of a file that the hints look at: the traps
 /// show in the first lines, and a large file is not read a second time.
-inline constexpr size_t kHintScanLimit = 64 * 1024;
+inline constexpr size_t kHintScanLimit = size_t{64} * 1024;
 
 /// True when `text` is valid UTF-8 and holds at least one multi-byte
 /// sequence. A sequence cut off by the end of `text` is passed over, since
