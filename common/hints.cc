@@ -167,7 +167,14 @@ std::vector<std::string> GrammarHints(const std::string& name, std::string_view 
 }
 
 std::optional<Reader> FirstInputKept::OpenRead(const std::string& name) {
-  std::optional<Reader> reader = inner_.OpenRead(name);
+  return Keep(inner_.OpenRead(name));
+}
+
+std::optional<Reader> FirstInputKept::OpenResolved(const std::string& path, FileInfo& info) {
+  return Keep(inner_.OpenResolved(path, info));
+}
+
+std::optional<Reader> FirstInputKept::Keep(std::optional<Reader> reader) {
   if (reader && !first_) first_ = reader->PartFrom(0);
   return reader;
 }

@@ -59,6 +59,7 @@ class FirstInputKept : public FileSystem {
   explicit FirstInputKept(FileSystem& inner) : inner_(inner) {}
 
   std::optional<Reader> OpenRead(const std::string& name) override;
+  std::optional<Reader> OpenResolved(const std::string& path, FileInfo& info) override;
   std::optional<Writer> Create(const std::string& name, bool exclusive = false) override {
     return inner_.Create(name, exclusive);
   }
@@ -66,6 +67,19 @@ class FirstInputKept : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
   bool Remove(const std::string& name) override { return inner_.Remove(name); }
   bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
+  std::string Resolve(const std::string& name) override { return inner_.Resolve(name); }
+  std::optional<FileInfo> Inspect(const std::string& path) override { return inner_.Inspect(path); }
+  bool RenameResolved(const std::string& from, const std::string& to) override {
+    return inner_.RenameResolved(from, to);
+  }
+  std::optional<TemporaryFile> CreateTemporary(const std::string& beside, unsigned permissions) override {
+    return inner_.CreateTemporary(beside, permissions);
+  }
+  void Finish(TemporaryFile& file) override { inner_.Finish(file); }
+  bool PutInPlace(TemporaryFile& file, const std::string& path) override {
+    return inner_.PutInPlace(file, path);
+  }
+  void Discard(TemporaryFile& file) override { inner_.Discard(file); }
 
   /// The name of that file as the program formed it; empty when none was
   /// opened.
@@ -77,6 +91,9 @@ class FirstInputKept : public FileSystem {
   std::string Start();
 
  private:
+  /// Keeps a second reader over `reader` when it is the first one opened.
+  std::optional<Reader> Keep(std::optional<Reader> reader);
+
   FileSystem& inner_;
   /// The second reader over the first file opened, from its first byte.
   std::optional<Reader> first_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_filesystem.h"
+
 namespace common {
 namespace {
 

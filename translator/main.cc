@@ -5,9 +5,12 @@
 #include "common/filesystem.h"
 #include "common/hints.h"
 #include "common/program.h"
+#include "common/standard_descriptors.h"
 #include "translator/driver.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: see GuardStandardDescriptors.
+  common::GuardStandardDescriptors();
   std::vector<std::string> words = common::SplitWords(argc, argv);
   common::PosixFileSystem files;
   common::FirstInputKept fs(files);  // the source, kept for the hints

@@ -4,7 +4,7 @@
 // clean input; the exit status, standard output and the files as without.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +37,8 @@ struct Case {
   std::string output;
   long output_size = -1;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::vector<Case> Cases() {
   const std::string source_cp437 = "Satz\r\n   _Gr\x81\xE1" "e 2 2 0 0 0\r\n#\r\n";
