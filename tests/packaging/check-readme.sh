@@ -42,19 +42,24 @@ fi
 
 # The README's blocks as one script. Each run block writes what it shows to
 # $shown/N as well, for the output block that may follow it.
+# When a block fails, the shell ends at once; what the block showed is
+# shown then.
+{
+  echo 'exec 3>&1'
+  echo 'trap '\''status=$?; [ -n "$readme_block" ] && cat "$readme_block" >&3; exit $status'\'' EXIT'
 awk -v shown="$scratch/shown" '
   function quote(s) { gsub(/\047/, "\047\\\047\047", s); return "\047" s "\047" }
   /^<!-- readme-test: / { kind = $3; arg = $4; if (arg == "-->") arg = ""; next }
   kind != "" && /^```/ && !inside {
     inside = 1
-    if (kind == "run") { n++; print "{"; }
+    if (kind == "run") { n++; print "readme_block=" quote(shown "/" n); print "{" }
     else if (kind == "file") print "cat >" quote(arg) " <<\047README-FILE\047"
     else if (kind == "output") { out++; expected = shown "/expected." n; printf "" > expected }
     next
   }
   inside && /^```/ {
     inside = 0
-    if (kind == "run") print "} >" quote(shown "/" n) " 2>&1 </dev/null; cat " quote(shown "/" n)
+    if (kind == "run") print "} >\"$readme_block\" 2>&1 </dev/null; cat \"$readme_block\"; readme_block="
     else if (kind == "file") print "README-FILE"
     else if (kind == "output") close(expected)
     kind = ""
@@ -63,7 +68,8 @@ awk -v shown="$scratch/shown" '
   inside && kind == "run" && /--preset test/ { print ": left out: " quote($0); next }
   inside && kind == "output" { print >> expected; next }
   inside { print }
-' "$clone/README.md" >"$scratch/readme.sh"
+' "$clone/README.md"
+} >"$scratch/readme.sh"
 grep -q 'cmake --install' "$scratch/readme.sh" || fail "the README shows no install command to run"
 grep -q -- '--preset example' "$scratch/readme.sh" || fail "the README shows no example command to run"
 
