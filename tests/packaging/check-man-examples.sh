@@ -211,6 +211,7 @@ printf 'mnamen\n' | RUFLIST_PRINTER=/dev/null ruflist | nocr >prompt.screen
 each ruflist-prompt-screen same prompt.screen
 export RUFLIST_PRINTER=/dev/null
 each ruflist-stop fresh_transcript
+each hint fresh_transcript
 unset RUFLIST_PRINTER
 
 # Every checked block as the reader sees it. groff is wanted here; where it
