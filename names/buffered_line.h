@@ -1,6 +1,8 @@
 // The shortcut of the conversion for the common line: a name line that lies
 // whole in the reader's buffer is converted straight from there, sixteen
-// bytes at a time, without being copied out or upcased whole.
+// bytes at a time (common/bytes16.h), without being copied out or upcased
+// whole. It makes the conversion of a long list about twice as fast as
+// reading every line on its own (bench/names/run.sh).
 #pragma once
 
 #include <cstddef>
@@ -25,7 +27,7 @@ enum class BufferedEnd {
   kLineLeft,
 };
 
-/// Converts name lines one after the other straight from `run`, the bytes
+/// Converts name lines one after the other straight from `span`, the bytes
 /// that `text` has buffered (text.Available()), into records of gender
 /// `genus` appended to `name_file`, through the run's record buffer
 /// `record`. A line is converted this way when it begins with a name
@@ -34,7 +36,7 @@ enum class BufferedEnd {
 /// behind it. Any other line is left unread to the general path, since
 /// whether it is dropped may depend on bytes beyond the buffer. A failing
 /// record write or end-of-text test throws common::RunError.
-BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view run, NameRecord& record,
+BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, NameRecord& record,
                                  common::Writer& name_file, uint8_t genus);
 
 }  // namespace names

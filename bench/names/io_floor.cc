@@ -1,7 +1,7 @@
-// The least that a conversion of a name list must do: read the list once,
-// in blocks of the size the reader uses, find each line end, and write 18
-// bytes for every line, in blocks of the size the writer uses. ruflist is
-// timed against it.
+// The least that a conversion of a name list must do: read the list once
+// through a buffer of 64 KB as ruflist's reader does, find each line end,
+// and write 18 bytes for every line through a buffer of 64 KB as its writer
+// does. ruflist is timed against it.
 //
 // Usage: io_floor NAMEN.TXT NAMEN.NAM
 #include <fcntl.h>
