@@ -39,50 +39,19 @@ unsigned LineEnds(Bytes16 b) {
 // The bytes of `b` that are a "2", as HighBits16.
 unsigned Marks(Bytes16 b) { return common::HighBits16(common::Equal16(b, common::Splat16('2'))); }
 
-// Where the line that begins at the first byte of a span of buffered bytes
-// ends, and where its stress mark stands.
-struct LineExtent {
-  // Index of the CR or 26 that ends the line, or the span's size when the
-  // span holds neither.
-  size_t end;
-  // Index of the line's first "2" when there is one in front of `end`;
-  // otherwise any index from `end` on.
-  size_t first_mark;
-};
-
-// The extent of the line at the start of `span`, whose first bytes are
-// `first` (LoadUpTo16(span, 0)).
-LineExtent ScanLine(std::string_view span, Bytes16 first) {
-  using common::FirstSet16;
-  unsigned ends = LineEnds(first);
-  unsigned marks = Marks(first);
-  if (ends != 0) return {FirstSet16(ends), FirstSet16(marks)};
-  // A line longer than sixteen bytes.
-  size_t mark = marks != 0 ? FirstSet16(marks) : span.size();
-  for (size_t at = kBytes16Size; at < span.size(); at += kBytes16Size) {
-    Bytes16 b = common::LoadUpTo16(span, at);
-    if (mark == span.size() && Marks(b) != 0) mark = at + FirstSet16(Marks(b));
-    ends = LineEnds(b);
-    if (ends != 0) return {at + FirstSet16(ends), mark};
-  }
-  return {span.size(), span.size()};
-}
-
-// Stores into `record` the name of a line with the extent `line`, whose
-// first 16 bytes are `first` and whose bytes 1 to 16 are `second`: the line
-// kept to its first 255 characters, its first "2" taken out, cut to the
-// name field and upcased, and the Betonung that goes with it. Only the
-// name's own bytes of the field change.
-void StoreLineName(NameRecord& record, LineExtent line, Bytes16 first, Bytes16 second) {
+// Stores into `record` the name of a line of `end` bytes (less than 16),
+// whose first 16 bytes are `first` and whose bytes 1 to 16 are `second`:
+// the line's first "2" taken out, the rest cut to the name field and
+// upcased, and the Betonung that goes with it. Only the name's own bytes of
+// the field change.
+void StoreLineName(NameRecord& record, size_t end, Bytes16 first, Bytes16 second) {
   using common::FirstBytes16, common::UpcaseUmlaut16;
-  size_t kept = std::min(line.end, kMaxLineLength);
-  bool stressed = line.first_mark < kept;
-  size_t length = std::min(kMaxNameLength, kept - (stressed ? 1 : 0));
-  // The field takes at most the first 16 bytes of the line, one of them
-  // perhaps the "2" that is taken out.
+  size_t mark = common::FirstSet16(Marks(first));
+  bool stressed = mark < end;
+  size_t length = std::min(kMaxNameLength, end - (stressed ? 1 : 0));
   Bytes16 name = UpcaseUmlaut16(first);
-  if (stressed && line.first_mark < length) {
-    Bytes16 before = FirstBytes16(line.first_mark);
+  if (stressed) {
+    Bytes16 before = FirstBytes16(mark);
     name = (name & before) | (UpcaseUmlaut16(second) & ~before);
   }
   // The 15 bytes of the name field and the Genus behind them, as sixteen
@@ -114,16 +83,19 @@ BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, Na
       first = common::LoadUpTo16(rest, 0);
       second = common::LoadUpTo16(rest, 1);
     }
-    LineExtent line = ScanLine(rest, first);
-    size_t next = at + line.end;  // the first byte behind the line and its end
-    if (next == span.size()) break;
+    // A line that does not end within its first sixteen bytes is for the
+    // general path; so is one whose end is not in the buffer.
+    unsigned ends = LineEnds(first);
+    if (ends == 0) break;
+    size_t end = common::FirstSet16(ends);
+    size_t next = at + end;  // the first byte behind the line and its end
     if (bytes[next] == '\r') {
       // Whether an LF follows is asked of the next read, which may fail:
       // then the line is not converted. The general path does that.
       if (++next == span.size()) break;
       if (bytes[next] == '\n') ++next;
     }
-    StoreLineName(record, line, first, second);
+    StoreLineName(record, end, first, second);
     AppendRecord(name_file, record);
     at = next;
     // A byte above 32 right behind the line: more names follow.
