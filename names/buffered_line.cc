@@ -15,7 +15,6 @@ namespace names {
 namespace {
 
 using common::Bytes16;
-using common::kBytes16Size;
 
 // True for the bytes that begin a name line once upcased.
 const std::array<bool, 256>& NameStarts() {
@@ -74,15 +73,8 @@ BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, Na
   size_t at = 0;  // the first byte of the line
   for (;;) {
     if (at == span.size() || !starts[bytes[at]]) break;
-    std::string_view rest(span.data() + at, span.size() - at);
-    Bytes16 first, second;
-    if (rest.size() > kBytes16Size) {
-      first = common::Load16(bytes + at);
-      second = common::Load16(bytes + at + 1);
-    } else {
-      first = common::LoadUpTo16(rest, 0);
-      second = common::LoadUpTo16(rest, 1);
-    }
+    Bytes16 first = common::LoadUpTo16(span, at);
+    Bytes16 second = common::LoadUpTo16(span, at + 1);
     // A line that does not end within its first sixteen bytes is for the
     // general path; so is one whose end is not in the buffer.
     unsigned ends = LineEnds(first);
