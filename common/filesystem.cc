@@ -6,7 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
+
+#include "common/fatal_signals.h"
+#include "common/run_error.h"
 
 namespace common {
 namespace {
@@ -46,7 +52,79 @@ std::string MatchInFolder(const std::string& folder, const std::string& componen
   return matches == 1 ? found : component;
 }
 
+FileInfo InfoOf(const struct stat& st) {
+  FileInfo info;
+  info.device = static_cast<uint64_t>(st.st_dev);
+  info.inode = static_cast<uint64_t>(st.st_ino);
+  info.permissions = static_cast<unsigned>(st.st_mode) & 0777u;
+  return info;
+}
+
+// Opens the regular file at `path`, naming it `name` in reports. Opened
+// without blocking, so that a FIFO without a writer or a device does not
+// hold the run up before it is found not to be a plain file.
+std::optional<Reader> OpenRegular(const std::string& path, const std::string& name, FileInfo& info) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  info = InfoOf(st);
+  return Reader::FromFd(fd, name);
+}
+
+// The temporary file that an ending signal removes: its path, or an empty
+// string. Changed only with the signals blocked.
+char g_temporary[4096];
+
+void RemoveTemporary() {
+  if (g_temporary[0] != '\0') ::unlink(g_temporary);
+}
+
+// Removes the temporary file, which an ending signal then no longer does.
+void RemoveTemporaryNow() {
+  SignalBlock block;
+  RemoveTemporary();
+  g_temporary[0] = '\0';
+}
+
+// Makes the folder's entries durable. File systems that cannot sync a
+// folder (EINVAL) keep their entries without it.
+void SyncFolder(const std::string& folder) {
+  const std::string name = folder.empty() ? "." : folder;
+  int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowRunError("Sichern", name, errno);
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    const int error = errno;
+    ::close(fd);
+    ThrowRunError("Sichern", name, error);
+  }
+  if (::close(fd) != 0 && errno != EINTR) ThrowRunError("Schliessen", name, errno);
+}
+
+// Temporary files are named like this, the Xs made unique at creation.
+constexpr char kTemporaryPattern[] = "GWXXXXXX.TMP";
+constexpr int kTemporarySuffix = 4;
+
 }  // namespace
+
+TemporaryFile::TemporaryFile(std::string path, Writer writer, int fd)
+    : path_(std::move(path)), writer_(std::move(writer)), fd_(fd) {}
+
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : path_(std::move(other.path_)), writer_(std::move(other.writer_)), fd_(std::exchange(other.fd_, -1)) {}
+
+TemporaryFile::~TemporaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 std::string ResolveDosPath(std::string_view name) {
   std::string spelled(name);
@@ -77,17 +155,8 @@ std::string ResolveDosPath(std::string_view name) {
 }
 
 std::optional<Reader> PosixFileSystem::OpenRead(const std::string& name) {
-  // Opened without blocking, so that a FIFO without a writer or a device
-  // does not hold the run up before it is found not to be a plain file.
-  int fd = ::open(ResolveDosPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return Reader::FromFd(fd, name);
+  FileInfo info;
+  return OpenRegular(ResolveDosPath(name), name, info);
 }
 
 std::optional<Writer> PosixFileSystem::Create(const std::string& name, bool exclusive) {
@@ -111,66 +180,76 @@ bool PosixFileSystem::Remove(const std::string& name) {
   return ::unlink(ResolveDosPath(name).c_str()) == 0;
 }
 
+std::string PosixFileSystem::Resolve(const std::string& name) { return ResolveDosPath(name); }
+
+std::optional<Reader> PosixFileSystem::OpenResolved(const std::string& path, FileInfo& info) {
+  return OpenRegular(path, path, info);
+}
+
+std::optional<FileInfo> PosixFileSystem::Inspect(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return InfoOf(st);
+}
+
+bool PosixFileSystem::RenameResolved(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<TemporaryFile> PosixFileSystem::CreateTemporary(const std::string& beside,
+                                                              unsigned permissions) {
+  std::string path = FolderOf(beside) + kTemporaryPattern;
+  if (path.size() >= sizeof g_temporary) return std::nullopt;
+  if (!AddSignalCleanup(RemoveTemporary)) return std::nullopt;
+  int fd;
+  {
+    // The name is known to the signal handler from the moment the file
+    // exists.
+    SignalBlock block;
+    fd = ::mkostemps(path.data(), kTemporarySuffix, O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::memcpy(g_temporary, path.c_str(), path.size() + 1);
+  }
+  if (::fchmod(fd, permissions & 0777u) != 0) {
+    ::close(fd);
+    RemoveTemporaryNow();
+    return std::nullopt;
+  }
+  Writer writer = Writer::ToFd(fd, path, /*owns_fd=*/false);
+  return TemporaryFile(path, std::move(writer), fd);
+}
+
+void PosixFileSystem::Finish(TemporaryFile& file) {
+  file.writer_.Flush();
+  const int fd = std::exchange(file.fd_, -1);
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ThrowRunError("Sichern", file.path_, error);
+  }
+  if (::close(fd) != 0 && errno != EINTR) ThrowRunError("Schliessen", file.path_, errno);
+}
+
+bool PosixFileSystem::PutInPlace(TemporaryFile& file, const std::string& path) {
+  {
+    SignalBlock block;
+    if (::rename(file.path_.c_str(), path.c_str()) != 0) return false;
+    g_temporary[0] = '\0';
+  }
+  SyncFolder(FolderOf(path));
+  return true;
+}
+
+void PosixFileSystem::Discard(TemporaryFile& file) {
+  if (file.fd_ >= 0) ::close(std::exchange(file.fd_, -1));
+  RemoveTemporaryNow();
+}
+
 bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (::stat(ResolveDosPath(a).c_str(), &sa) != 0) return false;
   if (::stat(ResolveDosPath(b).c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-std::optional<Reader> MemoryFileSystem::OpenRead(const std::string& name) {
-  if (blocked_.count(name)) return std::nullopt;
-  auto it = files_.find(name);
-  if (it == files_.end()) return std::nullopt;
-  // The reader sees the file as it is now; later writes go to a new string.
-  auto snapshot = std::make_shared<const std::string>(*it->second);
-  return Reader::FromMemory(*snapshot, snapshot, name);
-}
-
-std::optional<Writer> MemoryFileSystem::Create(const std::string& name, bool exclusive) {
-  if (blocked_.count(name)) return std::nullopt;
-  if (exclusive && files_.count(name)) return std::nullopt;
-  auto content = std::make_shared<std::string>();
-  files_[name] = content;
-  return Writer::ToMemory(content, name, capacity_);
-}
-
-std::optional<Writer> MemoryFileSystem::OpenAppend(const std::string& name) {
-  if (blocked_.count(name)) return std::nullopt;
-  auto it = files_.find(name);
-  if (it == files_.end()) return std::nullopt;
-  return Writer::ToMemory(it->second, name, capacity_);
-}
-
-bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
-  auto it = files_.find(from);
-  if (it == files_.end() || blocked_.count(to)) return false;
-  auto content = it->second;
-  files_.erase(it);
-  files_[to] = content;
-  return true;
-}
-
-bool MemoryFileSystem::Remove(const std::string& name) { return files_.erase(name) > 0; }
-
-bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
-  return a == b && files_.count(a) > 0;
-}
-
-void MemoryFileSystem::Set(const std::string& name, std::string content) {
-  files_[name] = std::make_shared<std::string>(std::move(content));
-}
-
-std::optional<std::string> MemoryFileSystem::Get(const std::string& name) const {
-  auto it = files_.find(name);
-  if (it == files_.end()) return std::nullopt;
-  return *it->second;
-}
-
-std::map<std::string, std::string> MemoryFileSystem::Files() const {
-  std::map<std::string, std::string> out;
-  for (const auto& [name, content] : files_) out[name] = *content;
-  return out;
 }
 
 }  // namespace common

@@ -11,6 +11,7 @@
 
 #include "common/cmdline.h"
 #include "common/filesystem.h"
+#include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
 #include "common/writer.h"
 #include "names/conversion.h"

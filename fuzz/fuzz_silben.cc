@@ -1,9 +1,9 @@
 // Counts the syllables of an arbitrary compiled grammar in memory. The run
 // must keep the input as the backup, change nothing but the numbers after
 // the colons (when the input holds no end-of-file byte and no overlong
-// token), and reproduce its own output when run on it. Reading the input in
-// parts and rewriting it in pieces, as a large grammar is, must give what
-// one go gives.
+// token), and reproduce its own output when run on it. The rewrite, which
+// copies the spans between the places that the loader recorded, must give
+// what the walk with the scanner in copy mode, token by token, gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,10 +12,12 @@
 
 #include "common/charset.h"
 #include "common/filesystem.h"
+#include "common/testing/memory_filesystem.h"
 #include "common/writer.h"
 #include "syllables/driver.h"
 #include "syllables/loader.h"
 #include "syllables/rewrite.h"
+#include "syllables/test_support.h"
 
 namespace {
 
@@ -64,59 +66,33 @@ bool IsDecimal(const std::string& s) {
   return true;
 }
 
-// Loads `input` in `parts` parts; what the loader said goes to `*said`.
-syllables::RuleGraph Load(const std::shared_ptr<const std::string>& input, size_t parts, std::string* said) {
-  common::Reader in = common::Reader::FromMemory(*input, input, "F.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "console");
-  syllables::RuleGraph g = syllables::ReadGrammar(in, console, parts);
-  console.Close();
-  *said = *out;
-  return g;
-}
-
-bool SameGraph(const syllables::RuleGraph& a, const syllables::RuleGraph& b) {
-  if (a.alternatives.size() != b.alternatives.size()) return false;
-  for (size_t i = 0; i < a.alternatives.size(); ++i) {
-    const syllables::AlternativeNode &x = a.alternatives[i], &y = b.alternatives[i];
-    if (x.first_reference != y.first_reference || x.terminal != y.terminal || x.min != y.min || x.max != y.max)
-      return false;
-  }
-  return a.rule_begin == b.rule_begin && a.references == b.references && a.bound_places == b.bound_places &&
-         a.long_tokens == b.long_tokens && a.text_size == b.text_size;
-}
-
-std::string Rewrite(const std::shared_ptr<const std::string>& input, const syllables::RuleGraph& g,
-                    size_t threads, uint64_t piece_size) {
-  common::Reader in = common::Reader::FromMemory(*input, input, "F.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "F.GRA");
-  syllables::CopyWithBounds(in, w, g, threads, piece_size);
-  w.Close();
-  return *out;
-}
-
-void CheckParts(const std::string& text) {
+// The rewrite of `text` with distinct bounds, so that a place that takes
+// the wrong ones shows, against the walk token by token.
+void CheckRewrite(const std::string& text) {
   auto input = std::make_shared<const std::string>(text);
-  std::string said, said_in_parts;
-  syllables::RuleGraph g = Load(input, 1, &said);
-  Check(SameGraph(Load(input, 2 + text.size() % 6, &said_in_parts), g));
-  Check(said_in_parts == said);
-  // Distinct bounds, so that a piece that takes the wrong ones shows.
+  common::Reader in = common::Reader::FromMemory(*input, input, "F.BAK");
+  auto said = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(said, "console");
+  syllables::RuleGraph g = syllables::ReadGrammar(in, console);
   int16_t next = 1;
   for (syllables::AlternativeNode& node : g.alternatives) {
     if (node.terminal) continue;
     node.min = next++;
     node.max = next++;
   }
-  Check(Rewrite(input, g, 3, 1 + text.size() % 17) == Rewrite(input, g, 1, 0));
+  common::Reader again = common::Reader::FromMemory(*input, input, "F.BAK");
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "F.GRA");
+  syllables::CopyWithBounds(again, w, g);
+  w.Close();
+  Check(*out == syllables::testing::CopyStepByStep(text, g));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
-  CheckParts(input);
+  CheckRewrite(input);
   Outcome first = Count(input);
   Check(first.status == 0);
   Check(first.backup == input);

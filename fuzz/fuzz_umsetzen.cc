@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/filesystem.h"
+#include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
 #include "common/writer.h"
 #include "translator/driver.h"

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/testing/memory_filesystem.h"
 #include "common/cmdline.h"
 #include "common/run_error.h"
 #include "names/name_record.h"

@@ -1,27 +1,21 @@
 #include "syllables/backup.h"
 
-#include <system_error>
 #include <utility>
 
 namespace syllables {
 
-BackupRename::BackupRename(common::FileSystem& fs, std::string from, std::string to, bool beside)
-    : fs_(fs), from_(std::move(from)), to_(std::move(to)) {
-  if (beside) {
-    try {
-      thread_ = std::thread([this] { renamed_ = fs_.Rename(from_, to_); });
-      return;
-    } catch (const std::system_error&) {
-    }
-  }
-  renamed_ = fs_.Rename(from_, to_);
-}
-
-BackupRename::~BackupRename() { Wait(); }
-
-bool BackupRename::Wait() {
-  if (thread_.joinable()) thread_.join();
-  return renamed_;
+std::optional<BackedUpGrammar> BackUpGrammar(const std::string& base, common::FileSystem& fs) {
+  std::string grammar = fs.Resolve(base + ".GRA");
+  std::string backup = fs.Resolve(base + ".BAK");
+  common::FileInfo info;
+  std::optional<common::Reader> input = fs.OpenResolved(grammar, info);
+  if (!input) return std::nullopt;
+  // A rename onto another name of the same file would leave the grammar
+  // under neither name (or under one that leads to itself).
+  const std::optional<common::FileInfo> old_backup = fs.Inspect(backup);
+  if (old_backup && common::SameFile(*old_backup, info)) return std::nullopt;
+  if (!fs.RenameResolved(grammar, backup)) return std::nullopt;
+  return BackedUpGrammar{std::move(grammar), std::move(backup), std::move(*input), info.permissions};
 }
 
 }  // namespace syllables

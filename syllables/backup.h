@@ -1,38 +1,32 @@
-// The backup: NAME.GRA renamed to NAME.BAK, which replaces an older backup
-// in one step, so that the older one stays when NAME.GRA is missing.
+// The backup: BASE.GRA and BASE.BAK looked up once, the grammar opened,
+// then renamed to BASE.BAK in one step, which replaces an older backup and
+// keeps it when BASE.GRA is missing. Every later step uses the names found
+// here and reads the file opened here.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "common/filesystem.h"
+#include "common/reader.h"
 
 namespace syllables {
 
-/// The rename of a grammar to its backup. Replacing an older backup makes
-/// the system free that file's pages, which takes a while for a large one;
-/// the rename can then go on in a thread of its own beside the rest of the
-/// work, which must not touch the file system until Wait.
-class BackupRename {
- public:
-  /// Renames `from` to `to` in `fs`; with `beside`, in a thread of its own
-  /// when one can be had.
-  BackupRename(common::FileSystem& fs, std::string from, std::string to, bool beside);
-  BackupRename(const BackupRename&) = delete;
-  BackupRename& operator=(const BackupRename&) = delete;
-  /// Waits for the rename.
-  ~BackupRename();
-
-  /// Waits for the rename; true when it worked.
-  bool Wait();
-
- private:
-  common::FileSystem& fs_;
-  std::string from_;
-  std::string to_;
-  /// Set by the rename, read once it is over.
-  bool renamed_ = false;
-  std::thread thread_;
+/// The grammar of a run, once it has become the backup.
+struct BackedUpGrammar {
+  /// Where the grammar was, and where the new one goes.
+  std::string grammar;
+  /// Where the grammar is now.
+  std::string backup;
+  /// The grammar, open from before the rename; read from its start.
+  common::Reader input;
+  /// Its permission bits, which the new grammar gets.
+  unsigned permissions = 0;
 };
+
+/// Opens BASE.GRA and renames it to BASE.BAK. Nullopt, with nothing
+/// changed, when BASE.GRA is no regular file that can be read, when both
+/// names lead to one file, or when the rename fails.
+std::optional<BackedUpGrammar> BackUpGrammar(const std::string& base, common::FileSystem& fs);
 
 }  // namespace syllables

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "syllables/threads.h"
-
 namespace syllables {
 namespace {
 
@@ -15,9 +13,9 @@ constexpr int32_t kActive = INT32_MIN + 1;
 /// Sums are held at 32767 and -32768 instead of wrapping around.
 int Saturate(int sum) { return std::clamp<int>(sum, INT16_MIN, INT16_MAX); }
 
-/// The references that are followed are 1 to `followed`; any other adds
+/// The references that are followed are 1 to LastFollowed; any other adds
 /// nothing to a sum.
-unsigned Followed(const RuleGraph& g) { return static_cast<unsigned>(std::min(RuleCount(g), kMaxRules)); }
+unsigned LastFollowed(const RuleGraph& g) { return static_cast<unsigned>(std::min(RuleCount(g), kMaxRules)); }
 
 // The maxima. They do not depend on the order of computing: a rule from
 // which a cycle can be reached has the maximum 1000, and every other rule
@@ -30,7 +28,7 @@ struct Maxima {
   std::vector<int32_t> table;
 
   Maxima(const RuleGraph& graph, const std::vector<uint8_t>& recursive)
-      : g(graph), followed(Followed(graph)), table(followed + 1, kUnknown) {
+      : g(graph), followed(LastFollowed(graph)), table(followed + 1, kUnknown) {
     for (unsigned r = 1; r <= followed; ++r)
       if (recursive[r]) table[r] = kUnboundedCount;
   }
@@ -74,21 +72,11 @@ struct Maxima {
   }
 };
 
-void ComputeMaxima(RuleGraph& g, const std::vector<uint8_t>& recursive, size_t threads) {
+void ComputeMaxima(RuleGraph& g, const std::vector<uint8_t>& recursive) {
   Maxima m(g, recursive);
   for (unsigned r = 1; r <= m.followed; ++r)
     if (m.table[r] == kUnknown) m.Rule(static_cast<int>(r));
-  // The alternatives in as many stretches as there are threads.
-  const uint32_t count = static_cast<uint32_t>(g.alternatives.size());
-  ThreadGroup helpers;
-  uint32_t first = 0;
-  for (size_t t = 1; t < threads; ++t) {
-    const uint32_t end = static_cast<uint32_t>(uint64_t{count} * t / threads);
-    if (!helpers.Start([&m, &g, first, end] { m.Store(g, first, end); })) break;
-    first = end;
-  }
-  m.Store(g, first, count);
-  helpers.JoinAll();
+  m.Store(g, 0, static_cast<uint32_t>(g.alternatives.size()));
 }
 
 // The minima, in the order of ComputeBounds, with the cuts that it makes.
@@ -117,7 +105,7 @@ struct Minima {
         references(graph.references.begin()),
         reference_count(static_cast<uint32_t>(graph.references.size())),
         g(graph),
-        followed(Followed(graph)),
+        followed(LastFollowed(graph)),
         table(followed + 1, kUnknown),
         min_of(table.data()),
         kept(graph.alternatives.size(), 0) {}
@@ -191,10 +179,10 @@ void ComputeMinima(RuleGraph& g) {
 
 }  // namespace
 
-void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive, size_t threads) {
+void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive) {
   // The minima and the maxima do not touch each other's tables, and a
   // maximum does not depend on the order of computing.
-  ComputeMaxima(g, recursive, threads);
+  ComputeMaxima(g, recursive);
   ComputeMinima(g);
 }
 

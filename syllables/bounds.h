@@ -16,9 +16,7 @@ namespace syllables {
 /// Stores min and max in every sequence alternative of every rule: the
 /// minima rule by rule and alternative by alternative (the order matters
 /// where a rule under computation is cut), and the maxima, which do not
-/// depend on the order. `recursive` is what MarkRecursiveRules gave. With `threads` above 1,
-/// the maxima of the alternatives are computed by that many threads, with
-/// the same result.
-void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive, size_t threads = 1);
+/// depend on the order. `recursive` is what MarkRecursiveRules gave.
+void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive);
 
 }  // namespace syllables

@@ -35,6 +35,12 @@ struct Grammar {
   std::vector<std::vector<Alternative>> rules;
 };
 
+// a + b, held at 32767 and -32768 instead of wrapping around.
+int16_t SaturatingAdd(int16_t a, int16_t b) {
+  const int sum = int{a} + int{b};
+  return static_cast<int16_t>(sum > INT16_MAX ? INT16_MAX : sum < INT16_MIN ? INT16_MIN : sum);
+}
+
 // The search and the computation step by step.
 struct Literal {
   const Grammar& g;
@@ -225,7 +231,7 @@ struct Real {
   std::string bounds;
 };
 
-Real RunReal(const std::string& text, uint64_t limit, size_t threads = 1) {
+Real RunReal(const std::string& text, uint64_t limit) {
   RuleGraph g = testing::LoadText(text);
   auto out = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(out, "Konsole");
@@ -233,7 +239,7 @@ Real RunReal(const std::string& text, uint64_t limit, size_t threads = 1) {
   real.flags = MarkRecursiveRules(g, console, limit);
   console.Flush();
   real.console = *out;
-  ComputeBounds(g, real.flags, threads);
+  ComputeBounds(g, real.flags);
   real.bounds = testing::BoundsText(g);
   return real;
 }
@@ -268,14 +274,12 @@ TEST(Differential, SameFlagsLinesAndBoundsAsTheSearchStepByStep) {
     ASSERT_TRUE(real.console == literal.console) << "seed " << seed << "\n" << text;
     ASSERT_EQ(real.bounds, literal_bounds) << "seed " << seed << "\n" << text;
 
-    // Limited lines, and now and then the maxima computed by several
-    // threads.
+    // Limited lines.
     uint64_t limit = static_cast<uint64_t>(gen.Uniform(0, 6));
-    const size_t threads = seed % 5 == 0 ? 2 + seed / 5 % 3 : 1;
-    Real limited = RunReal(text, limit, threads);
+    Real limited = RunReal(text, limit);
     ASSERT_TRUE(limited.console == Limited(literal.console, limit))
         << "seed " << seed << " limit " << limit << "\n" << text;
-    ASSERT_EQ(limited.bounds, literal_bounds) << "seed " << seed << ", " << threads << " threads\n" << text;
+    ASSERT_EQ(limited.bounds, literal_bounds) << "seed " << seed << "\n" << text;
   }
   // Nearly every grammar is small enough for the search step by step.
   EXPECT_GT(compared, 19000);

@@ -1,16 +1,16 @@
 #include "syllables/driver.h"
 
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/charset.h"
+#include "syllables/backup.h"
 #include "syllables/bounds.h"
 #include "syllables/loader.h"
 #include "syllables/messages.h"
 #include "syllables/recursion.h"
 #include "syllables/rewrite.h"
-#include "syllables/threads.h"
 
 namespace syllables {
 namespace {
@@ -31,32 +31,21 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
   console.Write(base);
   console.Write(".GRA");
   console.EndLine();
+  // A console that cannot be written stops the run before any file is
+  // touched.
+  console.Flush();
 
-  // What loading and the recursion check have to say is shown once the
-  // grammar is known to have become the backup (or when the run stops).
-  auto said = std::make_shared<std::string>();
-  common::Writer notes = common::Writer::ToMemory(said, console.name());
-  const auto show_notes = [&] {
-    notes.Flush();
-    console.Write(*said);
-  };
-  std::optional<LoadedGrammar> loaded = LoadGrammar(base, fs, console, notes);
-  if (!loaded) return 0;
-  RuleGraph& graph = loaded->graph;
-  try {
-    std::vector<uint8_t> recursive = MarkRecursiveRules(graph, notes);
-    ComputeBounds(graph, recursive, ThreadsFor(graph.text_size));
-  } catch (...) {
-    if (loaded->backup->Wait()) show_notes();
-    throw;
-  }
-  if (!loaded->backup->Wait()) {
+  std::optional<BackedUpGrammar> files = BackUpGrammar(base, fs);
+  if (!files) {
     console.Write(kDiskError);
     console.EndLine();
     return 0;
   }
-  show_notes();
-  RewriteGrammar(base, graph, fs, console);
+  RuleGraph graph = ReadGrammar(files->input, console);
+  const std::vector<uint8_t> recursive = MarkRecursiveRules(graph, console);
+  ComputeBounds(graph, recursive);
+  RewriteGrammar(*files, graph, fs, console);
+  files->input.Close();
   return 0;
 }
 

@@ -10,9 +10,9 @@
 namespace syllables {
 
 /// Runs silben: banner, backup and loading, recursion check, bounds,
-/// rewrite. Returns the exit status (0 at every end it reports itself);
-/// a failing read or write throws common::RunError, after the temporary
-/// file of an unfinished rewrite has been removed.
+/// rewrite, one after the other. Returns the exit status (0 at every end
+/// it reports itself); a failing read or write throws common::RunError,
+/// after the temporary file of an unfinished rewrite has been removed.
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
               common::Writer& console);
 

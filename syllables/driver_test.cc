@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "common/testing/memory_filesystem.h"
 
 namespace syllables {
 namespace {

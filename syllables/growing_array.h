@@ -5,11 +5,9 @@
 // never holds the old and the new block at the same time.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -22,9 +20,6 @@ class GrowingArray {
 
  public:
   GrowingArray() = default;
-  GrowingArray(std::initializer_list<T> items) {
-    for (const T& item : items) push_back(item);
-  }
   GrowingArray(const GrowingArray& other) { *this = other; }
   GrowingArray(GrowingArray&& other) noexcept { *this = std::move(other); }
   GrowingArray& operator=(const GrowingArray& other) {
@@ -53,16 +48,6 @@ class GrowingArray {
     data_[size_++] = item;
   }
 
-  /// Appends `n` items whose values the caller then writes, and returns
-  /// the first of them.
-  T* Grow(size_t n) {
-    if (n > static_cast<size_t>(-1) / sizeof(T) - size_) throw std::bad_alloc();
-    if (size_ + n > capacity_) Reserve(std::max(size_ + n, 2 * capacity_));
-    T* const added = data_ + size_;
-    size_ += n;
-    return added;
-  }
-
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   T& operator[](size_t i) { return data_[i]; }
@@ -74,12 +59,6 @@ class GrowingArray {
   const T* begin() const { return data_; }
   const T* end() const { return data_ + size_; }
 
-  friend bool operator==(const GrowingArray& a, const GrowingArray& b) {
-    if (a.size_ != b.size_) return false;
-    for (size_t i = 0; i < a.size_; ++i)
-      if (!(a.data_[i] == b.data_[i])) return false;
-    return true;
-  }
 
  private:
   /// Makes room for `capacity` items.

@@ -1,37 +1,103 @@
 #include "syllables/loader.h"
 
-#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "syllables/messages.h"
-#include "syllables/parts.h"
-#include "syllables/threads.h"
+#include "syllables/number.h"
+#include "syllables/scanner.h"
 
 namespace syllables {
+namespace {
 
-RuleGraph ReadGrammar(common::Reader& input, common::Writer& console, size_t parts) {
-  // An input of unknown size is read in one part.
-  const std::optional<uint64_t> size = parts > 1 ? input.Size() : std::nullopt;
-  return ReadInParts(input, size.value_or(0), size ? parts : 1, console);
-}
+// The walk over the file; the scanner holds the current token.
+struct Walk {
+  Scanner s;
+  RuleGraph& g;
 
-std::optional<LoadedGrammar> LoadGrammar(const std::string& base, common::FileSystem& fs,
-                                         common::Writer& console, common::Writer& notes) {
-  const auto disk_error = [&console] {
-    console.Write(kDiskError);
+  bool AtEnd() const { return s.length == 0; }
+  bool Is(char c) const { return s.length == 1 && s.token[0] == c; }
+  bool StartsWithDigit() const { return s.length > 0 && s.token[0] >= '0' && s.token[0] <= '9'; }
+  std::optional<int16_t> Number() const { return ReadNumber(s.Token()); }
+
+  /// Passes over the current token; one that was cut is a place where the
+  /// rewrite drops the rest.
+  void Pass() {
+    if (s.run > kMaxTokenLength) g.long_tokens.push_back(s.offset);
+    ScanToken(s);
+  }
+
+  /// A sequence alternative: its references are the tokens before ":" that
+  /// read as numbers. False when the file ends before the ":".
+  bool Sequence() {
+    AddAlternative(g, /*terminal=*/false);
+    do {
+      const std::optional<int16_t> reference = Number();
+      Pass();
+      if (reference) AddReference(g, *reference);
+      if (AtEnd()) return false;
+    } while (!Is(':'));
+    Pass();
+    // The old min and max, which the rewrite replaces, then two further
+    // tokens.
+    if (!AtEnd()) g.bound_places.push_back(s.offset);
+    ScanToken(s);
+    ScanToken(s);
+    Pass();
+    Pass();
+    return true;
+  }
+
+  /// A terminal alternative: the word, its two counts, three further tokens.
+  void Terminal() {
+    const uint32_t alternative = AddAlternative(g, /*terminal=*/true);
+    Pass();
+    const int16_t min = Number().value_or(0);
+    Pass();
+    const int16_t max = Number().value_or(0);
+    g.alternatives[alternative].min = min;
+    g.alternatives[alternative].max = max;
+    for (int i = 0; i < 4; ++i) Pass();
+  }
+
+  /// Walks the file from its first token; false when it ends inside a
+  /// rule.
+  bool Go() {
+    for (;;) {
+      // A "#" where a rule's number is expected is passed over, as the
+      // rewrite copies it.
+      if (Is('#')) Pass();
+      if (AtEnd()) return true;
+      StartRule(g);
+      Pass();  // the rule's number
+      Pass();  // its name
+      do {
+        if (AtEnd()) return false;
+        if (StartsWithDigit()) {
+          if (!Sequence()) return false;
+        } else {
+          Terminal();
+        }
+      } while (!Is('#'));
+      Pass();  // the "#"
+    }
+  }
+};
+
+}  // namespace
+
+RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
+  RuleGraph g;
+  Walk walk{Scanner(), g};
+  StartScan(walk.s, input);
+  const bool whole = walk.Go();
+  g.text_size = ScanOffset(walk.s);
+  if (!whole || RuleCount(g) == 0) {
+    console.Write(kUnexpectedEnd);
+    console.WriteNumber(whole ? 1 : RuleCount(g));
     console.EndLine();
-    return std::nullopt;
-  };
-  // The grammar is opened under its old name and read from there while it
-  // is renamed.
-  std::optional<common::Reader> input = fs.OpenRead(base + ".GRA");
-  if (!input) return disk_error();
-  const size_t parts = ThreadsFor(input->Size());
-  LoadedGrammar loaded;
-  loaded.backup = std::make_unique<BackupRename>(fs, base + ".GRA", base + ".BAK", /*beside=*/parts > 1);
-  if (parts == 1 && !loaded.backup->Wait()) return disk_error();
-  loaded.graph = ReadGrammar(*input, notes, parts);
-  input->Close();
-  return loaded;
+  }
+  return g;
 }
 
 }  // namespace syllables

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_filesystem.h"
+#include "syllables/backup.h"
 #include "syllables/test_support.h"
 
 namespace syllables {
@@ -127,94 +129,61 @@ std::string Everything(const RuleGraph& g) {
   return s + " / size " + std::to_string(g.text_size);
 }
 
-// A part's walk begins behind the first "#" it finds, which need not end a
-// rule (a word, a reference or a copied token can be "#"); the walk before
-// it must then notice and read on itself.
-TEST(ReadGrammar, InPartsTheSameAsInOneGo) {
-  std::vector<std::string> texts = {
-      "", "#", "# # #", "1 A W 1 1 0 0 0 #",
-      "1 A # 1 1 0 0 0 # 2 B 1 # : 0 0 # | # 3 C W 1 2 # # 0 #",
-      "1 A W 1 1 0 0 0 # \x1a 2 B 1 : 0 0 0 | # 3 C 2 : 0 0 0 | #",
-      "1 A 2 : 0 0 0 | # 2 B " + std::string(700, 'N') + " 1 : 0 0 0 | # 3 C W 1 1 0 0 0 #",
-      "1 A 2 : 0 0 0 | # 2 B 3 : 0 0 0 | # 3 C W 1 2 0 0 0",
-  };
-  for (unsigned seed = 1; seed <= 600; ++seed) texts.push_back(testing::TokenSoup(seed, 80, seed % 2 == 0));
-  for (const std::string& text : texts) {
-    std::string console;
-    const std::string whole = Everything(LoadText(text, &console));
-    // Also more parts than bytes: parts of no byte at all.
-    for (size_t parts : {size_t{2}, size_t{3}, size_t{7}, std::min<size_t>(text.size() + 2, 40)}) {
-      std::string console_in_parts;
-      ASSERT_EQ(Everything(testing::LoadTextInParts(text, parts, &console_in_parts)), whole)
-          << parts << " parts: " << text;
-      ASSERT_EQ(console_in_parts, console) << parts << " parts: " << text;
-    }
-  }
-}
-
-TEST(ReadGrammar, InPartsFromAFile) {
+TEST(ReadGrammar, FromAFileAsFromMemory) {
+  // Rules, tokens and places across the borders of many buffer loads.
   std::string text;
   for (unsigned seed = 1; text.size() < 300000; ++seed) text += testing::TokenSoup(seed, 40, true);
   common::Reader in = testing::FileReader(text);
   auto out = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(out, "Konsole");
-  const RuleGraph g = ReadGrammar(in, console, 6);
+  const RuleGraph g = ReadGrammar(in, console);
   in.Close();
   EXPECT_EQ(Everything(g), Everything(LoadText(text)));
 }
 
-// What LoadGrammar gives, and what it wrote to the console and the notes.
-struct Load {
-  std::optional<LoadedGrammar> loaded;
-  std::string console;
-  std::string notes;
-  Load(const std::string& base, common::FileSystem& fs) {
-    auto console_text = std::make_shared<std::string>();
-    auto notes_text = std::make_shared<std::string>();
-    common::Writer console_writer = common::Writer::ToMemory(console_text, "Konsole");
-    common::Writer notes_writer = common::Writer::ToMemory(notes_text, "Konsole");
-    loaded = LoadGrammar(base, fs, console_writer, notes_writer);
-    if (loaded) loaded->backup->Wait();
-    console_writer.Flush();
-    notes_writer.Flush();
-    console = *console_text;
-    notes = *notes_text;
-  }
+// What BackUpGrammar does to the files.
+struct Backup {
+  common::MemoryFileSystem fs;
+  std::optional<BackedUpGrammar> files;
+  void Run() { files = BackUpGrammar("K", fs); }
 };
 
-TEST(LoadGrammar, KeepsTheOldGrammarAsBackup) {
-  common::MemoryFileSystem fs;
-  fs.Set("K.GRA", "1 A W 1 1 0 0 0 # 2 B");
-  fs.Set("K.BAK", "older");
-  Load load("K", fs);
-  ASSERT_TRUE(load.loaded.has_value());
-  EXPECT_TRUE(load.loaded->backup->Wait());
-  EXPECT_EQ(RuleCount(load.loaded->graph), 2);
-  EXPECT_EQ(load.console, "");
-  EXPECT_EQ(load.notes, "Unerwartetes Dateiende in Regel 2\r\n");
-  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "1 A W 1 1 0 0 0 # 2 B"}}));
+TEST(BackUpGrammar, RenamesTheGrammarAndKeepsItOpen) {
+  Backup b;
+  b.fs.Set("K.GRA", "1 A W 1 1 0 0 0 # 2 B");
+  b.fs.Set("K.BAK", "older");
+  b.Run();
+  ASSERT_TRUE(b.files.has_value());
+  EXPECT_EQ(b.files->grammar, "K.GRA");
+  EXPECT_EQ(b.files->backup, "K.BAK");
+  EXPECT_EQ(b.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "1 A W 1 1 0 0 0 # 2 B"}}));
+  // The open file is what was read, whatever K.BAK holds by now.
+  b.fs.Set("K.BAK", "changed");
+  EXPECT_EQ(b.files->input.Get(), '1');
 }
 
-TEST(LoadGrammar, DiskErrorWhenTheGrammarCannotBecomeTheBackup) {
+TEST(BackUpGrammar, ChangesNothingWhenTheGrammarCannotBecomeTheBackup) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> files;
     const char* blocked;
+    bool linked;
   };
   const Case cases[] = {
-      {"a missing grammar keeps the backup", {{"K.BAK", "the last good grammar"}}, nullptr},
-      {"a grammar that cannot be read is not renamed", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.GRA"},
-      {"a backup that cannot be replaced keeps the grammar", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.BAK"},
+      {"a missing grammar keeps the backup", {{"K.BAK", "the last good grammar"}}, nullptr, false},
+      {"a grammar that cannot be read is not renamed", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.GRA", false},
+      {"a backup that cannot be replaced keeps the grammar", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.BAK", false},
+      {"grammar and backup one file", {{"K.GRA", "1 A W 1 1 0 0 0 #"}, {"K.BAK", "1 A W 1 1 0 0 0 #"}}, nullptr,
+       true},
   };
   for (const Case& c : cases) {
-    common::MemoryFileSystem fs;
-    for (const auto& [name, text] : c.files) fs.Set(name, text);
-    if (c.blocked != nullptr) fs.Block(c.blocked);
-    Load load("K", fs);
-    EXPECT_FALSE(load.loaded.has_value()) << c.name;
-    EXPECT_EQ(load.console, "Diskfehler\r\n") << c.name;
-    EXPECT_EQ(load.notes, "") << c.name;
-    EXPECT_EQ(fs.Files(), c.files) << c.name;
+    Backup b;
+    for (const auto& [name, text] : c.files) b.fs.Set(name, text);
+    if (c.linked) b.fs.Link("K.BAK", "K.GRA");
+    if (c.blocked != nullptr) b.fs.Block(c.blocked);
+    b.Run();
+    EXPECT_FALSE(b.files.has_value()) << c.name;
+    EXPECT_EQ(b.fs.Files(), c.files) << c.name;
   }
 }
 

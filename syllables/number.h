@@ -43,12 +43,4 @@ inline std::optional<int16_t> ReadNumber(std::string_view token) {
   return std::nullopt;
 }
 
-/// a + b, held at 32767 and -32768 instead of wrapping around.
-inline int16_t SaturatingAdd(int16_t a, int16_t b) {
-  int sum = int{a} + int{b};
-  if (sum > INT16_MAX) return INT16_MAX;
-  if (sum < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(sum);
-}
-
 }  // namespace syllables

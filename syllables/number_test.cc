@@ -50,14 +50,5 @@ TEST(ReadNumber, TokensThatAreNotNumbers) {
   }
 }
 
-TEST(SaturatingAdd, HoldsAtTheLimits) {
-  EXPECT_EQ(SaturatingAdd(1000, 2), 1002);
-  EXPECT_EQ(SaturatingAdd(32000, 1000), 32767);
-  EXPECT_EQ(SaturatingAdd(32767, 32767), 32767);
-  EXPECT_EQ(SaturatingAdd(-32000, -1000), -32768);
-  EXPECT_EQ(SaturatingAdd(32767, -1), 32766);
-  EXPECT_EQ(SaturatingAdd(-32768, 32767), -1);
-}
-
 }  // namespace
 }  // namespace syllables

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "common/run_error.h"
+#include "common/testing/memory_filesystem.h"
 #include "syllables/scanner.h"
 #include "syllables/test_support.h"
 
@@ -16,14 +19,13 @@ namespace {
 
 using testing::LoadText;
 
-// Copies `text` with the bounds of `g`, by `threads` threads in pieces of
-// about `piece_size` bytes when `threads` is above 1.
-std::string Copy(const std::string& text, const RuleGraph& g, size_t threads = 1, uint64_t piece_size = 0) {
+// Copies `text` with the bounds of `g`.
+std::string Copy(const std::string& text, const RuleGraph& g) {
   auto data = std::make_shared<const std::string>(text);
   common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
   auto out = std::make_shared<std::string>();
   common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-  CopyWithBounds(in, w, g, threads, piece_size);
+  CopyWithBounds(in, w, g);
   w.Flush();
   return *out;
 }
@@ -78,63 +80,6 @@ TEST(CopyWithBounds, ChangesOnlyTheTwoTokensAfterTheColon) {
   }
 }
 
-// The rewrite as a walk over the file with the scanner in copy mode, every
-// token echoed or replaced, in step with the loader's walk.
-std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-  Scanner s;
-  s.input = &in;
-  s.output = &w;
-  auto is = [&](char c) { return s.length == 1 && s.token[0] == c; };
-  auto pass = [&] {
-    EchoToken(s);
-    ScanToken(s);
-  };
-  auto replace = [&](int16_t value) {
-    if (s.length > 0) w.WriteNumber(value);
-    ScanToken(s);
-  };
-  size_t next = 0;
-  StartScan(s);
-  for (;;) {
-    if (is('#')) pass();
-    if (s.length == 0) break;
-    pass();
-    pass();
-    bool ended = false;
-    do {
-      if (s.length == 0) {
-        ended = true;
-        break;
-      }
-      const AlternativeNode& node = g.alternatives[next++];
-      if (s.token[0] >= '0' && s.token[0] <= '9') {
-        do {
-          pass();
-        } while (s.length > 0 && !is(':'));
-        if (s.length == 0) {
-          ended = true;
-          break;
-        }
-        pass();
-        replace(node.min);
-        replace(node.max);
-        pass();
-        pass();
-      } else {
-        for (int i = 0; i < 6; ++i) pass();
-      }
-    } while (!is('#'));
-    if (ended) break;
-    pass();
-  }
-  w.Flush();
-  return *out;
-}
-
 // Distinct bounds for every sequence alternative.
 RuleGraph Numbered(RuleGraph g) {
   int16_t next = 100;
@@ -150,23 +95,16 @@ RuleGraph Numbered(RuleGraph g) {
 // the one that the walk step by step makes, and it reads back to the same
 // structure.
 TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
-  const char* const pieces[] = {"#", ":", "|", "0", "12", "-3", "$0A", "1A", "(", "GENUS", "W", "x",
-                                " ", " ", "\r\n", "\t", ";", ")", "\x1a", "LONG"};
   for (unsigned seed = 1; seed <= 3000; ++seed) {
-    std::mt19937 random(seed);
-    std::string text;
-    int n = std::uniform_int_distribution<int>(0, 60)(random);
-    for (int i = 0; i < n; ++i) {
-      std::string piece = pieces[std::uniform_int_distribution<int>(0, 19)(random)];
-      text += piece == "LONG" ? std::string(std::uniform_int_distribution<int>(250, 600)(random), '7') : piece;
-      text += ' ';
-    }
+    const std::string text = testing::TokenSoup(seed, 60, seed % 2 == 0);
     RuleGraph g = Numbered(LoadText(text));
     std::string copy = Copy(text, g);
-    ASSERT_EQ(copy, CopyStepByStep(text, g)) << text;
+    ASSERT_EQ(copy, testing::CopyStepByStep(text, g)) << text;
     RuleGraph again = Numbered(LoadText(copy));
     ASSERT_EQ(again.rule_begin, g.rule_begin) << text;
-    ASSERT_EQ(again.references, g.references) << text;
+    ASSERT_TRUE(std::equal(again.references.begin(), again.references.end(), g.references.begin(),
+                           g.references.end()))
+        << text;
     // Writing the same bounds once more changes nothing.
     ASSERT_EQ(Copy(copy, again), copy) << text;
   }
@@ -185,32 +123,17 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
     text += ' ';
   }
   RuleGraph g = Numbered(LoadText(text));
-  const std::string expected = CopyStepByStep(text, g);
-  for (size_t threads : {1, 4}) {
-    common::Reader in = testing::FileReader(text);
-    auto out = std::make_shared<std::string>();
-    common::Writer w = common::Writer::ToMemory(out, "T.GRA");
-    CopyWithBounds(in, w, g, threads, 20000);
-    w.Flush();
-    in.Close();
-    EXPECT_TRUE(*out == expected) << threads << " threads";
-  }
+  const std::string expected = testing::CopyStepByStep(text, g);
+  common::Reader in = testing::FileReader(text);
+  auto out = std::make_shared<std::string>();
+  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  CopyWithBounds(in, w, g);
+  w.Flush();
+  in.Close();
+  EXPECT_TRUE(*out == expected);
 }
 
-// A large file is rewritten in pieces, each from a bound place to the next
-// piece's, by threads of their own; the pieces must join to the same copy.
-TEST(CopyWithBounds, InPiecesTheSameAsInOneGo) {
-  for (unsigned seed = 1; seed <= 600; ++seed) {
-    const std::string text = testing::TokenSoup(seed, 80, seed % 2 == 0);
-    const RuleGraph g = Numbered(LoadText(text));
-    const std::string copy = Copy(text, g);
-    for (auto [threads, piece_size] : {std::pair<size_t, uint64_t>{2, 1}, {3, 7}, {4, 60}})
-      ASSERT_EQ(Copy(text, g, threads, piece_size), copy) << threads << " threads, pieces of " << piece_size
-                                                          << ": " << text;
-  }
-}
-
-TEST(CopyWithBounds, AFullDiskStopsTheRewriteInPieces) {
+TEST(CopyWithBounds, AFullDiskStopsTheRewrite) {
   std::string text;
   for (unsigned seed = 1; text.size() < 400000; ++seed) text += testing::TokenSoup(seed, 40, true);
   std::erase(text, '\x1a');
@@ -222,19 +145,25 @@ TEST(CopyWithBounds, AFullDiskStopsTheRewriteInPieces) {
   common::Writer w = common::Writer::ToMemory(out, "T.GRA", copy.size() / 2);
   EXPECT_THROW(
       {
-        CopyWithBounds(in, w, g, 4, 1000);
+        CopyWithBounds(in, w, g);
         w.Flush();
       },
       common::RunError);
   EXPECT_EQ(*out, copy.substr(0, copy.size() / 2));
 }
 
+// A run's files in memory, with K.GRA already made the backup.
 struct Files {
   common::MemoryFileSystem fs;
   std::shared_ptr<std::string> console_text = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(console_text, "Konsole");
+  std::optional<BackedUpGrammar> grammar;
 
-  explicit Files(size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {}
+  Files(const std::string& text, size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {
+    fs.Set("K.GRA", text);
+    grammar = BackUpGrammar("K", fs);
+  }
+  void Rewrite(const RuleGraph& g) { RewriteGrammar(*grammar, g, fs, console); }
   std::string Console() {
     console.Flush();
     return *console_text;
@@ -242,53 +171,39 @@ struct Files {
 };
 
 TEST(RewriteGrammar, WritesTheNewGrammarUnderItsNameOnlyWhenComplete) {
-  Files f;
   const std::string text = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
-  f.fs.Set("K.BAK", text);
-  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  Files f(text);
+  f.Rewrite(WithBounds(text, {1, 2}));
   EXPECT_EQ(f.Console(), "");
   EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{
                               {"K.BAK", text}, {"K.GRA", "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n"}}));
 }
 
-TEST(RewriteGrammar, LeavesTheUsersFilesAlone) {
-  Files f;
+// Another run may have put something else under K.BAK by now; the new
+// grammar is made from the one that was loaded.
+TEST(RewriteGrammar, WorksFromTheGrammarThatWasLoaded) {
   const std::string text = "1 A 2 : 0 0 0 | #\r\n";
-  f.fs.Set("K.BAK", text);
-  f.fs.Set(TemporaryName("K", 0), "mine");
-  f.fs.Set(TemporaryName("K", 1), "mine too");
-  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
-  EXPECT_EQ(f.Console(), "");
+  Files f(text);
+  f.fs.Set("K.BAK", "1 OTHER W 1 2 0 0 0 #");
+  f.Rewrite(WithBounds(text, {1, 2}));
   EXPECT_EQ(f.fs.Get("K.GRA"), "1 A 2 : 1 2 0 | #\r\n");
-  EXPECT_EQ(f.fs.Get(TemporaryName("K", 0)), "mine");
-  EXPECT_EQ(f.fs.Get(TemporaryName("K", 1)), "mine too");
-  EXPECT_EQ(f.fs.Files().size(), 4u);
 }
 
 TEST(RewriteGrammar, DiskErrorWhenNothingCanBeCreated) {
-  Files f;
   const std::string text = "1 A 2 : 0 0 0 | #\r\n";
-  f.fs.Set("K.BAK", text);
-  for (int i = 0; i < kTemporaryNameAttempts; ++i) f.fs.Block(TemporaryName("K", i));
-  RewriteGrammar("K", WithBounds(text, {1, 2}), f.fs, f.console);
+  Files f(text);
+  f.fs.Block("TEMP1");
+  f.Rewrite(WithBounds(text, {1, 2}));
   EXPECT_EQ(f.Console(), "Diskfehler\r\n");
   EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
-}
-
-TEST(RewriteGrammar, DiskErrorWhenTheBackupCannotBeRead) {
-  Files f;
-  RewriteGrammar("K", RuleGraph{}, f.fs, f.console);
-  EXPECT_EQ(f.Console(), "Diskfehler\r\n");
-  EXPECT_TRUE(f.fs.Files().empty());
 }
 
 TEST(RewriteGrammar, AFullDiskLeavesNoPartOfTheNewGrammar) {
   std::string text;
   for (int k = 1; k <= 200; ++k) text += std::to_string(k) + " A 1 : 0 0 0 | #\r\n";
-  Files f(text.size() / 2);
-  f.fs.Set("K.BAK", text);
+  Files f(text, text.size() / 2);
   RuleGraph g = LoadText(text);
-  EXPECT_THROW(RewriteGrammar("K", g, f.fs, f.console), common::RunError);
+  EXPECT_THROW(f.Rewrite(g), common::RunError);
   EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
 }
 

@@ -13,32 +13,26 @@
 namespace syllables {
 namespace {
 
-// The tokens of `text`, and in copy mode (echoing every token) the output.
+// The tokens of `text`, and the offset where the scan ended.
 struct Scan {
   std::vector<std::string> tokens;
-  std::string copy;
+  uint64_t end = 0;
 };
 
 Scan ScanAll(const std::string& text) {
   auto data = std::make_shared<const std::string>(text);
   common::Reader in = common::Reader::FromMemory(*data, data, "T");
-  auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "O");
   Scanner s;
-  s.input = &in;
-  s.output = &w;
   Scan result;
-  StartScan(s);
+  StartScan(s, in);
   while (s.length > 0) {
     result.tokens.emplace_back(s.Token());
-    EchoToken(s);
     ScanToken(s);
   }
   // Once the input has ended every call gives the empty token again.
   ScanToken(s);
   EXPECT_EQ(s.length, 0u);
-  w.Flush();
-  result.copy = *out;
+  result.end = ScanOffset(s);
   return result;
 }
 
@@ -64,17 +58,17 @@ TEST(Scanner, SplitsAtEverySeparatorAndKeepsCase) {
   for (const Case& c : cases) {
     Scan scan = ScanAll(c.text);
     EXPECT_EQ(scan.tokens, c.tokens) << c.text;
-    EXPECT_EQ(scan.copy, c.text) << "copy mode reproduces every byte";
+    EXPECT_EQ(scan.end, c.text.size()) << c.text;
   }
 }
 
 TEST(Scanner, EndOfFileMarkEndsTheInput) {
   Scan scan = ScanAll("A B\x1a" "C D\r\n");
   EXPECT_EQ(scan.tokens, (Tokens{"A", "B"}));
-  EXPECT_EQ(scan.copy, "A B");
+  EXPECT_EQ(scan.end, 3u);
   scan = ScanAll("A \x1a");
   EXPECT_EQ(scan.tokens, (Tokens{"A"}));
-  EXPECT_EQ(scan.copy, "A ");
+  EXPECT_EQ(scan.end, 2u);
 }
 
 TEST(Scanner, CutsTokensAt255Characters) {
@@ -83,11 +77,10 @@ TEST(Scanner, CutsTokensAt255Characters) {
   ASSERT_EQ(scan.tokens.size(), 2u);
   EXPECT_EQ(scan.tokens[0], std::string(255, 'W'));
   EXPECT_EQ(scan.tokens[1], "X");
-  EXPECT_EQ(scan.copy, std::string(255, 'W') + " X");
 }
 
-// The tokens and the copy that a plain split of `text`, byte by byte,
-// gives; `runs` and `offsets` get each token's full length and place.
+// The tokens that a plain split of `text`, byte by byte, gives; `runs` and
+// `offsets` get each token's full length and place.
 Scan PlainSplit(const std::string& text, std::vector<uint64_t>* runs, std::vector<uint64_t>* offsets) {
   Scan result;
   size_t i = 0;
@@ -98,20 +91,18 @@ Scan PlainSplit(const std::string& text, std::vector<uint64_t>* runs, std::vecto
     while (j < end && common::IsTokenChar(static_cast<unsigned char>(text[j])) == token) ++j;
     if (token) {
       result.tokens.push_back(text.substr(i, std::min(j - i, kMaxTokenLength)));
-      result.copy += result.tokens.back();
       runs->push_back(j - i);
       offsets->push_back(i);
-    } else {
-      result.copy += text.substr(i, j - i);
     }
     i = j;
   }
+  result.end = end;
   return result;
 }
 
-// The scanner finds tokens 64 bytes at a time in the reader's buffer; on a
-// file of many buffer loads, tokens of every length cross both kinds of
-// border, and it must still split as the plain split does.
+// The scanner finds tokens in the reader's buffer; on a file of many buffer
+// loads, tokens of every length cross their borders, and it must still
+// split as the plain split does.
 TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
   const char* const separators[] = {" ", "\r\n", "            ", ";", "\xe9", "\t\t"};
   for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -130,41 +121,20 @@ TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
     const Scan want = PlainSplit(text, &runs, &offsets);
 
     common::Reader in = testing::FileReader(text);
-    auto out = std::make_shared<std::string>();
-    common::Writer w = common::Writer::ToMemory(out, "O");
     Scanner s;
-    s.input = &in;
-    s.output = &w;
     Scan got;
-    StartScan(s);
+    StartScan(s, in);
     for (size_t k = 0; s.length > 0; ++k) {
       got.tokens.emplace_back(s.Token());
       ASSERT_LT(k, runs.size());
-      ASSERT_EQ(s.token_run, runs[k]) << "token " << k;
-      ASSERT_EQ(s.token_offset, offsets[k]) << "token " << k;
-      EchoToken(s);
+      ASSERT_EQ(s.run, runs[k]) << "token " << k;
+      ASSERT_EQ(s.offset, offsets[k]) << "token " << k;
       ScanToken(s);
     }
     in.Close();
-    w.Flush();
-    got.copy = *out;
     EXPECT_TRUE(got.tokens == want.tokens) << "seed " << seed;
-    EXPECT_TRUE(got.copy == want.copy) << "seed " << seed;
-    EXPECT_EQ(ScanOffset(s), std::min(text.find('\x1a'), text.size()));
+    EXPECT_EQ(ScanOffset(s), want.end);
   }
-}
-
-TEST(Scanner, WithoutCopyModeWritesNothing) {
-  auto data = std::make_shared<const std::string>("A  B");
-  common::Reader in = common::Reader::FromMemory(*data, data, "T");
-  Scanner s;
-  s.input = &in;
-  StartScan(s);
-  EXPECT_EQ(s.Token(), "A");
-  ScanToken(s);
-  EXPECT_EQ(s.Token(), "B");
-  ScanToken(s);
-  EXPECT_EQ(s.length, 0u);
 }
 
 }  // namespace

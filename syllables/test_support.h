@@ -1,10 +1,11 @@
-// Helpers shared by the unit tests of silben: grammars from text, and the
-// bounds of a graph as a short text.
+// Helpers shared by the unit tests and the fuzzer of silben: grammars from
+// text, the rewrite step by step, and the bounds of a graph as a short text.
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -12,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/charset.h"
 #include "common/reader.h"
 #include "common/writer.h"
 #include "syllables/loader.h"
 #include "syllables/rule_graph.h"
+#include "syllables/scanner.h"
 
 namespace syllables::testing {
 
@@ -45,18 +48,6 @@ inline common::Reader FileReader(const std::string& text) {
   unlink(path);
   if (!written) throw std::runtime_error("temporary file not written");
   return reader;
-}
-
-/// Loads `text` in `parts` parts at the same time (see ReadGrammar).
-inline RuleGraph LoadTextInParts(std::string_view text, size_t parts, std::string* console = nullptr) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "TEST.BAK");
-  auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "Konsole");
-  RuleGraph g = ReadGrammar(in, w, parts);
-  w.Flush();
-  if (console != nullptr) *console = *out;
-  return g;
 }
 
 /// A random file of up to `tokens` grammar-like tokens: numbers, words,
@@ -125,6 +116,79 @@ inline std::string BoundsText(const RuleGraph& g) {
            std::to_string(g.alternatives[a].max) + ")";
   }
   return s;
+}
+
+/// The scanner in copy mode, byte by byte over a string: every separator is
+/// copied as it is passed over, a token only when it is echoed.
+struct CopyingScanner {
+  explicit CopyingScanner(const std::string& t) : text(t) {}
+  const std::string& text;
+  std::string out;
+  /// The text ends at the first ^Z.
+  size_t end = std::min(text.find('\x1a'), text.size());
+  size_t at = 0;
+  std::string token;
+
+  void Scan() {
+    token.clear();
+    while (at < end && !common::IsTokenChar(static_cast<unsigned char>(text[at]))) out += text[at++];
+    while (at < end && common::IsTokenChar(static_cast<unsigned char>(text[at]))) {
+      if (token.size() < kMaxTokenLength) token += text[at];
+      ++at;
+    }
+  }
+  void Echo() { out += token; }
+};
+
+/// The rewrite as a walk over the file with the scanner in copy mode, every
+/// token echoed or replaced, in step with the loader's walk: the reference
+/// for CopyWithBounds, which copies the spans between the loader's places.
+inline std::string CopyStepByStep(const std::string& text, const RuleGraph& g) {
+  CopyingScanner s(text);
+  auto is = [&](char c) { return s.token.size() == 1 && s.token[0] == c; };
+  auto pass = [&] {
+    s.Echo();
+    s.Scan();
+  };
+  auto replace = [&](int16_t value) {
+    if (!s.token.empty()) s.out += std::to_string(value);
+    s.Scan();
+  };
+  size_t next = 0;
+  s.Scan();
+  for (;;) {
+    if (is('#')) pass();
+    if (s.token.empty()) break;
+    pass();
+    pass();
+    bool ended = false;
+    do {
+      if (s.token.empty()) {
+        ended = true;
+        break;
+      }
+      const AlternativeNode& node = g.alternatives[next++];
+      if (s.token[0] >= '0' && s.token[0] <= '9') {
+        do {
+          pass();
+        } while (!s.token.empty() && !is(':'));
+        if (s.token.empty()) {
+          ended = true;
+          break;
+        }
+        pass();
+        replace(node.min);
+        replace(node.max);
+        pass();
+        pass();
+      } else {
+        for (int i = 0; i < 6; ++i) pass();
+      }
+    } while (!is('#'));
+    if (ended) break;
+    pass();
+  }
+  return s.out;
 }
 
 /// One console line about a reference outside 1..1000.

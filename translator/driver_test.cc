@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
 #include "translator/test_text.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_filesystem.h"
 #include "translator/test_text.h"
 
 namespace translator {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/testing/memory_filesystem.h"
 #include "translator/first_pass.h"
 #include "translator/test_text.h"
 

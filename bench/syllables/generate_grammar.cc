@@ -8,7 +8,7 @@
 //       maximum is 0. "bad": the bottom also holds a reference outside
 //       1..1000, met on every path, and the top a cycle.
 //   silben_bench_grammar large               1000 rules of 1000
-//       alternatives each, over 20 MB.
+//       alternatives each, about 38 MB.
 #include <cstdio>
 #include <cstring>
 #include <random>

@@ -1,10 +1,13 @@
 #!/bin/sh
 # bench/syllables/run.sh BINDIR [WORKDIR]
 #
-# Times silben on the benchmark grammars against cp of the same file and
-# reports the peak memory (GNU time's maximum resident set size). BINDIR
-# holds silben and silben_bench_grammar (build/<preset>/bin); WORKDIR, a
-# fresh temporary folder by default, receives the grammars.
+# Times silben on the benchmark grammars, pinned to one processor, against
+# the I/O floor (silben_io_floor: the same file opened, renamed, read and
+# written again, synced and renamed back, and nothing else) and against cp
+# of the same file, and reports the peak memory (GNU time's maximum
+# resident set size). BINDIR holds silben, silben_bench_grammar and
+# silben_io_floor (build/<preset>/bin); WORKDIR, a fresh temporary folder by
+# default, receives the grammars.
 set -eu
 if [ "$#" -lt 1 ]; then
   echo "Aufruf: $0 BINDIR [WORKDIR]" >&2
@@ -26,7 +29,7 @@ least_us() {
   while [ "$i" -lt "$runs" ]; do
     eval "$prepare"
     t0=$(now_us)
-    "$@" >/dev/null
+    taskset -c 0 "$@" >/dev/null
     t1=$(now_us)
     t=$((t1 - t0))
     if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
@@ -37,7 +40,7 @@ least_us() {
 
 peak_kb() {
   eval "$prepare"
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+  /usr/bin/time -f %M taskset -c 0 "$@" 2>&1 >/dev/null | tail -n 1
 }
 
 bench() {  # NAME GENERATOR-ARGUMENTS...
@@ -48,11 +51,12 @@ bench() {  # NAME GENERATOR-ARGUMENTS...
   prepare="cp $name.ORIG $name.GRA"
   silben_us=$(least_us "$bin/silben" "$name")
   silben_kb=$(peak_kb "$bin/silben" "$name")
+  floor_us=$(least_us "$bin/silben_io_floor" "$name")
   prepare="rm -f $name.COPY"
   cp_us=$(least_us cp "$name.ORIG" "$name.COPY")
-  awk -v n="$name" -v size="$size" -v s="$silben_us" -v c="$cp_us" -v kb="$silben_kb" 'BEGIN {
-    printf "%-7s %9d bytes  silben %7.3f s  cp %7.3f s  ratio %5.1f  peak %6d KB (%.2f x file)\n",
-      n, size, s / 1e6, c / 1e6, s / c, kb, kb * 1024 / size }'
+  awk -v n="$name" -v size="$size" -v s="$silben_us" -v f="$floor_us" -v c="$cp_us" -v kb="$silben_kb" 'BEGIN {
+    printf "%-7s %9d bytes  silben %7.3f s  floor %7.3f s (x %4.1f)  cp %7.3f s (x %5.1f)  peak %6d KB (%.2f x file)\n",
+      n, size, s / 1e6, f / 1e6, s / f, c / 1e6, s / c, kb, kb * 1024 / size }'
 }
 
 bench LAYERS layers

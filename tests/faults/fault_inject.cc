@@ -1,11 +1,13 @@
 // A library for LD_PRELOAD that makes one chosen call of read, write, close,
-// rename or unlink fail, so that the tests can see how a program ends when
+// rename, unlink, fsync or fchmod fail, so that the tests can see how a program ends when
 // a disk fills up or a device reports an error half-way through a run.
 //
 // Environment (read once, when the library is loaded):
-//   FAULT_FUNC        read | write | close | rename | unlink: the family of
-//                     calls that is counted (rename counts rename, renameat
-//                     and renameat2; unlink counts unlink, unlinkat, remove).
+//   FAULT_FUNC        read | write | close | rename | unlink | fsync | fchmod:
+//                     the family of calls that is counted (rename counts
+//                     rename, renameat and renameat2; unlink counts unlink,
+//                     unlinkat, remove; fsync counts fsync and fdatasync;
+//                     read counts read and pread).
 //   FAULT_NTH         k >= 1: the k-th counted call is the faulty one;
 //                     0 or unset: no call fails, the calls are only counted.
 //   FAULT_ERRNO       the error of the faulty call: a name (EIO, ENOSPC,
@@ -45,10 +47,10 @@
 
 namespace {
 
-enum Family { kRead, kWrite, kClose, kRename, kUnlink, kNoFamily };
+enum Family { kRead, kWrite, kClose, kRename, kUnlink, kFsync, kFchmod, kNoFamily };
 enum Mode { kFail, kShort, kFull };
 
-constexpr const char* kFamilyNames[] = {"read", "write", "close", "rename", "unlink"};
+constexpr const char* kFamilyNames[] = {"read", "write", "close", "rename", "unlink", "fsync", "fchmod"};
 
 /// Bits of FAULT_FDS.
 constexpr unsigned kStdin = 1, kStdout = 2, kStderr = 4, kFiles = 8;
@@ -258,6 +260,16 @@ int PathCall(Family family, const char* func, const char* a, const char* b, int 
   return result;
 }
 
+// A descriptor call that does nothing and fails when it is the faulty one.
+int FdCall(Family family, const char* func, int fd, int (*call)(int, unsigned), unsigned arg) {
+  Action action = DecideFd(family, fd);
+  int result = action == kFailCall ? -1 : call(fd, arg);
+  int error = action == kFailCall ? g.error : errno;
+  TraceFd(func, fd, arg, result, error);
+  errno = error;
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -278,6 +290,27 @@ ssize_t read(int fd, void* buf, size_t n) {
   errno = error;
   return result;
 }
+
+ssize_t pread(int fd, void* buf, size_t n, off_t offset) {
+  using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
+  static PreadFn real = Real<PreadFn>("pread");
+  Action action = DecideFd(kRead, fd);
+  ssize_t result;
+  int error = 0;
+  if (action == kFailCall) {
+    result = -1;
+    error = g.error;
+  } else {
+    size_t ask = action == kShortCall && Part(n) > 0 ? Part(n) : n;
+    result = real(fd, buf, ask, offset);
+    error = errno;
+  }
+  TraceFd("pread", fd, static_cast<long long>(n), result, error);
+  errno = error;
+  return result;
+}
+
+ssize_t pread64(int fd, void* buf, size_t n, off_t offset) { return pread(fd, buf, n, offset); }
 
 ssize_t write(int fd, const void* buf, size_t n) {
   Action action = DecideFd(kWrite, fd);
@@ -390,6 +423,23 @@ int remove(const char* path) {
   return PathCall(
       kUnlink, "remove", path, nullptr, [](void* c) { return real(static_cast<const char*>(c)); },
       const_cast<char*>(path));
+}
+
+int fsync(int fd) {
+  static CloseFn real = Real<CloseFn>("fsync");
+  return FdCall(kFsync, "fsync", fd, [](int f, unsigned) { return real(f); }, 0);
+}
+
+int fdatasync(int fd) {
+  static CloseFn real = Real<CloseFn>("fdatasync");
+  return FdCall(kFsync, "fdatasync", fd, [](int f, unsigned) { return real(f); }, 0);
+}
+
+int fchmod(int fd, mode_t mode) {
+  using FchmodFn = int (*)(int, mode_t);
+  static FchmodFn real = Real<FchmodFn>("fchmod");
+  return FdCall(kFchmod, "fchmod", fd, [](int f, unsigned m) { return real(f, static_cast<mode_t>(m)); },
+                static_cast<unsigned>(mode));
 }
 
 }  // extern "C"

@@ -1,5 +1,5 @@
-// silben under failing reads, writes, closes, renames and unlinks: whatever
-// call fails, the grammar survives whole in NAME.GRA or NAME.BAK, no
+// silben under failing reads, writes, closes, renames, unlinks, syncs and
+// changes of permission bits: whatever call fails, the grammar survives whole in NAME.GRA or NAME.BAK, no
 // temporary file stays behind, and the run ends normally, with
 // "Diskfehler", or through the run-time error stop.
 
@@ -84,7 +84,7 @@ TEST_P(SilbenFaults, KeepsTheGrammarWhole) {
                       console.compare(console.size() - (sizeof kDiskError - 1), std::string::npos,
                                       kDiskError) == 0;
     if (disk_error) {
-      EXPECT_TRUE(fault.func == "rename" || fault.func == "unlink")
+      EXPECT_TRUE(fault.func == "rename" || fault.func == "unlink" || fault.func == "fchmod")
           << "\"Diskfehler\" after a failed " << fault.func;
       console.resize(console.size() - (sizeof kDiskError - 1));
     }
@@ -102,7 +102,8 @@ const Fault kFaults[] = {
     {"write", "fail", "ENOSPC", "files"}, {"write", "full", "ENOSPC", "files"},
     {"write", "short", "EIO", "files"},   {"close", "fail", "EIO", "files"},
     {"rename", "fail", "EIO", "files"},   {"rename", "fail", "EXDEV", "files"},
-    {"unlink", "fail", "EIO", "files"},   {"write", "fail", "EIO", "stdout"},
+    {"unlink", "fail", "EIO", "files"},   {"fsync", "fail", "EIO", "files"},
+    {"fchmod", "fail", "EPERM", "files"}, {"write", "fail", "EIO", "stdout"},
     {"write", "short", "EIO", "stdout"},
 };
 

@@ -1,6 +1,6 @@
 // silben at and beyond its fixed sizes: tokens cut at 255 characters, the
-// 1000 rule positions, and a chain of 1000 rules as deep as the recursion
-// of the check and of the bounds can go.
+// 1000 rule positions, a chain of 1000 rules as deep as the recursion of
+// the check and of the bounds can go, and a large grammar in little memory.
 
 #include <gtest/gtest.h>
 
@@ -81,22 +81,27 @@ TEST(SilbenChain, ThousandRulesDeep) {
   EXPECT_TRUE(Annotate(Chain(true, "0 0")) == Chain(true, "1000 1000"));
 }
 
-// Over 8 MB, so that it is read, counted and rewritten by several threads.
+// A grammar of about 36 MB: rule 1 is a word, every other rule refers to
+// it twice.
 std::string LargeGrammar() {
   std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
-  while (grammar.size() < (size_t{9} << 20)) grammar += "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
+  while (grammar.size() < (size_t{36} << 20)) grammar += "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
   return grammar;
 }
 
-// Short of address space, threads and their stacks cannot be had, nor at
-// last the tables: silben then works on with fewer threads to the same
-// result, or stops through the run-time error stop with the grammar kept,
-// never otherwise.
-TEST(SilbenLargeGrammar, ShortOfMemoryFinishesOrStops) {
+// A large grammar keeps its peak memory under twice its size, so that a
+// moderate limit on the address space is enough; short of that, silben
+// stops through the run-time error stop with the grammar kept, never
+// otherwise.
+TEST(SilbenLargeGrammar, WorksWithinModerateMemory) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers need far more address space";
   const std::string grammar = LargeGrammar();
-  const std::string annotated = Annotate(grammar);
-  for (int megabytes : {24, 32, 40, 44, 48, 56, 64, 96}) {
+  e2e::TempDir plain;
+  e2e::WriteFile(plain / "LIMIT.GRA", grammar);
+  faults::SpawnResult run = RunIn(plain, SILBEN, {"limit"});
+  ExpectPeakUnder(run, static_cast<long>(2 * grammar.size() / 1024));
+  const std::string annotated = e2e::ReadFile(plain / "LIMIT.GRA");
+  for (int megabytes : {16, 40, 110, 550}) {
     e2e::TempDir dir;
     e2e::WriteFile(dir / "LIMIT.GRA", grammar);
     faults::SpawnOptions options;
@@ -106,6 +111,9 @@ TEST(SilbenLargeGrammar, ShortOfMemoryFinishesOrStops) {
     faults::SpawnResult r = faults::Spawn("/bin/sh", {"-c", limit + " && exec \"$0\" limit", SILBEN}, options);
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     ASSERT_TRUE(r.status == 0 || r.status == 2) << "status " << r.status << ": " << r.err;
+    if (megabytes >= 110) {
+      EXPECT_EQ(r.status, 0) << r.err;
+    }
     if (r.status == 0) {
       EXPECT_EQ(r.err, "");
       EXPECT_TRUE(e2e::ReadFile(dir / "LIMIT.GRA") == annotated);

@@ -1,8 +1,15 @@
 // The built silben, run in a fresh folder as a user would run it.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,68 +177,264 @@ TEST(Silben, FullDiskDuringTheRewriteKeepsTheGrammarInTheBackup) {
   EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), grammar);
 }
 
-// Over 8 MB, so that the grammar is read and rewritten in parts by
-// threads of their own: rule 1 is a word of one or two syllables, every
-// other rule refers to it twice. With `hash_words`, every rule also has
-// the word "#", so that many parts guess wrong where a rule begins.
-std::string LargeGrammar(bool hash_words) {
+// A grammar of many buffer loads: rule 1 is a word of one or two
+// syllables, every other rule refers to it twice.
+std::string LargeGrammar(size_t megabytes) {
   std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
-  const std::string rule = hash_words ? "  12 REGEL    # 1 2 0 0 0\r\n   1 1 : 0 0 0\r\n|\r\n#\r\n"
-                                      : "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
-  while (grammar.size() < (size_t{9} << 20)) grammar += rule;
+  while (grammar.size() < (megabytes << 20)) grammar += "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
   return grammar;
 }
 
-TEST(Silben, LargeGrammarIsReadAndRewrittenInParts) {
-  for (bool hash_words : {false, true}) {
-    const std::string grammar = LargeGrammar(hash_words);
-    std::string annotated = grammar;
-    for (size_t at = 0; (at = annotated.find("1 1 : 0 0 0", at)) != std::string::npos; at += 11)
-      annotated.replace(at, 11, "1 1 : 2 4 0");
-    e2e::TempDir dir;
-    e2e::WriteFile(dir / "K.GRA", grammar);
-    e2e::RunResult r = Silben(dir, {"k"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, BannerLine("K"));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-    EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
-    EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == annotated) << "with # words: " << hash_words;
-  }
-}
-
-// A large grammar is renamed beside the reading; when the rename fails,
-// nothing of the reading is shown and nothing is written.
-TEST(Silben, LargeGrammarThatCannotBecomeTheBackup) {
-  std::string grammar = LargeGrammar(false) + "1 A B";
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.GRA", grammar);
-  ASSERT_EQ(mkdir((dir / "K.BAK").c_str(), 0755), 0);
-  e2e::WriteFile(dir / "K.BAK/X", "x");
-  e2e::RunResult r = Silben(dir, {"k"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, BannerLine("K") + "Diskfehler\r\n");
-  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-  EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == grammar);
+std::string Annotated(std::string grammar) {
+  for (size_t at = 0; (at = grammar.find("1 1 : 0 0 0", at)) != std::string::npos; at += 11)
+    grammar.replace(at, 11, "1 1 : 2 4 0");
+  return grammar;
 }
 
 TEST(Silben, FullDiskDuringALargeRewriteKeepsTheGrammarInTheBackup) {
-  const std::string grammar = LargeGrammar(false);
+  const std::string grammar = LargeGrammar(9);
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", grammar);
   // About half of the new grammar can be written.
   SilbenOnAFullDisk(dir, grammar, 9000);
 }
 
-TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRun) {
+// What a folder holds, links told apart from files.
+std::map<std::string, std::string> Folder(const std::string& path) {
+  std::map<std::string, std::string> entries;
+  for (const std::string& name : e2e::ListDir(path)) {
+    const std::string full = path + "/" + name;
+    struct stat st;
+    EXPECT_EQ(lstat(full.c_str(), &st), 0);
+    char target[512];
+    if (S_ISLNK(st.st_mode)) {
+      const ssize_t n = readlink(full.c_str(), target, sizeof target);
+      entries[name] = "link to " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+    } else if (S_ISREG(st.st_mode)) {
+      entries[name] = e2e::ReadFile(full) + " (" + std::to_string(st.st_ino) + ")";
+    } else {
+      entries[name] = "other";
+    }
+  }
+  return entries;
+}
+
+// Where NAME.GRA and NAME.BAK are one file, or NAME.GRA is no file that can
+// be read, the run says "Diskfehler" and leaves every file as it was.
+TEST(Silben, GrammarThatIsTheBackupOrNoPlainFileIsLeftAlone) {
+  const std::string grammar = "1 A W 1 1 0 0 0 #\r\n";
+  struct Case {
+    const char* name;
+    std::function<void(const e2e::TempDir&)> make;
+  };
+  const Case cases[] = {
+      {"K.GRA a link to K.BAK", [&](const e2e::TempDir& d) {
+         e2e::WriteFile(d / "K.BAK", grammar);
+         ASSERT_EQ(symlink("K.BAK", (d / "K.GRA").c_str()), 0);
+       }},
+      {"K.BAK a link to K.GRA", [&](const e2e::TempDir& d) {
+         e2e::WriteFile(d / "K.GRA", grammar);
+         ASSERT_EQ(symlink("K.GRA", (d / "K.BAK").c_str()), 0);
+       }},
+      {"K.GRA and K.BAK hard links of one file", [&](const e2e::TempDir& d) {
+         e2e::WriteFile(d / "K.GRA", grammar);
+         ASSERT_EQ(link((d / "K.GRA").c_str(), (d / "K.BAK").c_str()), 0);
+       }},
+      {"K.GRA a FIFO", [&](const e2e::TempDir& d) { ASSERT_EQ(mkfifo((d / "K.GRA").c_str(), 0644), 0); }},
+      {"K.GRA a link to a device", [&](const e2e::TempDir& d) {
+         ASSERT_EQ(symlink("/dev/zero", (d / "K.GRA").c_str()), 0);
+       }},
+      {"K.GRA a link to standard input", [&](const e2e::TempDir& d) {
+         ASSERT_EQ(symlink("/dev/stdin", (d / "K.GRA").c_str()), 0);
+       }},
+      {"K.GRA a folder", [&](const e2e::TempDir& d) { ASSERT_EQ(mkdir((d / "K.GRA").c_str(), 0755), 0); }},
+      {"K.BAK a folder that cannot be replaced", [&](const e2e::TempDir& d) {
+         e2e::WriteFile(d / "K.GRA", grammar);
+         ASSERT_EQ(mkdir((d / "K.BAK").c_str(), 0755), 0);
+         e2e::WriteFile(d / "K.BAK/X", "x");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    c.make(dir);
+    const auto before = Folder(dir.path());
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    options.input = grammar;  // through a pipe
+    options.timeout_seconds = 20;
+    e2e::RunResult r = e2e::Run(kSilben, {"k"}, options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, BannerLine("K") + "Diskfehler\r\n");
+    EXPECT_EQ(Folder(dir.path()), before);
+  }
+}
+
+// The names are looked up once: the new grammar takes the name of the one
+// that was read, whatever the case of the other files.
+TEST(Silben, NamesThatDifferOnlyInCase) {
+  const std::string grammar = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  const std::string annotated = "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> after;
+  };
+  const Case cases[] = {
+      {"KUNDE.GRA beside kunde.gra",
+       {{"KUNDE.GRA", grammar}, {"kunde.gra", "the other"}},
+       {{"KUNDE.BAK", grammar}, {"KUNDE.GRA", annotated}, {"kunde.gra", "the other"}}},
+      {"only kunde.gra and kunde.bak",
+       {{"kunde.gra", grammar}, {"kunde.bak", "older"}},
+       {{"kunde.bak", grammar}, {"kunde.gra", annotated}}},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    for (const auto& [name, text] : c.before) e2e::WriteFile(dir / name, text);
+    e2e::RunResult r = Silben(dir, {"kunde"});
+    EXPECT_EQ(r.out, BannerLine("KUNDE")) << c.name;
+    std::map<std::string, std::string> after;
+    for (const std::string& name : e2e::ListDir(dir.path())) after[name] = e2e::ReadFile(dir / name);
+    EXPECT_EQ(after, c.after) << c.name;
+  }
+}
+
+// A base name as long as a file name may be with its extension, and the
+// leftovers of earlier temporary files, which are never touched.
+TEST(Silben, LongBaseNamesAndLeftOversOfEarlierRuns) {
+  const std::string grammar = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  const std::string annotated = "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  const std::string base(251, 'L');
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / (base + ".GRA"), grammar);
+  const Names leftovers = {"GW000000.TMP", "GWAAAAAA.TMP", base.substr(0, 247) + ".GRA.NEU", "L.GRA.NEU9"};
+  for (const std::string& name : leftovers) e2e::WriteFile(dir / name, "left over");
+  e2e::RunResult r = Silben(dir, {std::string(251, 'l')});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, BannerLine(base));
+  EXPECT_EQ(e2e::ReadFile(dir / (base + ".GRA")), annotated);
+  EXPECT_EQ(e2e::ReadFile(dir / (base + ".BAK")), grammar);
+  for (const std::string& name : leftovers) EXPECT_EQ(e2e::ReadFile(dir / name), "left over") << name;
+  EXPECT_EQ(e2e::ListDir(dir.path()).size(), leftovers.size() + 2);
+}
+
+TEST(Silben, NewGrammarKeepsThePermissionBits) {
+  for (mode_t mode : {0600, 0640, 0664}) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "K.GRA", kGrammar);
+    ASSERT_EQ(chmod((dir / "K.GRA").c_str(), mode), 0);
+    ASSERT_EQ(Silben(dir, {"k"}).status, 0);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "K.GRA").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), kAnnotated);
+  }
+}
+
+// Two runs on one grammar at the same time: the first is held between its
+// backup and its rewrite, while a new grammar is put in place and the
+// second run does all of its work. The first then writes the annotated
+// form of what it read, not of what K.BAK holds by then.
+TEST(Silben, TwoRunsAtTheSameTimeNeverMixUpGrammars) {
+  const std::string first = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  const std::string first_annotated = "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
+  const std::string second = "1 LANG 2 2 : 0 0 0 | #\r\n2 WORT KURZ 3 4 0 0 0 #\r\n";
+  const std::string second_annotated = "1 LANG 2 2 : 6 8 0 | #\r\n2 WORT KURZ 3 4 0 0 0 #\r\n";
+  e2e::TempDir dir, side;
+  e2e::WriteFile(dir / "K.GRA", first);
+  e2e::WriteFile(side / "second", second);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string script =
+      "LD_PRELOAD=\"$HOLD\" HOLD_DIR=\"$SIDE\" ASAN_OPTIONS=\"$ASAN:verify_asan_link_order=0\" \"$0\" k "
+      ">\"$SIDE/first.out\" & held=$!\n"
+      "while [ ! -e \"$SIDE/held\" ]; do sleep 0.01; done\n"
+      "ls >\"$SIDE/while-held\"\n"
+      "cp \"$SIDE/second\" K.GRA\n"
+      "\"$0\" k >\"$SIDE/second.out\"; echo $? >\"$SIDE/second.status\"\n"
+      ": >\"$SIDE/go\"\n"
+      "wait $held; echo $? >\"$SIDE/first.status\"\n";
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.env = {{"HOLD", SILBEN_HOLD}, {"SIDE", side.path()}, {"ASAN", asan != nullptr ? asan : ""}};
+  e2e::RunResult r = e2e::Run("/bin/sh", {"-c", script, kSilben}, options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(e2e::ReadFile(side / "while-held"), "K.BAK\n");
+  EXPECT_EQ(e2e::ReadFile(side / "second.status"), "0\n");
+  EXPECT_EQ(e2e::ReadFile(side / "first.status"), "0\n");
+  EXPECT_EQ(e2e::ReadFile(side / "second.out"), BannerLine("K"));
+  EXPECT_EQ(e2e::ReadFile(side / "first.out"), BannerLine("K"));
+  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
+  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), second);
+  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), first_annotated);
+  EXPECT_NE(second_annotated, first_annotated);
+}
+
+// Runs silben on K.GRA in `dir` and sends it `signal_number` after
+// `delay_ms`; returns its status (128 + n when signal n ended it).
+int SilbenInterrupted(const e2e::TempDir& dir, int signal_number, int delay_ms) {
+  const pid_t child = fork();
+  if (child == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGINT, SIG_DFL);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, 1) < 0 || chdir(dir.path().c_str()) != 0) _exit(99);
+    execl(kSilben.c_str(), kSilben.c_str(), "k", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  if (child < 0) return -1;
+  usleep(static_cast<useconds_t>(delay_ms) * 1000);
+  kill(child, signal_number);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// An ending signal at any moment of a large run: no temporary file stays,
+// and the grammar is whole in K.GRA or K.BAK.
+TEST(Silben, EndingSignalsLeaveNoTemporaryFileAndKeepTheGrammar) {
+  const std::string grammar = LargeGrammar(24);
+  const std::string annotated = Annotated(grammar);
+  int ended_after_backup = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int delay_ms : {2, 20, 50, 80, 120, 200}) {
+      SCOPED_TRACE("signal " + std::to_string(signal_number) + " after " + std::to_string(delay_ms) + " ms");
+      e2e::TempDir dir;
+      e2e::WriteFile(dir / "K.GRA", grammar);
+      const int status = SilbenInterrupted(dir, signal_number, delay_ms);
+      ASSERT_TRUE(status == 0 || status == 128 + signal_number) << status;
+      const Names files = e2e::ListDir(dir.path());
+      const bool has_gra = e2e::Exists(dir / "K.GRA"), has_bak = e2e::Exists(dir / "K.BAK");
+      EXPECT_EQ(files.size(), size_t{has_gra} + size_t{has_bak}) << "a temporary file was left";
+      const std::string gra = has_gra ? e2e::ReadFile(dir / "K.GRA") : "";
+      if (has_gra) {
+        EXPECT_TRUE(gra == grammar || gra == annotated);
+      }
+      if (has_bak) {
+        EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
+      }
+      EXPECT_TRUE(has_bak || gra == grammar) << "the grammar is lost";
+      if (status != 0 && has_bak) ++ended_after_backup;
+    }
+  }
+  EXPECT_GT(ended_after_backup, 0) << "no signal came between the backup and the end";
+}
+
+// Standard output that fails stops the run before any file is touched.
+TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRunFirst) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", kGrammar);
+  e2e::WriteFile(dir / "K.BAK", "older");
   e2e::RunOptions options;
   options.cwd = dir.path();
   options.stdout_path = "/dev/full";
   e2e::RunResult r = e2e::Run(kSilben, {"k"}, options);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
+  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
+  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), kGrammar);
+  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), "older");
 }
 
 // --- The pipeline: compiled grammar, word classes, silben. ---
