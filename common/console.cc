@@ -4,15 +4,52 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 namespace common {
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The locale name that setlocale(LC_CTYPE, "") looks at: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty.
+const char* CtypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool LocaleNameIsUtf8(const char* name) {
+  if (name == nullptr) return false;
+  // language_TERRITORY.codeset@modifier
+  std::string_view rest(name);
+  size_t dot = rest.find('.');
+  if (dot == std::string_view::npos) return false;
+  rest.remove_prefix(dot + 1);
+  std::string_view codeset = rest.substr(0, rest.find('@'));
+  return EqualsIgnoringAsciiCase(codeset, "UTF-8") || EqualsIgnoringAsciiCase(codeset, "utf8");
+}
 
 bool LocaleIsUtf8() {
   // Ask the user's locale for its character set, then go back to the "C"
-  // locale so that nothing else in the programs depends on it.
-  std::setlocale(LC_CTYPE, "");
+  // locale so that nothing else in the programs depends on it. A locale
+  // that is named but not installed still says what the terminal shows.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return LocaleNameIsUtf8(CtypeLocaleName());
   const char* codeset = nl_langinfo(CODESET);
   bool utf8 = codeset != nullptr &&
               (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -23,7 +60,11 @@ bool LocaleIsUtf8() {
 bool StdoutWantsUtf8() { return ::isatty(STDOUT_FILENO) && LocaleIsUtf8(); }
 
 Writer OpenStdoutConsole() {
-  return Writer::ToFd(STDOUT_FILENO, "Standardausgabe", /*owns_fd=*/false, StdoutWantsUtf8());
+  bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  Writer console = Writer::ToFd(STDOUT_FILENO, "Standardausgabe", /*owns_fd=*/false,
+                                terminal && LocaleIsUtf8());
+  console.SetLineFlush(terminal);
+  return console;
 }
 
 }  // namespace common

@@ -6,15 +6,22 @@
 
 namespace common {
 
-/// True when the user's locale uses UTF-8 (LANG, LC_ALL, LC_CTYPE).
+/// True when the user's locale uses UTF-8 (LC_ALL, LC_CTYPE, LANG). When
+/// the locale named is not installed, its name decides: a codeset ".UTF-8"
+/// or ".utf8" in the first of the three variables that is set.
 bool LocaleIsUtf8();
+
+/// The same decision from the locale name alone, as "de_DE.UTF-8@euro"
+/// gives it.
+bool LocaleNameIsUtf8(const char* name);
 
 /// True when standard output is a terminal whose locale uses UTF-8, so that
 /// code page 437 bytes must be shown as UTF-8 characters.
 bool StdoutWantsUtf8();
 
 /// A writer to standard output (not owned). Bytes from 128 up are shown as
-/// UTF-8 when StdoutWantsUtf8, and go out unchanged otherwise.
+/// UTF-8 when StdoutWantsUtf8, and go out unchanged otherwise. On a
+/// terminal every line is handed over when it ends.
 Writer OpenStdoutConsole();
 
 }  // namespace common

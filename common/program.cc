@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/run_error.h"
+#include "common/standard_descriptors.h"
 
 namespace common {
 namespace {
@@ -34,7 +35,9 @@ int Stop(const char* program, Writer* console, const RunError& e) {
 }  // namespace
 
 int RunProgram(const char* program, Writer* console, const std::function<int()>& work) {
+  GuardStandardDescriptors();
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return work();
   } catch (const RunError& e) {

@@ -7,8 +7,10 @@
 
 namespace common {
 
-/// Runs `work` and returns its exit status. SIGPIPE is ignored, so that a
-/// closed pipe is a failing write. A RunError or exhausted memory flushes
+/// Runs `work` and returns its exit status. Closed standard descriptors are
+/// guarded first (GuardStandardDescriptors). SIGPIPE and SIGXFSZ are
+/// ignored, so that a closed pipe and a file that may grow no more (a size
+/// limit) are failing writes. A RunError or exhausted memory flushes
 /// what `console` (may be null) still holds, writes one line on standard
 /// error naming `program`, and gives kRunErrorExitStatus.
 int RunProgram(const char* program, Writer* console, const std::function<int()>& work);

@@ -85,6 +85,8 @@ Writer& Writer::operator=(Writer&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     owns_fd_ = std::exchange(other.owns_fd_, false);
     cp437_display_ = other.cp437_display_;
+    line_flush_ = other.line_flush_;
+    record_size_ = other.record_size_;
     failed_ = other.failed_;
     memory_ = std::move(other.memory_);
     capacity_ = other.capacity_;
@@ -100,12 +102,28 @@ Writer::~Writer() {
 
 void Writer::WriteLong(std::string_view s) {
   Flush();
-  if (s.size() >= kFlushAt) {
-    WriteOut(s.data(), s.size());
+  if (record_size_ > 1) {
+    // The buffer may keep the start of a record: fill it up, hand over
+    // the whole records, and again.
+    while (s.size() > kFlushAt - length_) {
+      size_t part = kFlushAt - length_;
+      std::memcpy(buffer_.get() + length_, s.data(), part);
+      length_ += part;
+      s.remove_prefix(part);
+      Flush();
+    }
+  } else if (s.size() >= kFlushAt) {
+    WriteOut(s.data(), s.size(), cp437_display_);
     return;
   }
-  std::memcpy(buffer_.get(), s.data(), s.size());
-  length_ = s.size();
+  std::memcpy(buffer_.get() + length_, s.data(), s.size());
+  length_ += s.size();
+}
+
+void Writer::WriteVerbatim(std::string_view s) {
+  if (!cp437_display_) return Write(s);
+  Flush();
+  WriteOut(s.data(), s.size(), false);
 }
 
 void Writer::WriteNumber(long long n) {
@@ -125,13 +143,18 @@ void Writer::Flush() {
   // The buffer counts as handed over even when the write fails, so that a
   // failed writer never writes the same bytes twice.
   size_t pending = std::exchange(length_, 0);
-  WriteOut(buffer_.get(), pending);
+  size_t kept = record_size_ > 1 && !failed_ ? pending % record_size_ : 0;
+  WriteOut(buffer_.get(), pending - kept, cp437_display_);
+  if (kept != 0) {
+    std::memmove(buffer_.get(), buffer_.get() + pending - kept, kept);
+    length_ = kept;
+  }
 }
 
-void Writer::WriteOut(const char* data, size_t size) {
+void Writer::WriteOut(const char* data, size_t size, bool convert) {
   if (failed_ || size == 0) return;
   std::string converted;
-  if (cp437_display_) {
+  if (convert) {
     converted = Cp437ToUtf8(std::string_view(data, size));
     data = converted.data();
     size = converted.size();
@@ -181,6 +204,9 @@ void Writer::CutBackToWholeUnits(size_t unit) {
 }
 
 void Writer::Close() {
+  // What is left of a record goes out too: the file is written as it was
+  // filled.
+  record_size_ = 0;
   Flush();
   if (owns_fd_ && fd_ >= 0) {
     int fd = std::exchange(fd_, -1);

@@ -41,8 +41,8 @@ class Writer {
     }
     WriteLong(s);
   }
-  /// Room for at least `n` bytes (at most kMaxReserve) at the end of the
-  /// buffer, flushing first when needed. Fill some of it, then Commit the
+  /// Room for at least `n` bytes (at most kMaxReserve, less one record with
+  /// a record size) at the end of the buffer, flushing first when needed. Fill some of it, then Commit the
   /// count filled; nothing else may be written in between.
   char* Reserve(size_t n) {
     if (n > kFlushAt - length_) Flush();
@@ -53,15 +53,30 @@ class Writer {
   /// The most that Reserve can give.
   static constexpr size_t kMaxReserve = 1 << 16;
 
-  /// Writes "\r\n".
-  void EndLine() { Write("\r\n"); }
+  /// Writes "\r\n"; a writer set to SetLineFlush hands the line over at once.
+  void EndLine() {
+    Write("\r\n");
+    if (line_flush_) Flush();
+  }
+  /// Writes `s` as it is, also on a writer that shows code page 437 as
+  /// UTF-8: for text that came in the terminal's own encoding (a name from
+  /// the command line). Flushes what was written before.
+  void WriteVerbatim(std::string_view s);
   /// Writes `n` in decimal, a "-" in front when negative.
   void WriteNumber(long long n);
 
-  /// Hands every buffered byte to the descriptor or the memory string. A
-  /// failing or incomplete write throws RunError; after a failure the writer
-  /// drops what it buffers.
+  /// Hands every buffered byte to the descriptor or the memory string; with
+  /// a record size, only the whole records among them, and the start of a
+  /// record stays buffered. A failing or incomplete write throws RunError;
+  /// after a failure the writer drops what it buffers.
   void Flush();
+
+  /// From now on Flush hands over whole records of `size` bytes only, so
+  /// that a file of fixed-size records is never left ending in part of one
+  /// by a run that ends between two writes. Set before the first write.
+  void SetRecordSize(size_t size) { record_size_ = size; }
+  /// With `on`, every EndLine hands the line over at once (for a terminal).
+  void SetLineFlush(bool on) { line_flush_ = on; }
   /// Flushes, then closes an owned descriptor; failures throw RunError.
   void Close();
 
@@ -70,6 +85,9 @@ class Writer {
   /// fixed-size records written in part after a failure ends with a whole
   /// record. Best effort: reports nothing.
   void CutBackToWholeUnits(size_t unit);
+
+  /// The descriptor written to, or -1 for memory output or after Close.
+  int descriptor() const { return fd_; }
 
   /// The bytes handed to the descriptor or the memory string so far.
   size_t written() const { return written_; }
@@ -80,7 +98,7 @@ class Writer {
   static constexpr size_t kFlushAt = kMaxReserve;
   Writer();
   void WriteLong(std::string_view s);
-  void WriteOut(const char* data, size_t size);
+  void WriteOut(const char* data, size_t size, bool convert);
 
   /// kFlushAt bytes; the first `length_` are waiting to be written.
   std::unique_ptr<char[]> buffer_;
@@ -89,6 +107,10 @@ class Writer {
   int fd_ = -1;
   bool owns_fd_ = false;
   bool cp437_display_ = false;
+  /// See SetLineFlush.
+  bool line_flush_ = false;
+  /// See SetRecordSize; 0 or 1 for none.
+  size_t record_size_ = 0;
   /// Set after a failure: nothing more is written.
   bool failed_ = false;
   std::shared_ptr<std::string> memory_;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/run_error.h"
 
 namespace common {
@@ -57,6 +61,63 @@ TEST(Writer, FullDeviceIsARunError) {
   Writer w = Writer::ToFd(open("/dev/full", O_WRONLY), "/dev/full", true);
   w.Write("x");
   EXPECT_THROW(w.Close(), RunError);
+}
+
+// With a record size, every flush hands over whole records only, however
+// the bytes came (one at a time, in pieces across a record, longer than the
+// buffer); Close hands over the rest.
+TEST(Writer, ARecordWriterFlushesWholeRecords) {
+  const size_t kRecord = 18;
+  std::string all;
+  for (size_t i = 0; i < 300000; ++i) all.push_back(static_cast<char>('a' + i % 23));
+  const std::vector<size_t> piece_sizes[] = {{1}, {7, 11, 5}, {kRecord}, {100000}, {3, 70000, 17}};
+  for (const auto& sizes : piece_sizes) {
+    auto out = std::make_shared<std::string>();
+    Writer w = Writer::ToMemory(out, "m");
+    w.SetRecordSize(kRecord);
+    size_t at = 0;
+    for (size_t k = 0; at < all.size(); ++k) {
+      size_t n = std::min(sizes[k % sizes.size()], all.size() - at);
+      if (n == 1) {
+        w.Put(all[at]);
+      } else {
+        w.Write(std::string_view(all).substr(at, n));
+      }
+      at += n;
+      if (k % 5 == 0) w.Flush();
+      ASSERT_EQ(out->size() % kRecord, 0u) << "after " << at << " bytes in pieces of " << sizes[0];
+    }
+    w.Write("xyz");
+    w.Close();
+    EXPECT_EQ(*out, all + "xyz");
+  }
+}
+
+TEST(Writer, LineFlushHandsOverEachLine) {
+  auto out = std::make_shared<std::string>();
+  Writer w = Writer::ToMemory(out, "m");
+  w.SetLineFlush(true);
+  w.Write("Umsetzen : ");
+  EXPECT_EQ(*out, "");
+  w.EndLine();
+  EXPECT_EQ(*out, "Umsetzen : \r\n");
+}
+
+TEST(Writer, VerbatimBytesAreNotShownAsCodePage437) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    Writer w = Writer::ToFd(fds[1], "pipe", /*owns_fd=*/true, /*cp437_display=*/true);
+    w.Write("z\x84hlen ");
+    w.WriteVerbatim("b\xC3\xA4r");
+    w.Write(" \x84");
+    w.Close();
+  }
+  char buf[64];
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "z\xC3\xA4hlen b\xC3\xA4r \xC3\xA4");
 }
 
 TEST(Cp437ToUtf8, ShowsHighBytesAndKeepsControlBytes) {

@@ -1,8 +1,13 @@
 #include "names/driver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <optional>
 
 #include "common/charset.h"
+#include "common/fatal_signals.h"
 #include "common/run_error.h"
 #include "names/conversion.h"
 #include "names/file_names.h"
@@ -15,6 +20,48 @@ namespace {
 
 void Beep(common::Writer& screen) { screen.Put('\a'); }
 
+// The descriptor of the name file while records go into it, for the
+// clean-up on a signal that ends the run; -1 otherwise.
+std::atomic<int> g_name_file_fd{-1};
+
+// Cuts the name file back to whole records, should a signal have ended a
+// write in the middle of one. Runs in the signal handler.
+void CutNameFileToWholeRecords() {
+  int fd = g_name_file_fd.load();
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return;
+  off_t part = st.st_size % static_cast<off_t>(kRecordSize);
+  if (part != 0) {
+    int ignored = ::ftruncate(fd, st.st_size - part);
+    (void)ignored;
+  }
+}
+
+// Keeps the clean-up above in place while it lives; it must end before
+// the name file's descriptor is closed.
+class NameFileOnSignal {
+ public:
+  explicit NameFileOnSignal(const common::Writer& name_file) {
+    if (name_file.descriptor() < 0) return;
+    common::SignalBlock block;
+    g_name_file_fd.store(name_file.descriptor());
+    active_ = common::AddSignalCleanup(CutNameFileToWholeRecords);
+  }
+  ~NameFileOnSignal() { End(); }
+  /// Takes the clean-up away.
+  void End() {
+    common::SignalBlock block;
+    g_name_file_fd.store(-1);
+    if (active_) common::RemoveSignalCleanup(CutNameFileToWholeRecords);
+    active_ = false;
+  }
+  NameFileOnSignal(const NameFileOnSignal&) = delete;
+  NameFileOnSignal& operator=(const NameFileOnSignal&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
 // The end of a run whose file could not be opened, created or read.
 int FileError(common::Writer& screen) {
   screen.EndLine();
@@ -23,6 +70,14 @@ int FileError(common::Writer& screen) {
   Beep(screen);
   screen.Flush();
   return 0;
+}
+
+// Closes the name file at the end of a conversion: every record is handed
+// over while the clean-up still watches, then the file is closed.
+void CloseNameFile(common::Writer& name_file, NameFileOnSignal& cut_on_signal) {
+  name_file.Flush();
+  cut_on_signal.End();
+  name_file.Close();
 }
 
 // The gender letter M or W: from the options, or the first key that is
@@ -86,9 +141,10 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   screen.Write("Eine \"2\" im Namen bedeutet, da\xE1 die 2. Silbe betont ist!");
   screen.EndLine();
   screen.EndLine();
-  screen.Write(text_name);
+  // The name came in the terminal's own encoding and is shown as it came.
+  screen.WriteVerbatim(text_name);
   screen.Write(" -> ");
-  screen.Write(name_file_name);
+  screen.WriteVerbatim(name_file_name);
   screen.EndLine();
   screen.Flush();
 
@@ -97,8 +153,14 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   // Creating a name file that is the text itself would empty the list
   // before a line of it is read.
   if (fs.SameFile(text_name, name_file_name)) return FileError(screen);
+  // Nor may the listing go into either file.
+  RefusePrinterOnFile(printer, fs, text_name);
+  RefusePrinterOnFile(printer, fs, name_file_name);
   std::optional<common::Writer> name_file = fs.Create(name_file_name);
   if (!name_file) return FileError(screen);
+  // Records reach the file whole, whenever the run ends.
+  name_file->SetRecordSize(kRecordSize);
+  NameFileOnSignal cut_on_signal(*name_file);
 
   ListingTargets listing;
   if (list_on_screen) listing.screen = &screen;
@@ -106,11 +168,11 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   uint8_t genus = gender == 'M' ? kGenusMasculine : kGenusFeminine;
   try {
     if (ConvertNames(*text, *name_file, genus, listing) == ConversionEnd::kReadFailed) {
-      name_file->Close();
+      CloseNameFile(*name_file, cut_on_signal);
       return FileError(screen);
     }
     text->Close();
-    name_file->Close();
+    CloseNameFile(*name_file, cut_on_signal);
   } catch (const common::RunError&) {
     // The records converted so far stay, whole, in the name file.
     try {

@@ -12,12 +12,15 @@
 #include "common/console.h"
 #include "common/filesystem.h"
 #include "common/program.h"
+#include "common/standard_descriptors.h"
 #include "common/reader.h"
 #include "names/driver.h"
 #include "names/keyboard.h"
 #include "names/terminal.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: see GuardStandardDescriptors.
+  common::GuardStandardDescriptors();
   std::vector<std::string> words = common::SplitWords(argc, argv);
   const char* printer_env = std::getenv("RUFLIST_PRINTER");
   std::string printer_path =

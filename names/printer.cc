@@ -16,8 +16,20 @@ Printer OpenPrinter(common::FileSystem& fs, const std::string& path) {
   return printer;
 }
 
+void RefusePrinterOnFile(Printer& printer, common::FileSystem& fs, const std::string& name) {
+  if (!printer.channel || !fs.SameFile(printer.path, name)) return;
+  // Nothing was written to it yet; closing it cannot lose a byte.
+  printer.channel.reset();
+  printer.open_error = 0;
+  printer.is_data_file = true;
+}
+
 void PrintLine(Printer& printer, std::string_view line) {
-  if (!printer.channel) common::ThrowRunError("Schreiben", printer.path, printer.open_error);
+  if (!printer.channel) {
+    common::ThrowRunError(
+        "Schreiben", printer.is_data_file ? printer.path + " (Text- oder Namensdatei)" : printer.path,
+        printer.open_error);
+  }
   printer.channel->Write(line);
   printer.channel->Flush();
 }

@@ -21,10 +21,17 @@ struct Printer {
   std::optional<common::Writer> channel;
   /// Why it could not be opened (an errno value).
   int open_error = 0;
+  /// True when it was opened but is the text or the name file of the run.
+  bool is_data_file = false;
 };
 
 /// Opens `path` for appending, without creating it.
 Printer OpenPrinter(common::FileSystem& fs, const std::string& path);
+
+/// Takes the printer away when it is the file `name` (a link to it, or the
+/// very file): it then counts as a printer that could not be opened, and
+/// the file stays as it is.
+void RefusePrinterOnFile(Printer& printer, common::FileSystem& fs, const std::string& name);
 
 /// Writes `line` to the printer and hands it over at once. A printer that
 /// could not be opened, or a failing write, throws common::RunError.

@@ -3,51 +3,92 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "common/fatal_signals.h"
 #include "common/run_error.h"
 
 namespace names {
 namespace {
 
-// The signals that end a program and so must find the terminal restored.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
-
-// What the signal handler needs; set before the handler is installed.
+// What the signal handlers need; set before they are installed. The mode
+// in force while a read waits is `g_mode`, valid while `g_mode_active`.
 int g_terminal_fd = -1;
 termios g_saved_settings;
-struct sigaction g_old_actions[kSignalCount];
-bool g_installed[kSignalCount];
+termios g_mode;
+volatile sig_atomic_t g_mode_active = 0;
 
-// Puts the settings back, then lets the signal end the program as it
-// would have without the handler (SA_RESETHAND put the default back).
-void RestoreAndReraise(int signal_number) {
-  ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved_settings);
-  ::raise(signal_number);
+// The job-control signals, handled here, and their actions before.
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
+struct sigaction g_old_job_actions[2];
+bool g_job_installed[2];
+
+// On every signal that ends the program: the settings found at the start.
+void RestoreSettings() { ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved_settings); }
+
+// The mode of the read that waits, again (after the program was stopped,
+// the shell has put its own settings in force).
+void ResumeMode() {
+  if (g_mode_active) ::tcsetattr(g_terminal_fd, TCSANOW, &g_mode);
 }
 
-void InstallHandlers() {
-  for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction current;
-    g_installed[i] = false;
-    if (::sigaction(kEndingSignals[i], nullptr, &current) != 0) continue;
-    // A signal the caller chose to ignore stays ignored.
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = RestoreAndReraise;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    if (::sigaction(kEndingSignals[i], &action, &g_old_actions[i]) == 0) g_installed[i] = true;
+void InstallJobHandler(int signal_number, void (*handler)(int));
+
+// Ctrl-Z: the terminal goes back to the user's settings, then the program
+// stops as it would have without the handler; once it is continued, the
+// handler is put back and the read's mode set again.
+void StopWithSettingsBack(int signal_number) {
+  int saved_errno = errno;
+  if (g_mode_active) RestoreSettings();
+  struct sigaction stop;
+  std::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(signal_number, &stop, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  ::raise(signal_number);
+  // The signal is blocked while its handler runs; unblocking it stops the
+  // program here until SIGCONT.
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  InstallJobHandler(signal_number, StopWithSettingsBack);
+  ResumeMode();
+  errno = saved_errno;
+}
+
+void ContinueInMode(int) {
+  int saved_errno = errno;
+  ResumeMode();
+  errno = saved_errno;
+}
+
+void InstallJobHandler(int signal_number, void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+void InstallJobHandlers() {
+  for (int i = 0; i < 2; ++i) {
+    g_job_installed[i] = false;
+    if (::sigaction(kJobSignals[i], nullptr, &g_old_job_actions[i]) != 0) continue;
+    // Ctrl-Z stays ignored where the caller ignores it (no job control).
+    if (g_old_job_actions[i].sa_handler == SIG_IGN) continue;
+    InstallJobHandler(kJobSignals[i], kJobSignals[i] == SIGTSTP ? StopWithSettingsBack : ContinueInMode);
+    g_job_installed[i] = true;
   }
 }
 
-void RemoveHandlers() {
-  for (int i = 0; i < kSignalCount; ++i)
-    if (g_installed[i]) ::sigaction(kEndingSignals[i], &g_old_actions[i], nullptr);
+void RemoveJobHandlers() {
+  for (int i = 0; i < 2; ++i)
+    if (g_job_installed[i]) ::sigaction(kJobSignals[i], &g_old_job_actions[i], nullptr);
 }
 
 // The number of continuation bytes that follow a UTF-8 lead byte.
@@ -65,19 +106,31 @@ TerminalKeyboard::TerminalKeyboard(int fd, bool utf8, bool clears_screen)
   if (::tcgetattr(fd_, &g_saved_settings) != 0)
     common::ThrowRunError("Einstellen", "Terminal", errno);
   g_terminal_fd = fd_;
-  InstallHandlers();
+  common::AddSignalCleanup(RestoreSettings);
+  InstallJobHandlers();
 }
 
 TerminalKeyboard::~TerminalKeyboard() {
   Leave();
-  RemoveHandlers();
+  RemoveJobHandlers();
+  common::RemoveSignalCleanup(RestoreSettings);
 }
 
 void TerminalKeyboard::Enter(const termios& mode) {
+  // The handlers see either no mode or the whole new one.
+  g_mode_active = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_mode = mode;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_mode_active = 1;
   if (::tcsetattr(fd_, TCSANOW, &mode) != 0) common::ThrowRunError("Einstellen", "Terminal", errno);
 }
 
-void TerminalKeyboard::Leave() { ::tcsetattr(fd_, TCSANOW, &g_saved_settings); }
+void TerminalKeyboard::Leave() {
+  g_mode_active = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  ::tcsetattr(fd_, TCSANOW, &g_saved_settings);
+}
 
 void TerminalKeyboard::ClearScreen(common::Writer& screen) {
   if (clears_screen_) screen.Write(kClearScreenSequence);

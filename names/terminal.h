@@ -1,8 +1,9 @@
 // The keyboard when standard input is a terminal: a key is read without
 // echo in non-canonical mode, a line with the terminal's own echo and
 // editing. The terminal's settings are changed only while a read waits,
-// and put back afterwards, on a failing read, and on the signals that end
-// a program (Ctrl-C among them).
+// and put back afterwards, on a failing read, on the signals that end a
+// program (Ctrl-C among them) and when the program is stopped (Ctrl-Z); a
+// read that waits sets its mode again when the program is continued.
 #pragma once
 
 #include <termios.h>
@@ -20,7 +21,7 @@ class TerminalKeyboard : public Keyboard {
   /// that the terminal sends as a multi-byte UTF-8 character counts as one
   /// key. With `clears_screen` ClearScreen writes ESC [H ESC [2J.
   TerminalKeyboard(int fd, bool utf8, bool clears_screen);
-  /// Puts the terminal's settings and the signal actions back.
+  /// Puts the terminal's settings and the job-control signal actions back.
   ~TerminalKeyboard() override;
   TerminalKeyboard(const TerminalKeyboard&) = delete;
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;

@@ -26,9 +26,9 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
     return 0;
   }
   const std::string base = common::UpcaseAscii(words[0].substr(0, kMaxBaseNameLength));
-  console.Write(base);
+  console.WriteVerbatim(base);
   console.Write(".GRA  -->  ");
-  console.Write(base);
+  console.WriteVerbatim(base);
   console.Write(".GRA");
   console.EndLine();
   // A console that cannot be written stops the run before any file is

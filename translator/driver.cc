@@ -21,20 +21,24 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
   }
   // Only a-z are raised; umlauts and a drive or folder in front stay.
   std::string base_name = common::UpcaseAscii(words[0].substr(0, kMaxBaseNameLength));
-  console.Write(base_name);
+  // The name came in the terminal's own encoding and is shown as it came.
+  console.WriteVerbatim(base_name);
   console.Write(".BGR  -->  ");
-  console.Write(base_name);
+  console.WriteVerbatim(base_name);
   console.Write(".GRA");
 
   // The state of the run, shared by the two passes.
   auto rules = std::make_unique<RuleTable>();
   uint64_t label_counter = 0;
 
+  // A console that fails stops the run before each pass touches a file.
+  console.Flush();
   CollectRules(base_name, fs, console, *rules);
   console.Write("  (");
   console.WriteNumber(rules->count);
   console.Write(") Regeln");
   console.EndLine();
+  console.Flush();
   TranslateGrammar(base_name, fs, console, *rules, label_counter);
   console.Flush();
   return 0;

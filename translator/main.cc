@@ -4,9 +4,12 @@
 #include "common/console.h"
 #include "common/filesystem.h"
 #include "common/program.h"
+#include "common/standard_descriptors.h"
 #include "translator/driver.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: see GuardStandardDescriptors.
+  common::GuardStandardDescriptors();
   std::vector<std::string> words = common::SplitWords(argc, argv);
   common::PosixFileSystem fs;
   common::Writer console = common::OpenStdoutConsole();

@@ -181,6 +181,8 @@ void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
                       common::Writer& console, const RuleTable& rules, uint64_t& label_counter) {
   std::optional<common::Reader> file = fs.OpenRead(base_name + ".BGR");
   if (!file) return ReportDiskError(console);
+  // A target that is the source itself (a link) would be emptied before it is read.
+  if (fs.SameFile(base_name + ".BGR", base_name + ".GRA")) return ReportDiskError(console);
   std::optional<common::Writer> target = fs.Create(base_name + ".GRA");
   if (!target) return ReportDiskError(console);
 

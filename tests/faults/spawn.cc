@@ -1,6 +1,7 @@
 #include "tests/faults/spawn.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,10 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
   int out_fd = AnonymousFile();
   int err_fd = AnonymousFile();
   int in_fd = -1;
-  if (options.input.empty()) {
+  if (!options.stdin_path.empty()) {
+    in_fd = open(options.stdin_path.c_str(), O_RDWR);
+    if (in_fd < 0) throw std::runtime_error("opening " + options.stdin_path);
+  } else if (options.input.empty()) {
     in_fd = open("/dev/null", O_RDONLY);
   } else {
     in_fd = AnonymousFile();
@@ -71,6 +75,11 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
     setpgid(0, 0);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
+    if (options.file_size_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                   static_cast<rlim_t>(options.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     dup2(in_fd, 0);
     switch (options.stdout_kind) {
       case StdoutKind::kCapture:

@@ -28,6 +28,11 @@ struct SpawnOptions {
   std::map<std::string, std::string> env;
   /// Bytes on standard input; /dev/null when empty.
   std::string input;
+  /// When not empty, standard input is this file, opened for reading and
+  /// writing (the shell's `<>FILE`), in place of `input`.
+  std::string stdin_path;
+  /// The most bytes a file may grow to (`ulimit -f`); 0 for no limit.
+  long file_size_limit = 0;
   StdoutKind stdout_kind = StdoutKind::kCapture;
   /// Used with StdoutKind::kPath.
   std::string stdout_path;

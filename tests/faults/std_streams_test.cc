@@ -1,6 +1,9 @@
 // Every program with its standard output closed, on a full device, or on a
 // pipe whose reader has gone: the run-time error stop with one line on
-// standard error, never death by a signal, and the input files untouched.
+// standard error, never death by a signal, the input files untouched, and
+// the output files as they were when the console fails before they are
+// written. With standard output closed and standard input a file open for
+// reading and writing, nothing goes into that file.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,9 @@ struct ProgramRun {
   std::map<std::string, std::string> env;
   /// The name file of a grammar run by silben ("GRAM"), else empty.
   std::string grammar;
+  /// Files of the fixture that a failing console leaves exactly as they
+  /// were, because the console is handed its text before they are touched.
+  std::vector<std::string> kept = {};
 };
 
 void PrintTo(const ProgramRun& run, std::ostream* out) { *out << run.name; }
@@ -40,8 +46,9 @@ std::vector<ProgramRun> Runs() {
   std::vector<ProgramRun> runs;
 #ifdef UMSETZEN
   runs.push_back({"umsetzen", UMSETZEN, {"gram"},
-                  {{"GRAM.BGR", "Gruss\r\n   Fehlt VERB : 1 |\r\n   _%%hallo 2 2 0 0 0\r\n#\r\n"}},
-                  "", {}, ""});
+                  {{"GRAM.BGR", "Gruss\r\n   Fehlt VERB : 1 |\r\n   _%%hallo 2 2 0 0 0\r\n#\r\n"},
+                   {"GRAM.GRA", "alt\r\n"}},
+                  "", {}, "", {"GRAM.GRA"}});
   runs.push_back({"umsetzen_usage", UMSETZEN, {}, {}, "", {}, ""});
 #endif
 #ifdef SILBEN
@@ -52,8 +59,11 @@ std::vector<ProgramRun> Runs() {
   // With descriptor 1 closed, the printer (opened first) must not take
   // over the screen's place.
   runs.push_back({"ruflist", RUFLIST, {"/T", "/D", "namen"},
-                  {{"NAMEN.TXT", "anna\r\nma2rie\r\n"}, {"LPT", ""}}, "w",
-                  {{"RUFLIST_PRINTER", "{dir}/LPT"}}, ""});
+                  {{"NAMEN.TXT", "anna\r\nma2rie\r\n"}, {"LPT", ""}, {"NAMEN.NAM", "alt"}}, "w",
+                  {{"RUFLIST_PRINTER", "{dir}/LPT"}}, "", {"NAMEN.NAM", "LPT"}});
+  // The gender from the options: no key is read before the screen fails.
+  runs.push_back({"ruflist_m", RUFLIST, {"/M", "/T", "namen"},
+                  {{"NAMEN.TXT", "anna\r\n"}}, "w", {}, "", {}});
   runs.push_back({"ruflist_usage", RUFLIST, {"/X"}, {}, "", {}, ""});
 #endif
   return runs;
@@ -63,10 +73,14 @@ struct Stdout {
   const char* name;
   StdoutKind kind;
   const char* path;
+  /// Standard input is the file IN holding the run's input, open for
+  /// reading and writing, as `<>IN` gives it.
+  bool input_file = false;
 };
 
 const Stdout kStdouts[] = {
     {"closed", StdoutKind::kClosed, ""},
+    {"closed_input_file", StdoutKind::kClosed, "", true},
     {"full", StdoutKind::kPath, "/dev/full"},
     {"brokenpipe", StdoutKind::kBrokenPipe, ""},
 };
@@ -95,17 +109,28 @@ TEST_P(StdStreams, StopWithOneLine) {
   for (const auto& [k, v] : run.env) options.env[k] = v.find("{dir}") == 0 ? dir.path() + v.substr(5) : v;
   options.stdout_kind = out.kind;
   options.stdout_path = out.path;
+  if (out.input_file) {
+    e2e::WriteFile(dir / "IN", run.input);
+    options.stdin_path = dir / "IN";
+  }
   SpawnResult r = Spawn(run.program, run.args, options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, kRunErrorStatus) << "128 + n is death by signal n; stderr: " << r.err;
   EXPECT_TRUE(OneLine(r.err)) << r.err;
 
+  if (out.input_file) {
+    EXPECT_EQ(e2e::ReadFile(dir / "IN"), run.input) << "the screen went into standard input's file";
+  }
+  for (const std::string& name : run.kept) {
+    EXPECT_EQ(e2e::ReadFile(dir / name), run.fixture.at(name)) << name << " was touched";
+  }
   for (const std::string& name : e2e::ListDir(dir.path())) {
+    if (name == "IN") continue;
     std::string content = e2e::ReadFile(dir / name);
     bool unchanged = run.fixture.count(name) != 0 && run.fixture.at(name) == content;
     bool partial = e2e::Exists(good_dir / name) && IsPrefix(content, e2e::ReadFile(good_dir / name));
     EXPECT_TRUE(unchanged || partial) << name << " is neither as it was nor part of the good run's";
-    if (name.ends_with(".NAM")) {
+    if (name.ends_with(".NAM") && !unchanged) {
       EXPECT_EQ(content.size() % 18, 0u) << name << " ends in a partial record";
     }
   }

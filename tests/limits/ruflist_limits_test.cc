@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/limits/limits.h"
 
@@ -87,6 +88,44 @@ TEST(RuflistMillionNames, StreamsInBoundedMemory) {
   ExpectPeakUnder(r, kStreamingBoundKb);
   RecordProperty("peak_kb", std::to_string(r.max_rss_kb));
   RecordProperty("seconds", std::to_string(r.seconds));
+}
+
+// Under a file-size limit (`ulimit -f`) the name file stops growing: the
+// run-time error stop with one line, and the file holds whole records
+// only, as many as fit, also with every record listed.
+TEST(RuflistFileSizeLimit, AFileThatCannotGrowKeepsWholeRecords) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "Name" + std::to_string(i) + "\r\n";
+  e2e::TempDir good_dir;
+  e2e::WriteFile(good_dir / "NAMEN.TXT", text);
+  RunIn(good_dir, RUFLIST, {"/W", "namen"});
+  const std::string whole = e2e::ReadFile(good_dir / "NAMEN.NAM");
+  struct Case {
+    long limit;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {200, {"/W", "namen"}},
+      {1000, {"/W", "namen"}},
+      {100000, {"/W", "namen"}},
+      {1000, {"/W", "/T", "namen"}},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "NAMEN.TXT", text);
+    faults::SpawnOptions options;
+    options.cwd = dir.path();
+    options.file_size_limit = c.limit;
+    options.stdout_kind = faults::StdoutKind::kPath;
+    options.stdout_path = "/dev/null";
+    faults::SpawnResult r = faults::Spawn(RUFLIST, c.args, options);
+    EXPECT_EQ(r.status, faults::kRunErrorStatus) << "limit " << c.limit << "; 128 + n is death by signal n";
+    EXPECT_TRUE(faults::OneLine(r.err)) << r.err;
+    std::string part = e2e::ReadFile(dir / "NAMEN.NAM");
+    size_t records = static_cast<size_t>(c.limit) / 18;
+    EXPECT_EQ(part, whole.substr(0, 18 * records)) << "limit " << c.limit;
+    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.TXT"), text);
+  }
 }
 
 }  // namespace

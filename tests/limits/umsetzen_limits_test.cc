@@ -94,5 +94,34 @@ TEST(UmsetzenLargeSource, StaysInBoundedMemory) {
   RecordProperty("seconds", std::to_string(r.seconds));
 }
 
+// Under a file-size limit (`ulimit -f`, which holds for the captured
+// standard output and error too) the grammar stops growing: the
+// run-time error stop with one line, and the part written is the start of
+// the whole grammar, cut at the limit.
+TEST(UmsetzenFileSizeLimit, AFileThatCannotGrowIsAFailedWrite) {
+  std::string source;
+  for (int k = 1; k <= 500; ++k)
+    source += "Regel" + std::to_string(k) + "\r\n   _wort" + std::to_string(k) + " 1 1 0 0 0\r\n#\r\n";
+  e2e::TempDir good_dir;
+  e2e::WriteFile(good_dir / "LIMIT.BGR", source);
+  RunIn(good_dir, UMSETZEN, {"limit"});
+  const std::string whole = e2e::ReadFile(good_dir / "LIMIT.GRA");
+  ASSERT_GT(whole.size(), 10000u);
+  for (long limit : {200L, 5000L, 8193L}) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "LIMIT.BGR", source);
+    faults::SpawnOptions options;
+    options.cwd = dir.path();
+    options.file_size_limit = limit;
+    faults::SpawnResult r = faults::Spawn(UMSETZEN, {"limit"}, options);
+    EXPECT_EQ(r.status, faults::kRunErrorStatus) << "limit " << limit << "; 128 + n is death by signal n";
+    EXPECT_TRUE(faults::OneLine(r.err)) << r.err;
+    std::string part = e2e::ReadFile(dir / "LIMIT.GRA");
+    EXPECT_EQ(part, whole.substr(0, static_cast<size_t>(limit))) << "limit " << limit;
+    EXPECT_EQ(e2e::ReadFile(dir / "LIMIT.BGR"), source);
+    EXPECT_EQ(e2e::ListDir(dir.path()).size(), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace limits

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/support/e2e.h"
@@ -177,6 +178,84 @@ TEST_F(RuflistE2e, AScreenThatCannotBeWrittenStopsTheRun) {
   e2e::RunResult r = e2e::Run(RUFLIST_PATH, {"/M", "/T", "namen"}, options);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("Standardausgabe"), std::string::npos) << r.err;
+}
+
+// A printer that is the text or the name file of the run (the very file
+// or a link to it) counts as one that cannot be opened: the first listing
+// line for it stops the run, and no listing goes into the file.
+TEST_F(RuflistE2e, APrinterThatIsTheTextOrTheNameFileIsRefused) {
+  const std::string list = "Anna\r\nBert\r\n";
+  struct Case {
+    const char* name;
+    /// Makes the printer, in the folder of the run, and gives its path.
+    std::function<std::string(const e2e::TempDir&)> printer;
+  };
+  const Case cases[] = {
+      {"the text", [](const e2e::TempDir& d) { return d / "NAMEN.TXT"; }},
+      {"a link to the text",
+       [](const e2e::TempDir& d) {
+         EXPECT_EQ(::symlink("NAMEN.TXT", (d / "lpt").c_str()), 0);
+         return d / "lpt";
+       }},
+      {"the name file",
+       [](const e2e::TempDir& d) {
+         e2e::WriteFile(d / "NAMEN.NAM", "alt");
+         return d / "NAMEN.NAM";
+       }},
+      {"a hard link to the name file",
+       [](const e2e::TempDir& d) {
+         e2e::WriteFile(d / "NAMEN.NAM", "alt");
+         EXPECT_EQ(::link((d / "NAMEN.NAM").c_str(), (d / "lpt").c_str()), 0);
+         return d / "lpt";
+       }},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "NAMEN.TXT", list);
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    options.env["RUFLIST_PRINTER"] = c.printer(dir);
+    options.timeout_seconds = 20;
+    e2e::RunResult listed = e2e::Run(RUFLIST_PATH, {"/D", "/W", "namen"}, options);
+    EXPECT_EQ(listed.status, 2) << c.name;
+    EXPECT_NE(listed.err.find("(Text- oder Namensdatei)"), std::string::npos) << c.name << ": " << listed.err;
+    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.TXT"), list) << c.name;
+    // The record before the listing line stands in the name file, alone.
+    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM").size(), 18u) << c.name;
+    // Without /D the printer is never written, and the run converts all.
+    e2e::RunResult quiet = e2e::Run(RUFLIST_PATH, {"/W", "namen"}, options);
+    EXPECT_EQ(quiet.status, 0) << c.name << ": " << quiet.err;
+    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.TXT"), list) << c.name;
+    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM").size(), 36u) << c.name;
+  }
+}
+
+// A text that is no plain file (a FIFO that nobody writes, a device, a
+// folder) cannot be opened, and the run finds that out at once.
+TEST_F(RuflistE2e, ATextThatIsNoPlainFileCannotBeOpened) {
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0644); }},
+      {"device", [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()); }},
+      {"folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0755); }},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    ASSERT_EQ(c.make(dir / "NAMEN.TXT"), 0) << c.name;
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    options.env["RUFLIST_PRINTER"] = dir / "drucker";
+    // A run that waited in open would be killed after this.
+    options.timeout_seconds = 2;
+    e2e::RunResult r = e2e::Run(RUFLIST_PATH, {"/M", "namen"}, options);
+    EXPECT_EQ(r.status, 0) << c.name << "; 137 is a run killed for waiting";
+    EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") + kFileError)
+        << c.name;
+    EXPECT_FALSE(e2e::Exists(dir / "NAMEN.NAM")) << c.name;
+  }
 }
 
 }  // namespace

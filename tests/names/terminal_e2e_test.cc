@@ -1,6 +1,7 @@
 // ruflist on a real terminal: a pseudo-terminal whose other side the test
 // types into.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/e2e.h"
 
@@ -92,6 +94,8 @@ class TerminalSession {
 
   const std::string& out() const { return out_; }
 
+  void Signal(int signal_number) { ::kill(pid_, signal_number); }
+
  private:
   // Reads what is there within `ms`; false once the program's side is closed.
   bool Drain(int ms) {
@@ -147,17 +151,46 @@ TEST(RuflistTerminal, KeysWithoutEchoALineWithEchoAndTheSettingsPutBack) {
   EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM"), std::string("\x06J\x9ARGEN\0\0\0\0\0\0\0\0\0\x01\x01", 18));
 }
 
-TEST(RuflistTerminal, CtrlCAtThePromptPutsTheSettingsBack) {
+// A file name from the command line comes in the terminal's own bytes
+// and is shown as it came, not taken for code page 437.
+TEST(RuflistTerminal, AFileNameIsShownAsTyped) {
   e2e::TempDir dir;
-  TerminalSession s(dir.path(), {});
+  e2e::WriteFile(dir / "B\xC3\xA4R.TXT", "Anna\r\n");
+  TerminalSession s(dir.path(), {"/M", "b\xC3\xA4r"});
   ASSERT_TRUE(s.started());
-  termios before = s.Settings();
-  ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
-  ASSERT_TRUE(s.WaitForSettings(KeyMode));
-  s.Type("\x03");
-  EXPECT_EQ(s.Finish(), 128 + SIGINT);
-  EXPECT_TRUE(SameSettings(before, s.Settings()));
-  EXPECT_FALSE(e2e::Exists(dir / "NAMEN.NAM"));
+  EXPECT_EQ(s.Finish(), 0) << s.out();
+  EXPECT_NE(s.out().find("\nB\xC3\xA4R.TXT -> B\xC3\xA4R.NAM\r"), std::string::npos) << s.out();
+  EXPECT_EQ(e2e::ReadFile(dir / "B\xC3\xA4R.NAM").substr(0, 5), "\x04" "ANNA");
+}
+
+// Every signal that ends the program by default, from the keyboard or
+// sent, finds the key mode in force and leaves the settings as they were.
+TEST(RuflistTerminal, ASignalAtThePromptPutsTheSettingsBack) {
+  struct Case {
+    int signal_number;
+    /// Typed instead of sent, when not empty.
+    const char* keys;
+  };
+  const Case cases[] = {
+      {SIGINT, "\x03"}, {SIGQUIT, "\x1c"}, {SIGTERM, ""}, {SIGHUP, ""},   {SIGUSR1, ""},
+      {SIGUSR2, ""},    {SIGALRM, ""},    {SIGVTALRM, ""}, {SIGPROF, ""}, {SIGXCPU, ""},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    TerminalSession s(dir.path(), {});
+    ASSERT_TRUE(s.started());
+    termios before = s.Settings();
+    ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
+    ASSERT_TRUE(s.WaitForSettings(KeyMode));
+    if (*c.keys != '\0') {
+      s.Type(c.keys);
+    } else {
+      s.Signal(c.signal_number);
+    }
+    EXPECT_EQ(s.Finish(), 128 + c.signal_number) << strsignal(c.signal_number);
+    EXPECT_TRUE(SameSettings(before, s.Settings())) << strsignal(c.signal_number);
+    EXPECT_FALSE(e2e::Exists(dir / "NAMEN.NAM"));
+  }
 }
 
 TEST(RuflistTerminal, TheRunTimeErrorStopPutsTheSettingsBack) {
@@ -174,6 +207,171 @@ TEST(RuflistTerminal, TheRunTimeErrorStopPutsTheSettingsBack) {
   EXPECT_NE(s.out().find("ruflist: Schreiben von /nonexistent/printer fehlgeschlagen"), std::string::npos)
       << s.out();
   EXPECT_TRUE(SameSettings(before, s.Settings()));
+}
+
+// ruflist started by a small job-control shell on a pseudo-terminal, so
+// that Ctrl-Z stops it (its process group is not orphaned) and "fg" goes
+// on with it, as in an interactive shell.
+class JobControlSession {
+ public:
+  JobControlSession(const std::string& cwd, const std::vector<std::string>& args) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    slave_name_ = ::ptsname(master_);
+    int to_test[2], to_shell[2];
+    if (::pipe(to_test) != 0 || ::pipe(to_shell) != 0) return;
+    shell_ = ::fork();
+    if (shell_ == 0) {
+      ::close(to_test[0]);
+      ::close(to_shell[1]);
+      ::_exit(Shell(cwd, args, to_test[1], to_shell[0]));
+    }
+    ::close(to_test[1]);
+    ::close(to_shell[0]);
+    from_shell_ = to_test[0];
+    to_shell_ = to_shell[1];
+  }
+
+  ~JobControlSession() {
+    if (shell_ > 0) {
+      ::kill(shell_, SIGKILL);
+      ::waitpid(shell_, nullptr, 0);
+    }
+    for (int fd : {master_, from_shell_, to_shell_})
+      if (fd >= 0) ::close(fd);
+  }
+
+  bool started() const { return shell_ > 0; }
+
+  termios Settings() const {
+    termios t{};
+    int fd = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
+    if (fd >= 0) {
+      ::tcgetattr(fd, &t);
+      ::close(fd);
+    }
+    return t;
+  }
+
+  bool WaitForSettings(const std::function<bool(const termios&)>& done) {
+    for (int i = 0; i < 1000; ++i) {
+      if (done(Settings())) return true;
+      Drain(10);
+    }
+    return false;
+  }
+
+  bool WaitForOutput(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Drain(50);
+    }
+    return true;
+  }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // The shell's next report: 'S' when the job stopped, then, after Fg, the
+  // job's exit status (128 + signal when one ended it); -1 after 10 s.
+  int NextReport() {
+    pollfd p{from_shell_, POLLIN, 0};
+    for (int i = 0; i < 200 && ::poll(&p, 1, 50) == 0; ++i) Drain(0);
+    unsigned char report;
+    return ::read(from_shell_, &report, 1) == 1 ? report : -1;
+  }
+
+  // Puts the shell's own settings in force, as a shell does when it takes
+  // the terminal back, then brings the job to the foreground again.
+  void Fg() { ASSERT_EQ(::write(to_shell_, "f", 1), 1); }
+
+  const std::string& out() const { return out_; }
+
+ private:
+  // The shell, in the forked child: a session of its own on the terminal,
+  // the job in a process group of its own in the foreground.
+  int Shell(const std::string& cwd, const std::vector<std::string>& args, int report, int orders) {
+    ::setsid();
+    int tty = ::open(slave_name_.c_str(), O_RDWR);
+    if (tty < 0) return 120;
+    ::signal(SIGTTOU, SIG_IGN);
+    termios own;
+    ::tcgetattr(tty, &own);
+    pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::signal(SIGTTOU, SIG_DFL);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::setenv("RUFLIST_PRINTER", "/nonexistent/printer", 1);
+      std::vector<char*> argv{const_cast<char*>(RUFLIST_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(RUFLIST_PATH, argv.data());
+      ::_exit(127);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(tty, job);
+    for (;;) {
+      int status = 0;
+      if (::waitpid(job, &status, WUNTRACED) != job) return 121;
+      if (WIFSTOPPED(status)) {
+        ::tcsetpgrp(tty, ::getpgrp());
+        if (::write(report, "S", 1) != 1) return 122;
+        char order;
+        if (::read(orders, &order, 1) != 1) return 123;
+        ::tcsetattr(tty, TCSANOW, &own);
+        ::tcsetpgrp(tty, job);
+        ::kill(-job, SIGCONT);
+        continue;
+      }
+      unsigned char code =
+          static_cast<unsigned char>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      if (::write(report, &code, 1) != 1) return 124;
+      return 0;
+    }
+  }
+
+  void Drain(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return;
+    char buf[4096];
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n > 0) out_.append(buf, static_cast<size_t>(n));
+  }
+
+  pid_t shell_ = -1;
+  int master_ = -1;
+  int from_shell_ = -1;
+  int to_shell_ = -1;
+  std::string slave_name_;
+  std::string out_;
+};
+
+// Ctrl-Z at the gender prompt and "fg": while stopped the terminal has the
+// user's settings; once continued the key mode is in force again, so "m"
+// is taken at once and not echoed.
+TEST(RuflistTerminal, CtrlZAndFgAtThePromptKeepTheKeyMode) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "NAMEN.TXT", "Anna\r\n");
+  JobControlSession s(dir.path(), {"namen"});
+  ASSERT_TRUE(s.started());
+  termios before = s.Settings();
+  ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
+  ASSERT_TRUE(s.WaitForSettings(KeyMode));
+  s.Type("\x1a");
+  ASSERT_EQ(s.NextReport(), 'S') << s.out();
+  EXPECT_TRUE(SameSettings(before, s.Settings()));
+  s.Fg();
+  ASSERT_TRUE(s.WaitForSettings(KeyMode));
+  s.Type("m");
+  EXPECT_EQ(s.NextReport(), 0) << s.out();
+  EXPECT_TRUE(s.WaitForOutput(kPrompt + "M\r")) << s.out();
+  EXPECT_TRUE(SameSettings(before, s.Settings()));
+  EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM").substr(0, 5), "\x04" "ANNA");
 }
 
 }  // namespace

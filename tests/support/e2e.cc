@@ -27,6 +27,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    for (const std::string& k : options.unset_env) unsetenv(k.c_str());
     for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
     dup2(in_pipe[0], 0);
     if (options.stdout_path.empty()) {
@@ -101,6 +102,55 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
     }
   }
   if (in_fd >= 0) close(in_fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                        const RunOptions& options) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("pty");
+  std::string slave = ptsname(master);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    setsid();
+    // The first terminal a session leader opens becomes its own.
+    int fd = open(slave.c_str(), O_RDWR);
+    if (fd < 0) _exit(126);
+    for (int std_fd = 0; std_fd <= 2; ++std_fd) dup2(fd, std_fd);
+    if (fd > 2) close(fd);
+    close(master);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    for (const std::string& k : options.unset_env) unsetenv(k.c_str());
+    for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  RunResult result;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  bool killed = false;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    int ready = poll(&p, 1, 100);
+    if (std::chrono::steady_clock::now() > deadline && !killed) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+    if (ready <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(master, buf, sizeof buf);
+    // Once the program and its terminal are gone, the master reads EIO.
+    if (n <= 0) break;
+    result.out.append(buf, static_cast<size_t>(n));
+  }
+  close(master);
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -26,6 +26,8 @@ struct RunOptions {
   std::string input;
   /// Extra environment variables.
   std::map<std::string, std::string> env;
+  /// Environment variables removed (before `env` is applied).
+  std::vector<std::string> unset_env;
   /// Standard output goes to this path instead of a pipe when not empty
   /// (for example /dev/full); `out` then stays empty.
   std::string stdout_path;
@@ -36,6 +38,13 @@ struct RunOptions {
 /// Runs `program` with `args` (each passed as one argv entry).
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const RunOptions& options = {});
+
+/// Runs `program` with standard input, output and error on a new
+/// pseudo-terminal that is its controlling terminal, and gives what the
+/// terminal showed in `out` (its output processing turns LF into CR LF).
+/// `input` and `stdout_path` are not used; nothing is typed.
+RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                        const RunOptions& options = {});
 
 /// A fresh temporary folder, removed with its content at destruction.
 class TempDir {

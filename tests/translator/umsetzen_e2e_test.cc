@@ -1,11 +1,14 @@
 // umsetzen as a user runs it: in a folder of its own, on real files, with
 // standard output a pipe (so code page 437 goes out unchanged).
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -183,6 +186,101 @@ TEST(Umsetzen, FilesThatCannotBeOpenedOrCreated) {
   }
 }
 
+// A grammar file that is the source under another name (a link) is one
+// that cannot be created: the source is read, never emptied.
+TEST(Umsetzen, AnOutputThatIsTheSourceIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<int(const e2e::TempDir&)> link;
+  };
+  const Case cases[] = {
+      {"symbolic link", [](const e2e::TempDir& d) { return symlink("L.BGR", (d / "L.GRA").c_str()); }},
+      {"hard link",
+       [](const e2e::TempDir& d) { return link((d / "L.BGR").c_str(), (d / "L.GRA").c_str()); }},
+      {"link through a folder",
+       [](const e2e::TempDir& d) {
+         return mkdir((d / "sub").c_str(), 0755) | symlink("sub/../L.BGR", (d / "L.GRA").c_str());
+       }},
+      {"both links to one file",
+       [](const e2e::TempDir& d) {
+         return rename((d / "L.BGR").c_str(), (d / "echt").c_str()) |
+                symlink("echt", (d / "L.BGR").c_str()) | symlink("echt", (d / "L.GRA").c_str());
+       }},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "L.BGR", kGreetingSource);
+    ASSERT_EQ(c.link(dir), 0) << c.name;
+    e2e::RunResult r = Umsetzen(dir, {"l"});
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, Lines({kBanner + "L.BGR  -->  L.GRA  (2) Regeln", "Diskettenfehler"})) << c.name;
+    EXPECT_EQ(e2e::ReadFile(dir / "L.BGR"), kGreetingSource) << c.name;
+  }
+}
+
+// A source that is no plain file (a FIFO that nobody writes, a device, a
+// folder) cannot be opened, and the run finds that out at once.
+TEST(Umsetzen, ASourceThatIsNoPlainFileCannotBeOpened) {
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0644); }},
+      {"device", [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
+      {"terminal", [](const std::string& path) { return symlink("/dev/tty", path.c_str()); }},
+      {"folder", [](const std::string& path) { return mkdir(path.c_str(), 0755); }},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    ASSERT_EQ(c.make(dir / "F.BGR"), 0) << c.name;
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    // A run that waited in open would be killed after this.
+    options.timeout_seconds = 2;
+    e2e::RunResult r = e2e::Run(UMSETZEN_PATH, {"f"}, options);
+    EXPECT_EQ(r.status, 0) << c.name << "; 137 is a run killed for waiting";
+    EXPECT_EQ(r.out, Lines({kBanner + "F.BGR  -->  F.GRADiskfehler", "  (0) Regeln", "Diskettenfehler"}))
+        << c.name;
+    EXPECT_FALSE(e2e::Exists(dir / "F.GRA")) << c.name;
+  }
+}
+
+// On a terminal: code page 437 shown as UTF-8 where the locale says so,
+// also when that locale is not installed; the base name shown as it was
+// typed, in the terminal's own bytes.
+TEST(Umsetzen, OnATerminalTheLocaleNameDecides) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string banner;
+    std::string message;
+  };
+  const std::string utf8_banner = kBanner + "B\xC3\xA4R.BGR  -->  B\xC3\xA4R.GRA  (1) Regeln";
+  const Case cases[] = {
+      {"installed", {{"LC_ALL", "C.UTF-8"}}, utf8_banner, "Regel Z\xC3\x84HLEN nicht definiert."},
+      {"missing", {{"LANG", "de_DE.UTF-8"}}, utf8_banner, "Regel Z\xC3\x84HLEN nicht definiert."},
+      {"missing utf8", {{"LC_CTYPE", "xx_YY.utf8@euro"}, {"LANG", "C"}}, utf8_banner,
+       "Regel Z\xC3\x84HLEN nicht definiert."},
+      {"not UTF-8", {{"LANG", "de_DE.ISO-8859-1"}}, utf8_banner, "Regel Z\x8EHLEN nicht definiert."},
+      {"LC_ALL first", {{"LC_ALL", "de_DE"}, {"LANG", "de_DE.UTF-8"}}, utf8_banner,
+       "Regel Z\x8EHLEN nicht definiert."},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "B\xC3\xA4R.BGR", "Regel z\x84hlen : 0 |\r\n#\r\n");
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    options.unset_env = {"LC_ALL", "LC_CTYPE", "LANG"};
+    options.env = c.env;
+    options.timeout_seconds = 10;
+    e2e::RunResult r = e2e::RunOnTerminal(UMSETZEN_PATH, {"b\xC3\xA4r"}, options);
+    EXPECT_EQ(r.status, 0) << c.name;
+    // The terminal adds a CR in front of each LF.
+    EXPECT_EQ(r.out, c.banner + "\r\r\n" + c.message + "\r\r\n") << c.name;
+  }
+}
+
 // One line on standard error that names the program, and status 2.
 void ExpectRunTimeErrorStop(const e2e::RunResult& r) {
   EXPECT_EQ(r.status, 2);
@@ -201,14 +299,6 @@ TEST(Umsetzen, AFullDiskOrConsoleStopsTheRun) {
     EXPECT_NE(r.err.find("VOLL.GRA"), std::string::npos) << r.err;
     // What the console held is still shown.
     EXPECT_EQ(r.out, Lines({kBanner + "VOLL.BGR  -->  VOLL.GRA  (2) Regeln"}));
-  }
-  {
-    e2e::TempDir dir;
-    e2e::WriteFile(dir / "VOLL.BGR", kGreetingSource);
-    e2e::RunResult r = Umsetzen(dir, {"voll"}, "/dev/full");
-    ExpectRunTimeErrorStop(r);
-    // The grammar was complete before the console failed.
-    EXPECT_EQ(e2e::ReadFile(dir / "VOLL.GRA"), kGreetingGrammar);
   }
 }
 
