@@ -35,5 +35,15 @@ TEST(Upcase, UmlautAndAsciiRules) {
   }
 }
 
+TEST(Upcase, EveryOtherByteStays) {
+  for (int c = 0; c < 256; ++c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    const bool small = c >= 'a' && c <= 'z';
+    const int umlaut = small ? c - 32 : c == 132 ? 142 : c == 148 ? 153 : c == 129 ? 154 : c;
+    EXPECT_EQ(UpcaseUmlautByte(b), umlaut) << c;
+    EXPECT_EQ(UpcaseAsciiByte(b), small ? c - 32 : c) << c;
+  }
+}
+
 }  // namespace
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/decimal.h"
 #include "common/run_error.h"
 
 namespace common {
@@ -127,15 +128,8 @@ void Writer::WriteVerbatim(std::string_view s) {
 }
 
 void Writer::WriteNumber(long long n) {
-  char digits[24];
-  int len = 0;
-  unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-  do {
-    digits[len++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (n < 0) Put('-');
-  while (len > 0) Put(digits[--len]);
+  char* to = Reserve(kMaxDecimalLength);
+  Commit(static_cast<size_t>(PutDecimal(to, n) - to));
 }
 
 void Writer::Flush() {

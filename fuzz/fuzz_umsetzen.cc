@@ -1,16 +1,25 @@
 // Translates an arbitrary grammar source in memory. Besides running clean,
 // every translation must begin with the fixed start rule, end each line with
-// CR LF, and come out the same when the run is repeated.
+// CR LF, and come out the same when the run is repeated; the token reader
+// must deliver the tokens of the plain reference reader, and every token
+// must resolve to the number that a search of the tables in order gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/filesystem.h"
+#include "common/reader.h"
 #include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
 #include "common/writer.h"
 #include "translator/driver.h"
+#include "translator/first_pass.h"
+#include "translator/rule_table.h"
+#include "translator/testing/reference.h"
+#include "translator/token_reader.h"
 
 namespace {
 
@@ -34,6 +43,42 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The token reader against the reference, with an end test before every
+// third token. Returns every token read.
+std::vector<std::string> CheckTokens(const std::string& source) {
+  auto data = std::make_shared<const std::string>(source);
+  translator::TokenReader reader =
+      translator::StartTokenReader(common::Reader::FromMemory(*data, data, "F.BGR"));
+  translator::testing::ReferenceReader reference(source);
+  std::vector<std::string> tokens;
+  for (size_t i = 0;; ++i) {
+    if (i % 3 == 0) Check(translator::AtEndOfSource(reader) == reference.AtEnd());
+    translator::Token token;
+    std::string expected;
+    const bool got = translator::NextToken(reader, &token);
+    Check(got == reference.Next(&expected));
+    if (!got) return tokens;
+    Check(token.view() == expected && reader.look_ahead == reference.look_ahead);
+    tokens.push_back(expected);
+  }
+}
+
+// Every token resolved through the rule table that the first pass fills,
+// against the search of the tables in order.
+void CheckReferences(const std::string& source, const std::vector<std::string>& tokens) {
+  common::MemoryFileSystem fs;
+  fs.Set("F.BGR", source);
+  auto text = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(text, "console");
+  auto rules = std::make_unique<translator::RuleTable>();
+  translator::CollectRules("F", fs, console, *rules);
+  for (const std::string& token : tokens) {
+    const int expected = translator::testing::ReferenceRuleNumber(*rules, token);
+    Check(translator::ResolveRuleNumber(*rules, token, console) ==
+          (expected == 0 ? translator::kStartRuleNumber : expected));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Outcome second = Translate(source);
   Check(second.status == first.status && second.console == first.console &&
         second.grammar == first.grammar);
+  CheckReferences(source, CheckTokens(source));
   return 0;
 }

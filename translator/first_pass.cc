@@ -1,9 +1,10 @@
 #include "translator/first_pass.h"
 
-#include <memory>
+#include <optional>
+#include <utility>
 
-#include "translator/lexer.h"
-#include "translator/vocabulary.h"
+#include "translator/condition_check.h"
+#include "translator/token_reader.h"
 
 namespace translator {
 namespace {
@@ -29,15 +30,12 @@ void ReportTableFull(const Token& name, common::Writer& console) {
 
 // Reads the tokens after a rule name up to and including the first "#",
 // checking each. False when the file ends first.
-bool CheckRuleBody(TokenSource& source, CheckedConditions& checked, common::Writer& console) {
-  // The tokens passed over are short, begin with neither "(" nor "#", and
-  // draw no message.
-  static_assert(kLongestPassedOver <= kLongestFineToken);
+bool CheckRuleBody(TokenReader& source, common::Writer& console) {
   Token token;
   for (;;) {
-    if (!SkipToNotableToken(source, &token)) return false;
+    if (!NextToken(source, &token)) return false;
     if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-    if (token.text[0] == '(') CheckCondition(checked, token, console);
+    if (token.text[0] == '(') CheckCondition(token.view(), console);
     if (token.Is('#')) return true;
   }
 }
@@ -52,10 +50,9 @@ void CollectRules(const std::string& base_name, common::FileSystem& fs, common::
     console.EndLine();
     return;
   }
-  TokenSource source = StartTokenSource(std::move(*file));
+  TokenReader source = StartTokenReader(std::move(*file));
   ClearRules(rules);
   bool table_full_reported = false;
-  auto checked = std::make_unique<CheckedConditions>();
   Token name;
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply
@@ -65,9 +62,9 @@ void CollectRules(const std::string& base_name, common::FileSystem& fs, common::
       ReportTableFull(name, console);
       table_full_reported = true;
     }
-    if (!CheckRuleBody(source, *checked, console)) break;
+    if (!CheckRuleBody(source, console)) break;
   }
-  source.reader.Close();
+  source.file.Close();
 }
 
 }  // namespace translator

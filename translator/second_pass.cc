@@ -1,81 +1,70 @@
 #include "translator/second_pass.h"
 
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "translator/compiled_grammar.h"
-#include "translator/lexer.h"
-#include "translator/rule_reference.h"
+#include "translator/token_reader.h"
 
 namespace translator {
 namespace {
 
 // Everything one translation works with.
 struct Translation {
-  TokenSource& source;
-  GrammarOutput& out;
+  TokenReader& source;
+  common::Writer& out;
   common::Writer& console;
-  const ReferenceResolver& references;
+  const RuleTable& rules;
   uint64_t& label_counter;
   /// The name of the rule being written, whole.
   Token rule_name;
-  /// The token read last: `length` characters at `text`, which may be read
-  /// in whole blocks of kTokenCopyBlock bytes up to the next read. They
-  /// lie in the stretch read ahead, or in `token`.
-  const char* text = nullptr;
-  size_t length = 0;
+  /// The token read last.
   Token token;
-
-  bool Is(char c) const { return length == 1 && text[0] == c; }
+  /// True when text has been written since the last line end.
+  bool line_open = false;
 };
 
-// Reads the next token into t.text and t.length, from the stretch read ahead
-// where it can, without a copy. False when the file ends first.
-[[gnu::always_inline]] inline bool ReadToken(Translation& t) {
-  if (TakeTokenTextReadAhead(t.source, &t.text, &t.length)) return true;
-  if (!NextTokenBeyondReadAhead(t.source, &t.token)) return false;
-  t.text = t.token.text;
-  t.length = t.token.length;
-  return true;
+// Reads the next token into t.token. False when the file ends first.
+bool ReadToken(Translation& t) { return NextToken(t.source, &t.token); }
+
+void Write(Translation& t, std::string_view text) {
+  t.out.Write(text);
+  t.line_open = true;
 }
 
-// Puts the token read last from its `from`-th character on, with `before`
-// in front and `after` behind it.
-template <size_t kBefore, size_t kAfter>
-void WriteToken(Translation& t, const char (&before)[kBefore], const char (&after)[kAfter],
-                size_t from = 0) {
-  // The literals' sizes count their final zero.
-  char* start = StartPiece(t.out);
-  std::memcpy(start, before, kBefore - 1);
-  char* p = PutTokenText(start + kBefore - 1, t.text + from, t.length - from);
-  std::memcpy(p, after, kAfter - 1);
-  EndPiece(t.out, start, p + kAfter - 1);
+void EndLine(Translation& t) {
+  t.out.EndLine();
+  t.line_open = false;
+}
+
+// Writes a rule number in its four columns and a blank.
+void WriteRuleNumberColumns(Translation& t, int number) {
+  char* const start = t.out.Reserve(kMaxRuleNumberLength + 1);
+  char* end = PutRuleNumber(start, number);
+  *end++ = ' ';
+  t.out.Commit(static_cast<size_t>(end - start));
+  t.line_open = true;
 }
 
 // A terminal: its word, with a label when its third character is "%", and
 // its five data tokens on the same line. False when the file ends first.
 bool WriteTerminal(Translation& t) {
-  // The whole line is one piece.
-  char* start = StartPiece(t.out);
-  char* p = start;
-  size_t from = 1;
-  if (t.length >= 3 && t.text[2] == '%') {
-    from = 3;
-    p = PutWordLabel(p, ++t.label_counter);
+  std::string_view word = t.token.view().substr(1);
+  if (word.size() >= 2 && word[1] == '%') {
+    word.remove_prefix(2);
+    char* const start = t.out.Reserve(kWordLabelLength);
+    t.out.Commit(static_cast<size_t>(PutWordLabel(start, ++t.label_counter) - start));
   }
   // The word goes out before the data tokens are read.
-  p = PutTokenText(p, t.text + from, t.length - from);
+  Write(t, word);
   for (int i = 0; i < 5; ++i) {
-    if (!ReadToken(t)) {
-      EndPiece(t.out, start, p);
-      return false;
-    }
-    *p++ = ' ';
-    p = PutTokenText(p, t.text, t.length);
+    if (!ReadToken(t)) return false;
+    t.out.Put(' ');
+    t.out.Write(t.token.view());
   }
-  EndPieceAndLine(t.out, p);
+  EndLine(t);
   return true;
 }
 
@@ -83,41 +72,35 @@ bool WriteTerminal(Translation& t) {
 // when the file ends inside it.
 bool WriteItem(Translation& t, bool& terminal) {
   terminal = false;
-  switch (t.text[0]) {
+  switch (t.token.text[0]) {
     case '(':
-      WriteToken(t, "( ", " ", 1);
+      Write(t, "( ");
+      t.out.Write(t.token.view().substr(1));
+      t.out.Put(' ');
       return true;
     case ':':
-      WriteToken(t, "", " ");
+      Write(t, t.token.view());
+      t.out.Put(' ');
       return true;
     case '_':
       terminal = true;
       return WriteTerminal(t);
-    default: {
-      int number = ResolveRuleNumber(t.references, t.text, t.length, t.console);
-      char* start = StartPiece(t.out);
-      char* p = PutRuleNumber(start, number);
-      *p++ = ' ';
-      EndPiece(t.out, start, p);
+    default:
+      WriteRuleNumberColumns(t, ResolveRuleNumber(t.rules, t.token.view(), t.console));
       return true;
-    }
   }
 }
 
 // The colon closing: ": 0 0 ", the first data token and a line end, the
 // second data token and a line end. False when the file ends first.
 bool WriteColonClosing(Translation& t) {
-  char* start = StartPiece(t.out);
-  std::memcpy(start, ": 0 0 ", 6);
-  char* p = start + 6;
-  if (!ReadToken(t)) {
-    EndPiece(t.out, start, p);
-    return false;
-  }
-  EndPieceAndLine(t.out, PutTokenText(p, t.text, t.length));
-  start = StartPiece(t.out);
+  Write(t, ": 0 0 ");
   if (!ReadToken(t)) return false;
-  EndPieceAndLine(t.out, PutTokenText(start, t.text, t.length));
+  t.out.Write(t.token.view());
+  EndLine(t);
+  if (!ReadToken(t)) return false;
+  Write(t, t.token.view());
+  EndLine(t);
   return true;
 }
 
@@ -129,21 +112,23 @@ bool WriteAlternatives(Translation& t) {
     // Every alternative's first item stands in the column after the head
     // "NNNN NAME ".
     if (!first) {
-      char* start = StartPiece(t.out);
-      EndPiece(t.out, start, PutBlanks(start, t.rule_name.length + 6));
+      char* const start = t.out.Reserve(t.rule_name.length + 6);
+      std::memset(start, ' ', t.rule_name.length + 6);
+      t.out.Commit(t.rule_name.length + 6);
+      t.line_open = true;
     }
     bool terminal;
     do {
       if (!WriteItem(t, terminal)) return false;
       if (!ReadToken(t)) return false;
-    } while (!terminal && !t.Is(':'));
-    if (t.Is(':')) {
+    } while (!terminal && !t.token.Is(':'));
+    if (t.token.Is(':')) {
       if (!WriteColonClosing(t)) return false;
       if (!ReadToken(t)) return false;
     }
-    if (t.Is('#')) {
-      WriteText(t.out, "#");
-      EndLine(t.out);
+    if (t.token.Is('#')) {
+      Write(t, "#");
+      EndLine(t);
       return true;
     }
   }
@@ -158,13 +143,10 @@ bool WriteRules(Translation& t) {
   // Separators or a comment after the last "#" end the source as well.
   while (!AtEndOfSource(t.source) && NextToken(t.source, &t.rule_name)) {
     ++rule_counter;
-    bool has_item = ReadToken(t);
-    char* start = StartPiece(t.out);
-    char* p = PutRuleNumber(start, rule_counter);
-    *p++ = ' ';
-    p = PutToken(p, t.rule_name);
-    *p++ = ' ';
-    EndPiece(t.out, start, p);
+    const bool has_item = ReadToken(t);
+    WriteRuleNumberColumns(t, rule_counter);
+    t.out.Write(t.rule_name.view());
+    t.out.Put(' ');
     if (!has_item || !WriteAlternatives(t)) return false;
   }
   return true;
@@ -186,23 +168,22 @@ void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
   std::optional<common::Writer> target = fs.Create(base_name + ".GRA");
   if (!target) return ReportDiskError(console);
 
-  GrammarOutput out{std::move(*target)};
+  common::Writer& out = *target;
   WriteStartRule(out);
-  TokenSource source = StartTokenSource(std::move(*file));
-  auto references = std::make_unique<ReferenceResolver>(rules);
-  Translation t{source, out, console, *references, label_counter, {}, nullptr, 0, {}};
+  TokenReader source = StartTokenReader(std::move(*file));
+  Translation t{source, out, console, rules, label_counter, {}, {}};
   if (!WriteRules(t)) {
     // The end of the file ends the rule and the source: the rule is closed
     // as it stands, and what was written is kept.
-    if (out.line_open) EndLine(out);
-    WriteText(out, "#");
-    EndLine(out);
+    if (t.line_open) EndLine(t);
+    Write(t, "#");
+    EndLine(t);
     console.Write("Fehler : Dateiende mitten in Regel ");
     console.Write(t.rule_name.view());
     console.EndLine();
   }
-  CloseGrammar(out);
-  source.reader.Close();
+  out.Close();
+  source.file.Close();
 }
 
 }  // namespace translator

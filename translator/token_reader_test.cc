@@ -1,4 +1,4 @@
-#include "translator/lexer.h"
+#include "translator/token_reader.h"
 
 #include <unistd.h>
 
@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "common/charset.h"
+#include "translator/testing/reference.h"
 
 namespace translator {
 namespace {
 
-TokenSource SourceOf(const std::string& text) {
+TokenReader SourceOf(const std::string& text) {
   auto data = std::make_shared<const std::string>(text);
-  return StartTokenSource(common::Reader::FromMemory(*data, data, "T.BGR"));
+  return StartTokenReader(common::Reader::FromMemory(*data, data, "T.BGR"));
 }
 
 // Every token that NextToken delivers until the file has none left.
 std::vector<std::string> AllTokens(const std::string& text) {
-  TokenSource source = SourceOf(text);
+  TokenReader source = SourceOf(text);
   std::vector<std::string> tokens;
   Token token;
   while (NextToken(source, &token)) tokens.emplace_back(token.view());
@@ -68,7 +69,7 @@ TEST(NextToken, KeepsTheFirst130CharactersOfALongRun) {
 }
 
 TEST(NextToken, LookAheadHoldsTheByteThatEndedTheToken) {
-  TokenSource source = SourceOf("AB)CD");
+  TokenReader source = SourceOf("AB)CD");
   Token token;
   ASSERT_TRUE(NextToken(source, &token));
   EXPECT_EQ(source.look_ahead, ')');
@@ -103,7 +104,7 @@ TEST(AtEndOfSource, AnswersAtARuleBoundary) {
       {"byte 26 in the look-ahead is not examined", "#\x1A" "B", 1, false, {"B"}},
   };
   for (const EndCase& c : cases) {
-    TokenSource source = SourceOf(c.source);
+    TokenReader source = SourceOf(c.source);
     Token token;
     for (int i = 0; i < c.tokens_before; ++i) ASSERT_TRUE(NextToken(source, &token)) << c.name;
     EXPECT_EQ(AtEndOfSource(source), c.at_end) << c.name;
@@ -112,48 +113,6 @@ TEST(AtEndOfSource, AnswersAtARuleBoundary) {
     EXPECT_EQ(rest, c.rest) << c.name;
   }
 }
-
-// The token reader in its plainest form, a byte at a time over the whole
-// text, to hold the buffered reader against on long texts.
-struct PlainReader {
-  explicit PlainReader(std::string text) : data(std::move(text)) { look_ahead = Read(); }
-
-  int Read() { return at < data.size() ? static_cast<unsigned char>(data[at++]) : -1; }
-  static bool IsToken(int c) { return c >= 0 && common::IsTokenChar(static_cast<unsigned char>(c)); }
-
-  bool Next(std::string* token) {
-    ++calls;
-    int c = look_ahead;
-    while (!IsToken(c)) {
-      if (c < 0) return false;
-      if (c == '{') {
-        do c = Read(); while (c != '}' && c >= 0);
-        if (c < 0) return false;
-      }
-      c = Read();
-    }
-    std::string text;
-    for (; IsToken(c); c = Read())
-      if (text.size() < kMaxTokenLength) text.push_back(static_cast<char>(c));
-    look_ahead = c;
-    *token = common::UpcaseUmlaut(text);
-    return true;
-  }
-
-  bool AtEnd() {
-    if (IsToken(look_ahead)) return false;
-    for (;; ++at) {
-      if (at == data.size() || data[at] == kEndOfFileMark) return true;
-      if (static_cast<unsigned char>(data[at]) > 32) return false;
-    }
-  }
-
-  std::string data;
-  size_t at = 0;
-  int look_ahead;
-  /// How often Next was called.
-  int calls = 0;
-};
 
 // A text of tokens of every length up to 200, conditions, sharps,
 // comments (some long, the last one never closed), byte 26 and other
@@ -189,22 +148,22 @@ std::string MixedText(uint64_t seed, size_t size) {
 
 // Reads `text` from a file, as the passes do, so that the reader's buffer is
 // refilled on the way.
-TokenSource FileSourceOf(const std::string& text) {
+TokenReader FileSourceOf(const std::string& text) {
   std::FILE* file = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), file);
   std::fflush(file);
   int fd = dup(fileno(file));
   std::fclose(file);
   lseek(fd, 0, SEEK_SET);
-  return StartTokenSource(common::Reader::FromFd(fd, "T.BGR"));
+  return StartTokenReader(common::Reader::FromFd(fd, "T.BGR"));
 }
 
 TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     const std::string text = MixedText(seed, 400000);
     for (bool from_file : {false, true}) {
-      TokenSource source = from_file ? FileSourceOf(text) : SourceOf(text);
-      PlainReader plain(text);
+      TokenReader source = from_file ? FileSourceOf(text) : SourceOf(text);
+      testing::ReferenceReader plain(text);
       uint64_t state = seed;
       for (int step = 0;; ++step) {
         state = state * 2862933555777941789ull + 3037000493ull;
@@ -215,17 +174,8 @@ TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
         }
         Token token;
         std::string expected;
-        bool got, want;
-        if (action < 5) {
-          got = SkipToNotableToken(source, &token);
-          do {
-            want = plain.Next(&expected);
-          } while (want && !expected.empty() && expected.size() <= kLongestPassedOver &&
-                   expected.front() != '(' && expected.front() != '#');
-        } else {
-          got = NextToken(source, &token);
-          want = plain.Next(&expected);
-        }
+        const bool got = NextToken(source, &token);
+        const bool want = plain.Next(&expected);
         ASSERT_EQ(got, want) << seed << " step " << step;
         if (!got) break;
         ASSERT_EQ(token.view(), expected) << seed << " step " << step;

@@ -1,0 +1,77 @@
+#include "translator/condition_check.h"
+
+#include "translator/vocabulary.h"
+
+namespace translator {
+namespace {
+
+constexpr std::string_view kUnknownVariable = "Fehler Variablenname unbekannt.";
+constexpr std::string_view kUnknownValue = "Fehler Moeglichkeit unbekannt.";
+/// Stands for any value of a variable.
+constexpr std::string_view kAnyValue = "EGAL";
+
+bool IsStopChar(char c) { return c == '!' || c == '+' || c == ',' || c == '-'; }
+
+// The name at the front of `rest`: its first character, whatever it is, and
+// every following character up to the next stop character or the end.
+std::string_view NameAtFront(std::string_view rest) {
+  size_t n = rest.empty() ? 0 : 1;
+  while (n < rest.size() && !IsStopChar(rest[n])) ++n;
+  return rest.substr(0, n);
+}
+
+// The first variable of that name, or null.
+const AttributeVariable* FindVariable(std::string_view name) {
+  for (const AttributeVariable& variable : kAttributeTable)
+    if (variable.name == name) return &variable;
+  return nullptr;
+}
+
+bool IsValueOf(const AttributeVariable& variable, std::string_view name) {
+  for (size_t i = 0; i < variable.value_count; ++i)
+    if (variable.values[i] == name) return true;
+  return false;
+}
+
+void Report(common::Writer& console, std::string_view what, std::string_view rest) {
+  console.Put('\x07');
+  console.Write(what);
+  console.EndLine();
+  console.Write(rest);
+  console.EndLine();
+  console.EndLine();
+}
+
+}  // namespace
+
+void CheckCondition(std::string_view token, common::Writer& console) {
+  // What is left to read, after the "(".
+  std::string_view rest = token.substr(1);
+  for (;;) {
+    const std::string_view name = NameAtFront(rest);
+    const AttributeVariable* variable = FindVariable(name);
+    if (variable != nullptr) {
+      rest.remove_prefix(name.size());
+    } else {
+      // The rest keeps the unknown name, and the variable has no values.
+      Report(console, kUnknownVariable, rest);
+    }
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '!')) {
+      do {
+        rest.remove_prefix(1);
+        const std::string_view value = NameAtFront(rest);
+        if (rest.starts_with(kAnyValue)) {
+          rest.remove_prefix(kAnyValue.size());
+        } else if (variable != nullptr && IsValueOf(*variable, value)) {
+          rest.remove_prefix(value.size());
+        } else {
+          Report(console, kUnknownValue, rest);
+        }
+      } while (!rest.empty() && rest[0] == '+');
+    }
+    if (rest.empty() || rest[0] != ',') return;
+    rest.remove_prefix(1);
+  }
+}
+
+}  // namespace translator
