@@ -40,7 +40,8 @@ inline Bytes16 Load16(const unsigned char* p) {
 /// The bytes of `s` from `at` (at most its size) on, as many as there are
 /// up to 16, padded with zeros.
 inline Bytes16 LoadUpTo16(std::string_view s, size_t at) {
-  if (at + kBytes16Size <= s.size()) return Load16(reinterpret_cast<const unsigned char*>(s.data()) + at);
+  if (at + kBytes16Size <= s.size())
+    return Load16(reinterpret_cast<const unsigned char*>(s.data()) + at);
   Bytes16 b{};
   std::memcpy(&b, s.data() + at, std::min(kBytes16Size, s.size() - at));
   return b;
@@ -68,7 +69,9 @@ inline unsigned HighBits16(Bytes16 b) {
 
 /// The index of the first byte whose bit is set in `bits` (from
 /// HighBits16), or 16 when none is.
-inline size_t FirstSet16(unsigned bits) { return static_cast<size_t>(std::countr_zero(bits | (1U << 16))); }
+inline size_t FirstSet16(unsigned bits) {
+  return static_cast<size_t>(std::countr_zero(bits | (1U << 16)));
+}
 
 /// 0xFF at the first `n` bytes (0 to 16), 0 behind them.
 inline Bytes16 FirstBytes16(size_t n) {
@@ -80,7 +83,7 @@ inline Bytes16 FirstBytes16(size_t n) {
   return Load16(kOnesThenZeros.data() + kBytes16Size - n);
 }
 
-/// UpcaseUmlaut (charset.h) on each of the 16 bytes: a-z become A-Z, ä ö ü
+/// UpcaseUmlautByte (charset.h) on each of the 16 bytes: a-z become A-Z, ä ö ü
 /// (132 148 129) become Ä Ö Ü (142 153 154); every other byte stays.
 inline Bytes16 UpcaseUmlaut16(Bytes16 b) {
   Bytes16 small = reinterpret_cast<Bytes16>(b - Splat16('a') < Splat16(26));

@@ -18,10 +18,11 @@ Bytes16 CountingFrom(int first) {
   return LoadUpTo16(s, 0);
 }
 
-TEST(Bytes16, UpcaseAgreesWithUpcaseUmlautOnEveryByte) {
+TEST(Bytes16, UpcaseAgreesWithTheTableOnEveryByte) {
   for (int first = 0; first < 256; first += 16) {
-    Bytes16 b = CountingFrom(first);
-    EXPECT_EQ(Bytes(UpcaseUmlaut16(b)), UpcaseUmlaut(Bytes(b))) << first;
+    Bytes16 up = UpcaseUmlaut16(CountingFrom(first));
+    for (size_t i = 0; i < kBytes16Size; ++i)
+      EXPECT_EQ(up[i], UpcaseUmlautByte(static_cast<unsigned char>(first + i))) << first + i;
   }
 }
 

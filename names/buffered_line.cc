@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <string>
 
 #include "common/bytes16.h"
 #include "common/charset.h"
@@ -17,17 +16,12 @@ namespace {
 using common::Bytes16;
 
 // True for the bytes that begin a name line once upcased.
-const std::array<bool, 256>& NameStarts() {
-  static const std::array<bool, 256> starts = [] {
-    std::string all(256, '\0');
-    for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char>(c);
-    common::UpcaseUmlautInPlace(all);
-    std::array<bool, 256> t{};
-    for (size_t c = 0; c < all.size(); ++c) t[c] = IsNameStart(static_cast<unsigned char>(all[c]));
-    return t;
-  }();
-  return starts;
-}
+const std::array<bool, 256> kNameStarts = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = IsNameStart(common::UpcaseUmlautByte(static_cast<unsigned char>(c)));
+  return t;
+}();
 
 // The bytes of `b` that end a line, as HighBits16.
 unsigned LineEnds(Bytes16 b) {
@@ -68,11 +62,10 @@ void StoreLineName(NameRecord& record, size_t end, Bytes16 first, Bytes16 second
 BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, NameRecord& record,
                                  common::Writer& name_file, uint8_t genus) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(span.data());
-  const std::array<bool, 256>& starts = NameStarts();
   record.genus = genus;
   size_t at = 0;  // the first byte of the line
   for (;;) {
-    if (at == span.size() || !starts[bytes[at]]) break;
+    if (at == span.size() || !kNameStarts[bytes[at]]) break;
     Bytes16 first = common::LoadUpTo16(span, at);
     Bytes16 second = common::LoadUpTo16(span, at + 1);
     // A line that does not end within its first sixteen bytes is for the

@@ -150,7 +150,8 @@ std::string ListedNameFile(common::Reader text) {
   auto shown = std::make_shared<std::string>();
   common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
   common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
-  EXPECT_EQ(ConvertNames(text, name_file, kGenusMasculine, {&screen, nullptr}), ConversionEnd::kComplete);
+  EXPECT_EQ(ConvertNames(text, name_file, kGenusMasculine, {&screen, nullptr}),
+            ConversionEnd::kComplete);
   name_file.Close();
   return *out;
 }

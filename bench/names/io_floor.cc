@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     if (n == 0) break;
     const char* p = input.data();
     const char* end = p + n;
-    while ((p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))) != nullptr) {
+    for (;;) {
+      p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+      if (p == nullptr) break;
       ++p;
       if (length + kRecordSize > output.size()) {
         if (!WriteAll(out, output.data(), length)) return 1;
