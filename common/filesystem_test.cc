@@ -27,7 +27,7 @@ class DosPathTest : public ::testing::Test {
     std::ofstream(dir_ + "/Sub/twin") << "1";
     std::ofstream(dir_ + "/Sub/TWIN") << "2";
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void TearDown() override { EXPECT_EQ(std::system(("rm -rf " + dir_).c_str()), 0); }
   std::string dir_;
 };
 

@@ -27,7 +27,7 @@ echo
 echo "--- BEISPIEL.GRA, wie umsetzen sie schreibt:"
 show < BEISPIEL.GRA
 echo
-echo "\$ wortklassen-einfuegen.sh BEISPIEL.GRA"
+echo "\$ wortklassen-einfuegen BEISPIEL.GRA BEISPIEL.GRA"
 "$examples/wortklassen-einfuegen.sh" BEISPIEL.GRA BEISPIEL.GRA.neu "$examples/wortklassen.gra"
 mv BEISPIEL.GRA.neu BEISPIEL.GRA
 echo

@@ -11,6 +11,7 @@
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
+#include "common/hints.h"
 #include "common/program.h"
 #include "common/standard_descriptors.h"
 #include "common/reader.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
   std::string printer_path =
       printer_env != nullptr && *printer_env != '\0' ? printer_env : names::kDefaultPrinterPath;
   common::Writer screen = common::OpenStdoutConsole();
-  common::PosixFileSystem fs;
+  common::PosixFileSystem files;
+  common::FirstInputKept fs(files);  // the name list, kept for the hints
   bool screen_is_terminal = ::isatty(STDOUT_FILENO) == 1;
   // Outlives the run, so that its destructor puts the terminal back last.
   std::unique_ptr<names::Keyboard> keyboard;
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
       keyboard = std::make_unique<names::StreamKeyboard>(
           common::Reader::FromFd(::dup(STDIN_FILENO), "Standardeingabe"), screen_is_terminal);
     }
-    return names::RunRuflist(words, *keyboard, fs, screen, printer_path);
+    int status = names::RunRuflist(words, *keyboard, fs, screen, printer_path);
+    common::ShowHints(common::NameListHints(fs.Name(), fs.Start()));
+    return status;
   });
 }

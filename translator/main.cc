@@ -3,6 +3,7 @@
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
+#include "common/hints.h"
 #include "common/program.h"
 #include "common/standard_descriptors.h"
 #include "translator/driver.h"
@@ -11,11 +12,13 @@ int main(int argc, char** argv) {
   // Before anything opens a file: see GuardStandardDescriptors.
   common::GuardStandardDescriptors();
   std::vector<std::string> words = common::SplitWords(argc, argv);
-  common::PosixFileSystem fs;
+  common::PosixFileSystem files;
+  common::FirstInputKept fs(files);  // the source, kept for the hints
   common::Writer console = common::OpenStdoutConsole();
   return common::RunProgram("umsetzen", &console, [&] {
     int status = translator::RunUmsetzen(words, fs, console);
     console.Close();
+    common::ShowHints(common::SourceHints(fs.Name(), fs.Start()));
     return status;
   });
 }

@@ -77,7 +77,7 @@ struct State {
   /// Descriptor of FAULT_TRACE, -1 when none.
   int trace_fd = -1;
   /// What the fault hit, for the count file.
-  char fired_what[320] = "";
+  char fired_what[330] = "";
 };
 
 State g;

@@ -85,7 +85,8 @@ TEST(SilbenChain, ThousandRulesDeep) {
 // it twice.
 std::string LargeGrammar() {
   std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
-  while (grammar.size() < (size_t{36} << 20)) grammar += "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
+  for (int k = 2; grammar.size() < (size_t{36} << 20); ++k)
+    grammar += std::to_string(k) + " REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
   return grammar;
 }
 

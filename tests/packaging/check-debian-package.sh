@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree, unpacks it into a scratch
-# root with `dpkg -x`, and runs the whole pipeline with the unpacked
-# programs on the unpacked examples: umsetzen, the word-class insertion,
-# silben, ruflist. Fails on a missing file, a non-zero exit status or a
-# report on standard error.
+# Builds the Debian package from a built tree, checks what Debian asks of
+# it (the control fields, a machine-readable copyright file that holds the
+# licence, a changelog of the package's version, stripped programs; lintian
+# as well where it is installed, and always in CI), unpacks it into a
+# scratch root with `dpkg -x`, and runs the whole pipeline with the unpacked
+# commands on the unpacked examples: umsetzen, wortklassen-einfuegen,
+# silben, ruflist. Fails on a missing file, a non-zero exit status or any
+# text on standard error.
 #
-# Usage: check-debian-package.sh CPACK BUILD_DIR SCRATCH_DIR
+# Usage: check-debian-package.sh CPACK BUILD_DIR SCRATCH_DIR SOURCE_DIR
 set -euo pipefail
 
 cpack=$1
 build=$2
 scratch=$3
+source=$4
 
 fail() {
   echo "FAIL: $*" >&2
@@ -40,25 +44,72 @@ for f in Version Architecture Maintainer Section Description; do
   [[ -n $(field "$f") ]] || fail "control field $f is empty"
 done
 field Depends | grep -q 'libc6' || fail "Depends names no libc6: $(field Depends)"
+# The long description: lines below the summary, none wider than 80.
+description=$(field Description)
+(($(printf '%s\n' "$description" | wc -l) > 2)) || fail "the description has no long text"
+if printf '%s\n' "$description" | awk 'length > 80 { exit 1 }'; then :; else
+  fail "a line of the description is wider than 80 characters"
+fi
+
+if command -v lintian >/dev/null; then
+  # Errors fail; warnings and the rest are shown.
+  lintian --no-cfg "$deb" >"$scratch/lintian.log" 2>&1 || true
+  grep -v 'running with root privileges' "$scratch/lintian.log" || true
+  if grep -q '^E: ' "$scratch/lintian.log"; then fail "lintian reports errors"; fi
+elif [[ -n ${CI:-} ]]; then
+  fail "lintian not found: install the Debian package lintian"
+fi
 
 # 2. Unpacked into a scratch root: the programs, the pages, the examples.
 dpkg -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
 doc=$usr/share/doc/grammatikwerkzeuge
-for program in umsetzen silben ruflist; do
+for program in umsetzen silben ruflist wortklassen-einfuegen; do
   [[ -f $usr/bin/$program && -x $usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
 done
-for page in man1/umsetzen.1 man1/silben.1 man1/ruflist.1 man5/grammatik.5 man5/namensliste.5; do
-  if [[ -f $usr/share/man/$page.gz ]]; then
-    gzip -t "$usr/share/man/$page.gz" || fail "usr/share/man/$page.gz is damaged"
-  else
-    [[ -f $usr/share/man/$page ]] || fail "usr/share/man/$page missing"
+# Stripped: no symbol table and no debug information left.
+for program in umsetzen silben ruflist; do
+  sections=$(LC_ALL=C readelf -S -W "$usr/bin/$program") || fail "readelf $program"
+  if grep -q -E ' \.symtab | \.debug_' <<<"$sections"; then
+    fail "usr/bin/$program is not stripped"
   fi
 done
-for example in beispiel.bgr namen.txt wortklassen.gra wortklassen-einfuegen.sh; do
+for page in man1/umsetzen.1 man1/silben.1 man1/ruflist.1 man1/wortklassen-einfuegen.1 \
+            man5/grammatik.5 man5/namensliste.5; do
+  gzip -t "$usr/share/man/$page.gz" || fail "usr/share/man/$page.gz missing or damaged"
+  # The examples of the pages name the package's folders under /usr.
+  if zgrep -q -e /usr/local -e "$build" "$usr/share/man/$page.gz"; then
+    fail "usr/share/man/$page.gz names a folder outside the package"
+  fi
+done
+for example in beispiel.bgr namen.txt; do
   [[ -f $doc/$example ]] || fail "share/doc/grammatikwerkzeuge/$example missing"
 done
-[[ -x $doc/wortklassen-einfuegen.sh ]] || fail "wortklassen-einfuegen.sh is not executable"
+[[ -f $usr/share/grammatikwerkzeuge/wortklassen.gra ]] ||
+  fail "share/grammatikwerkzeuge/wortklassen.gra missing"
+
+# The copyright file in Debian's machine-readable form, with the licence
+# of LICENSE word for word.
+copyright=$doc/copyright
+[[ -f $copyright ]] || fail "share/doc/grammatikwerkzeuge/copyright missing"
+[[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+  fail "copyright: no Format line first"
+grep -q -x 'Files: \*' "$copyright" || fail "copyright: no \"Files: *\" paragraph"
+grep -q -x 'Copyright: [0-9]* the grammatikwerkzeuge authors' "$copyright" || fail "copyright: no Copyright line"
+grep -q -x 'License: Expat' "$copyright" || fail "copyright: no \"License: Expat\""
+words() { tr -s ' \n.' '\n\n\n' | grep -v '^$'; }
+if ! diff <(sed -n '/^Permission/,$p' "$source/LICENSE" | words) \
+          <(sed -n '/^ Permission/,$p' "$copyright" | words) >/dev/null; then
+  fail "copyright: the licence text differs from LICENSE"
+fi
+
+# The changelog: Debian's form, its first entry of the package's version.
+changelog=$doc/changelog.gz
+gzip -t "$changelog" || fail "share/doc/grammatikwerkzeuge/changelog.gz missing or damaged"
+[[ $(zcat "$changelog" | head -n 1) == "grammatikwerkzeuge ($(field Version)) "* ]] ||
+  fail "changelog: the first entry is not version $(field Version)"
+zcat "$changelog" | grep -q -E '^ -- .+ <.+@.+>  [A-Z][a-z]{2}, [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} ' ||
+  fail "changelog: no trailer line \" -- NAME <MAIL>  DATE\""
 
 # 3. The pipeline, in a folder of its own, with the unpacked programs.
 cd "$scratch/work"
@@ -82,11 +133,12 @@ step umsetzen umsetzen beispiel
 [[ -s BEISPIEL.GRA ]] || fail "umsetzen wrote no BEISPIEL.GRA"
 grep -q 'Regeln' umsetzen.out || fail "umsetzen: no rule count on the console"
 
-# The script takes the word classes from beside itself, in the unpacked
-# documentation folder.
+# The command finds the word classes of its own installation: those
+# unpacked under usr/share/grammatikwerkzeuge.
 lines_before=$(wc -l <BEISPIEL.GRA)
-step einfuegen "$doc/wortklassen-einfuegen.sh" BEISPIEL.GRA BEISPIEL.GRA
-(($(wc -l <BEISPIEL.GRA) > lines_before)) || fail "wortklassen-einfuegen.sh added no lines"
+step einfuegen wortklassen-einfuegen BEISPIEL.GRA BEISPIEL.GRA
+(($(wc -l <BEISPIEL.GRA) == lines_before + $(wc -l <"$usr/share/grammatikwerkzeuge/wortklassen.gra"))) ||
+  fail "wortklassen-einfuegen did not put in the word classes"
 
 step silben silben beispiel
 [[ -s BEISPIEL.GRA && -s BEISPIEL.BAK ]] || fail "silben left no BEISPIEL.GRA and BEISPIEL.BAK"

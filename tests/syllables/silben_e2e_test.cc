@@ -181,7 +181,8 @@ TEST(Silben, FullDiskDuringTheRewriteKeepsTheGrammarInTheBackup) {
 // syllables, every other rule refers to it twice.
 std::string LargeGrammar(size_t megabytes) {
   std::string grammar = "   1 WORT W 1 2 0 0 0\r\n#\r\n";
-  while (grammar.size() < (megabytes << 20)) grammar += "  12 REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
+  for (int k = 2; grammar.size() < (megabytes << 20); ++k)
+    grammar += std::to_string(k) + " REGEL    1 1 : 0 0 0\r\n|\r\n#\r\n";
   return grammar;
 }
 

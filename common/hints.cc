@@ -1,0 +1,213 @@
+#include "common/hints.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/charset.h"
+
+namespace common {
+namespace {
+
+// The length of the UTF-8 sequence that starts with `lead` (2 to 4), and
+// the range its second byte must lie in, which rules out overlong forms,
+// the surrogates and code points past U+10FFFF; 0 for a byte that starts
+// none.
+struct Utf8Lead {
+  int length;
+  unsigned char second_min;
+  unsigned char second_max;
+};
+
+Utf8Lead LeadOf(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// Reads the tokens of a compiled grammar one after the other.
+class Tokens {
+ public:
+  explicit Tokens(std::string_view text) : text_(text) {}
+
+  // The next token; nullopt at the end, also for a token that reaches the
+  // end of the text and so may be cut off.
+  std::optional<std::string_view> Next() {
+    while (pos_ < text_.size() && !IsTokenChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    size_t start = pos_;
+    while (pos_ < text_.size() && IsTokenChar(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    if (pos_ == text_.size()) return std::nullopt;
+    return text_.substr(start, pos_ - start);
+  }
+
+  // Passes over `n` tokens; false when the text ends first.
+  bool Skip(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (!Next()) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// True when `token` is a decimal number, perhaps with a "+" in front, of
+// the positive value `value`.
+bool ReadsAs(std::string_view token, int value) {
+  if (!token.empty() && token[0] == '+') token.remove_prefix(1);
+  if (token.empty()) return false;
+  long long n = 0;
+  for (char c : token) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+    if (n > value) return false;
+  }
+  return n == value;
+}
+
+}  // namespace
+
+bool LooksLikeUtf8(std::string_view text) {
+  bool multi_byte = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Lead lead = LeadOf(c);
+    if (lead.length == 0) return false;
+    if (i + static_cast<size_t>(lead.length) > text.size()) break;  // cut off at the end
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (second < lead.second_min || second > lead.second_max) return false;
+    for (int k = 2; k < lead.length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < 0x80 || next > 0xBF) return false;
+    }
+    multi_byte = true;
+    i += static_cast<size_t>(lead.length);
+  }
+  return multi_byte;
+}
+
+bool HasLfOnlyLineEnd(std::string_view text) {
+  for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    if (i == 0 || text[i - 1] != '\r') return true;
+  }
+  return false;
+}
+
+std::optional<MisnumberedRule> FirstMisnumberedRule(std::string_view text) {
+  // The reading rules of silben: a rule is its number, its name and its
+  // alternatives up to "#"; an alternative that begins with a digit is a
+  // sequence of tokens up to ":" and four more, any other a word and five
+  // tokens.
+  Tokens tokens(text);
+  int position = 0;
+  for (std::optional<std::string_view> t = tokens.Next(); t; t = tokens.Next()) {
+    ++position;
+    if (!ReadsAs(*t, position)) return MisnumberedRule{position, std::string(*t)};
+    if (!tokens.Next()) return std::nullopt;  // the name
+    t = tokens.Next();
+    for (;;) {
+      if (!t) return std::nullopt;
+      if ((*t)[0] >= '0' && (*t)[0] <= '9') {
+        while (t && *t != ":") t = tokens.Next();
+        if (!t || !tokens.Skip(4)) return std::nullopt;
+      } else if (!tokens.Skip(5)) {
+        return std::nullopt;
+      }
+      t = tokens.Next();
+      if (!t) return std::nullopt;
+      if (*t == "#") break;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> SourceHints(const std::string& name, std::string_view text) {
+  std::vector<std::string> lines;
+  if (LooksLikeUtf8(text)) {
+    lines.push_back("Hinweis: " + name + " scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437");
+  }
+  return lines;
+}
+
+std::vector<std::string> NameListHints(const std::string& name, std::string_view text) {
+  std::vector<std::string> lines = SourceHints(name, text);
+  if (HasLfOnlyLineEnd(text)) {
+    lines.push_back("Hinweis: die Zeilen von " + name +
+                    " enden nur mit LF, so laufen die Namen in einen Datensatz; "
+                    "umwandeln mit sed -i 's/$/\\r/'");
+  }
+  return lines;
+}
+
+std::vector<std::string> GrammarHints(const std::string& name, std::string_view text) {
+  std::vector<std::string> lines;
+  std::optional<MisnumberedRule> rule = FirstMisnumberedRule(text);
+  if (!rule) return lines;
+  std::string line = "Hinweis: in " + name + " traegt die Regel an Stelle " +
+                     std::to_string(rule->position) + " die Nummer " + rule->number;
+  if (rule->position == 2 && rule->number == "10") {
+    line += ": die Wortklassen fehlen (wortklassen-einfuegen), die Silbenzahlen zaehlen falsche Regeln";
+  } else {
+    line += "; silben zaehlt nach der Stelle, die Silbenzahlen zaehlen falsche Regeln";
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+std::optional<Reader> FirstInputKept::OpenRead(const std::string& name) {
+  return Keep(inner_.OpenRead(name));
+}
+
+std::optional<Reader> FirstInputKept::OpenResolved(const std::string& path, FileInfo& info) {
+  return Keep(inner_.OpenResolved(path, info));
+}
+
+std::optional<Reader> FirstInputKept::Keep(std::optional<Reader> reader) {
+  if (reader && !first_) first_ = reader->PartFrom(0);
+  return reader;
+}
+
+std::string FirstInputKept::Name() const { return first_ ? first_->name() : std::string(); }
+
+std::string FirstInputKept::Start() {
+  std::string start;
+  if (!first_) return start;
+  while (start.size() < kHintScanLimit) {
+    std::string_view bytes = first_->Available();
+    if (bytes.empty()) break;
+    bytes = bytes.substr(0, kHintScanLimit - start.size());
+    const size_t eof = bytes.find(static_cast<char>(kDosEof));
+    start.append(bytes.substr(0, eof));
+    if (eof != std::string_view::npos) break;
+    first_->Consume(bytes.size());
+  }
+  first_->Close();
+  return start;
+}
+
+void ShowHints(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::string out = line + "\n";
+    size_t done = 0;
+    while (done < out.size()) {
+      ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+}
+
+}  // namespace common

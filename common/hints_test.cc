@@ -1,0 +1,151 @@
+#include "common/hints.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/testing/memory_filesystem.h"
+
+namespace common {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The start rule, the eight word classes and one source rule: consistent.
+const std::string kStart = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
+std::string WordClasses() {
+  std::string text;
+  for (int k = 2; k <= 9; ++k) text += "   " + std::to_string(k) + " KLASSE HAUS 1 1 0 0 0\r\n#\r\n";
+  return text;
+}
+const std::string kSourceRule = "  10 AUSSAGE   11    7 : 0 0 0\r\n|\r\n#\r\n";
+// The word classes without the first, SUBSTANTIV_SACHE.
+std::string WordClassesFrom3() {
+  const std::string all = WordClasses();
+  return all.substr(all.find("   3 "));
+}
+
+TEST(Hints, Utf8Detection) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"empty", "", false},
+      {"plain ASCII", "Satz\r\n   _der 1 1 0 0 0\r\n", false},
+      {"umlauts in UTF-8", "_gr\xC3\xBC\xC3\x9F" "e 2 2", true},
+      {"umlauts in code page 437", "_gr\x81\xE1" "e 2 2 _m\x84" "dchen", false},
+      {"a four-byte sequence", "x \xF0\x9F\x98\x80 y", true},
+      {"a lone continuation byte after a good sequence", "\xC3\xBC \x84", false},
+      {"an overlong form", "\xC0\xAF \xC3\xBC", false},
+      {"an overlong three-byte form", "\xE0\x80\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"a sequence short of its continuation", "\xC3\x41", false},
+      {"a good sequence and one cut off at the end", "\xC3\xBC abc \xE2\x82", true},
+      {"only a sequence cut off at the end", "abc \xE2\x82", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LooksLikeUtf8(c.text), c.utf8) << c.name;
+}
+
+TEST(Hints, LfOnlyLineEnds) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool lf_only;
+  } cases[] = {
+      {"empty", "", false},
+      {"one line without an end", "anna", false},
+      {"CR LF", "anna\r\nma2rie\r\n", false},
+      {"CR only", "anna\rma2rie\r", false},
+      {"LF only", "anna\nma2rie\n", true},
+      {"an LF first", "\nanna\r\n", true},
+      {"CR LF, then one line with LF", "anna\r\nma2rie\nolga\r\n", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasLfOnlyLineEnd(c.text), c.lf_only) << c.name;
+}
+
+TEST(Hints, RuleNumbersAgainstPositions) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int position;  // 0: none misnumbered
+    const char* number;
+  } cases[] = {
+      {"empty", "", 0, ""},
+      {"start rule only", kStart, 0, ""},
+      {"consistent", kStart + WordClasses() + kSourceRule, 0, ""},
+      {"straight from umsetzen", kStart + kSourceRule, 2, "10"},
+      {"one word class missing", kStart + WordClassesFrom3() + kSourceRule, 2, "3"},
+      {"the last rule misnumbered", kStart + WordClasses() + "  11 X Y 1 1 0 0 0\r\n#\r\n", 10, "11"},
+      {"a number with leading zeros or a plus", "0001 SATZ 2 : 0 0 0 |\r\n#\r\n+2 W HAUS 1 1 0 0 0\r\n#\r\n", 0, ""},
+      {"a name where the number belongs", "SATZ 2 : 0 0 0 |\r\n#\r\n", 1, "SATZ"},
+      // A "#" among the tokens of a word is no rule end: the rule ends at
+      // the "#" after them.
+      {"a # among the data of a word", "   1 S WORT 1 1 # 0 0\r\n#\r\n   2 T X 1 1 0 0 0\r\n#\r\n", 0, ""},
+      {"a # among the data after a colon", "   1 S 2 : 0 0 # |\r\n#\r\n   3 T X 1 1 0 0 0\r\n#\r\n", 2, "3"},
+      {"several alternatives", "   1 S 2 : 0 0 0 |\r\n    2 2 : 0 0 0 |\r\n    W 1 1 0 0 0\r\n#\r\n   5 T\r\n", 2, "5"},
+      // The start of a longer file: a number cut off at the end is not read.
+      {"a number cut off", kStart + "  1", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::optional<MisnumberedRule> got = FirstMisnumberedRule(c.text);
+    if (c.position == 0) {
+      EXPECT_FALSE(got) << c.name << ": position " << got->position;
+    } else {
+      ASSERT_TRUE(got) << c.name;
+      EXPECT_EQ(got->position, c.position) << c.name;
+      EXPECT_EQ(got->number, c.number) << c.name;
+    }
+  }
+}
+
+TEST(Hints, LinesOfEachProgram) {
+  const std::string utf8_hint = "Hinweis: X.BGR scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437";
+  EXPECT_EQ(SourceHints("X.BGR", "_gr\xC3\xBC\xC3\x9F" "e 2 2\r\n"), Lines{utf8_hint});
+  EXPECT_EQ(SourceHints("X.BGR", "_gr\x81\xE1" "e 2 2\r\n"), Lines{});
+
+  EXPECT_EQ(NameListHints("N.TXT", "anna\r\nma2rie\r\n"), Lines{});
+  const std::string lf_hint =
+      "Hinweis: die Zeilen von N.TXT enden nur mit LF, so laufen die Namen in einen Datensatz; "
+      "umwandeln mit sed -i 's/$/\\r/'";
+  EXPECT_EQ(NameListHints("N.TXT", "anna\nma2rie\n"), Lines{lf_hint});
+  EXPECT_EQ(NameListHints("N.TXT", "j\xC3\xBCrgen\n"),
+            (Lines{"Hinweis: N.TXT scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437", lf_hint}));
+
+  EXPECT_EQ(GrammarHints("G.GRA", kStart + WordClasses() + kSourceRule), Lines{});
+  EXPECT_EQ(GrammarHints("G.GRA", kStart + kSourceRule),
+            Lines{"Hinweis: in G.GRA traegt die Regel an Stelle 2 die Nummer 10: die Wortklassen fehlen "
+                  "(wortklassen-einfuegen), die Silbenzahlen zaehlen falsche Regeln"});
+  EXPECT_EQ(GrammarHints("G.GRA", kStart + WordClassesFrom3() + kSourceRule),
+            Lines{"Hinweis: in G.GRA traegt die Regel an Stelle 2 die Nummer 3; silben zaehlt nach der "
+                  "Stelle, die Silbenzahlen zaehlen falsche Regeln"});
+}
+
+TEST(FirstInputKept, StartOfTheFileThatWasRead) {
+  MemoryFileSystem memory;
+  FirstInputKept none(memory);
+  EXPECT_EQ(none.Name(), "");
+  EXPECT_EQ(none.Start(), "");
+
+  // The first file opened is kept, as it was read: a file put under its
+  // name afterwards, or a second file opened, does not count.
+  memory.Set("A.TXT", "anna\r\n\x1A" "behind the end");
+  memory.Set("B.TXT", "other");
+  FirstInputKept fs(memory);
+  EXPECT_FALSE(fs.OpenRead("MISSING.TXT"));
+  ASSERT_TRUE(fs.OpenRead("A.TXT"));
+  ASSERT_TRUE(fs.OpenRead("B.TXT"));
+  memory.Set("A.TXT", "replaced");
+  EXPECT_EQ(fs.Name(), "A.TXT");
+  EXPECT_EQ(fs.Start(), "anna\r\n");
+
+  memory.Set("BIG.TXT", std::string(kHintScanLimit + 10, 'x'));
+  FirstInputKept big(memory);
+  ASSERT_TRUE(big.OpenRead("BIG.TXT"));
+  EXPECT_EQ(big.Start().size(), kHintScanLimit);
+}
+
+}  // namespace
+}  // namespace common
