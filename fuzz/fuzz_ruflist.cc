@@ -1,8 +1,8 @@
 // Runs the name list maker in memory on an arbitrary command line, answers
 // and text file, given as three parts separated by NUL bytes. Every name
 // file must hold whole 18-byte records with sound fields, and the text file
-// must stay as it was. The conversion straight from the reader's buffer
-// must give the records of the conversion line by line.
+// must stay as it was. The conversion, with and without a listing, must
+// give the records of the plain reference kept for the tests.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "names/conversion.h"
 #include "names/driver.h"
 #include "names/keyboard.h"
+#include "names/testing/reference_conversion.h"
 
 namespace {
 
@@ -49,14 +50,18 @@ std::string Part(const std::string& data, size_t& pos) {
   return part;
 }
 
-// The name file of converting `text` with gender `genus`, by `convert`.
-template <class Convert>
-std::string NameFile(const std::string& text, uint8_t genus, Convert convert) {
+// The name file of converting `text` with gender `genus`, every record
+// listed on a screen when `listed`.
+std::string NameFile(const std::string& text, uint8_t genus, bool listed) {
   auto data = std::make_shared<const std::string>(text);
   common::Reader in = common::Reader::FromMemory(*data, data, "T.TXT");
   auto out = std::make_shared<std::string>();
   common::Writer name_file = common::Writer::ToMemory(out, "T.NAM");
-  Check(convert(in, name_file, genus, names::ListingTargets{}) == names::ConversionEnd::kComplete);
+  auto shown = std::make_shared<std::string>();
+  common::Writer screen = common::Writer::ToMemory(shown, "screen");
+  names::ListingTargets listing;
+  if (listed) listing.screen = &screen;
+  Check(names::ConvertNames(in, name_file, genus, listing) == names::ConversionEnd::kComplete);
   name_file.Close();
   return *out;
 }
@@ -71,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = input.substr(pos);
 
   const uint8_t genus = size % 2 == 0 ? 1 : 2;
-  Check(NameFile(text, genus, names::ConvertNames) == NameFile(text, genus, names::ConvertNamesLineByLine));
+  const std::string reference = names::ReferenceNameFile(text, genus);
+  Check(NameFile(text, genus, false) == reference);
+  Check(NameFile(text, genus, true) == reference);
 
   TextEverywhere fs(text);
   const std::string printer = "LPT1";

@@ -25,26 +25,39 @@ bool TakeStressMark(std::string& line) {
 
 namespace {
 
-ConversionEnd Convert(common::Reader& text, common::Writer& name_file, uint8_t genus,
-                      const ListingTargets& listing, bool from_buffer) {
-  const bool listed = listing.screen != nullptr || listing.printer != nullptr;
+// Lists `record`, which the name file holds already, on the targets.
+void ListRecord(const NameRecord& record, common::Writer& name_file, const ListingTargets& listing) {
+  name_file.Flush();
+  std::string line = ListingLine(record);
+  if (listing.screen != nullptr) {
+    listing.screen->Write(line);
+    listing.screen->Flush();
+  }
+  if (listing.printer != nullptr) PrintLine(*listing.printer, line);
+}
+
+}  // namespace
+
+ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint8_t genus,
+                           const ListingTargets& listing) {
   // Listed records are flushed one by one; their lines take the general path.
-  from_buffer = from_buffer && !listed;
+  const bool listed = listing.screen != nullptr || listing.printer != nullptr;
   // One record buffer serves every line and is never cleared.
   NameRecord record;
   std::string line;
   for (;;) {
-    if (from_buffer) {
-      std::string_view run;
+    if (!listed) {
+      std::string_view span;
       try {
-        run = text.Available();
+        span = text.Available();
       } catch (const common::RunError&) {
         return ConversionEnd::kReadFailed;
       }
-      BufferedEnd end = ConvertBufferedLines(text, run, record, name_file, genus);
+      BufferedEnd end = ConvertBufferedLines(text, span, record, name_file, genus);
       if (end == BufferedEnd::kTextEnded) return ConversionEnd::kComplete;
       if (end == BufferedEnd::kMoreLines) continue;
     }
+    // The general path: one line read on its own.
     try {
       ReadNameLine(text, line);
     } catch (const common::RunError&) {
@@ -57,30 +70,9 @@ ConversionEnd Convert(common::Reader& text, common::Writer& name_file, uint8_t g
     bool stressed = TakeStressMark(line);
     StoreName(record, line, genus, stressed ? kSecondSyllableStressed : kNotStressed);
     AppendRecord(name_file, record);
-    if (listed) {
-      // A listed record stands in the name file already.
-      name_file.Flush();
-      std::string listed_line = ListingLine(record);
-      if (listing.screen != nullptr) {
-        listing.screen->Write(listed_line);
-        listing.screen->Flush();
-      }
-      if (listing.printer != nullptr) PrintLine(*listing.printer, listed_line);
-    }
+    if (listed) ListRecord(record, name_file, listing);
     if (OnlyBlanksLeft(text)) return ConversionEnd::kComplete;
   }
-}
-
-}  // namespace
-
-ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint8_t genus,
-                           const ListingTargets& listing) {
-  return Convert(text, name_file, genus, listing, true);
-}
-
-ConversionEnd ConvertNamesLineByLine(common::Reader& text, common::Writer& name_file, uint8_t genus,
-                                     const ListingTargets& listing) {
-  return Convert(text, name_file, genus, listing, false);
 }
 
 }  // namespace names

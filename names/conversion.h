@@ -45,10 +45,4 @@ enum class ConversionEnd {
 ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint8_t genus,
                            const ListingTargets& listing);
 
-/// ConvertNames with every line read by ReadNameLine and upcased whole,
-/// never taken straight from the reader's buffer: the same records, more
-/// slowly. The yardstick for ConvertNames in the tests.
-ConversionEnd ConvertNamesLineByLine(common::Reader& text, common::Writer& name_file, uint8_t genus,
-                                     const ListingTargets& listing);
-
 }  // namespace names

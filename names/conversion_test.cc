@@ -13,6 +13,7 @@
 
 #include "common/run_error.h"
 #include "names/name_record.h"
+#include "names/testing/reference_conversion.h"
 
 namespace names {
 namespace {
@@ -132,29 +133,31 @@ TEST(Conversion, AFailingReadEndsTheConversion) {
   EXPECT_EQ(*records, "");
 }
 
-// The name file of a conversion, and how the conversion ended.
-struct Converted {
-  std::string file;
-  ConversionEnd end;
-  bool operator==(const Converted&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Converted& c) {
-  return os << testing::PrintToString(c.file) << (c.end == ConversionEnd::kComplete ? "" : " (read failed)");
-}
-
-using Conversion = ConversionEnd (*)(common::Reader&, common::Writer&, uint8_t, const ListingTargets&);
-
-Converted ConvertWith(Conversion convert, common::Reader text) {
+// The name file of converting `text` with ConvertNames; the conversion
+// must read the text to its end.
+std::string NameFile(common::Reader text) {
   auto out = std::make_shared<std::string>();
   common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
-  ConversionEnd end = convert(text, name_file, kGenusMasculine, {});
+  EXPECT_EQ(ConvertNames(text, name_file, kGenusMasculine, {}), ConversionEnd::kComplete);
   name_file.Close();
-  return {*out, end};
+  return *out;
+}
+
+// The name file of converting `text` with every record listed: the
+// conversion then reads each line on its own.
+std::string ListedNameFile(common::Reader text) {
+  auto out = std::make_shared<std::string>();
+  auto shown = std::make_shared<std::string>();
+  common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
+  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
+  EXPECT_EQ(ConvertNames(text, name_file, kGenusMasculine, {&screen, nullptr}),
+            ConversionEnd::kComplete);
+  name_file.Close();
+  return *out;
 }
 
 // A reader of `text` through a file, so that the text arrives in the
-// reader's blocks as it would from a disk.
+// reader's buffers as it would from a disk.
 common::Reader FromFile(const std::string& text) {
   std::string path = testing::TempDir() + "conversion_testXXXXXX";
   int fd = mkstemp(path.data());
@@ -166,9 +169,9 @@ common::Reader FromFile(const std::string& text) {
 }
 
 // Names are taken straight from the reader's buffer where the whole line
-// lies in it; the records must be those of reading every line on its own,
-// wherever the buffer ends, also in the middle of a line or its end.
-TEST(Conversion, LinesFromTheBufferGiveTheRecordsOfLinesReadOneByOne) {
+// lies in it; the records must be those of the plain reference, wherever
+// the buffer ends, also in the middle of a line or its end.
+TEST(Conversion, LinesFromTheBufferGiveTheRecordsOfTheReference) {
   const std::string kTexts[] = {
       "ANNA\r\nBERT\r\n",
       "ANNA\rBERT\rCARL",
@@ -192,26 +195,27 @@ TEST(Conversion, LinesFromTheBufferGiveTheRecordsOfLinesReadOneByOne) {
       std::string(300, 'x') + "2\r\n" + std::string(250, 'y') + "2zz\r\n" + std::string(40, 'w') + "\r\n",
   };
   // The size of the reader's first load from a file.
-  const size_t block = FromFile(std::string(1 << 20, 'A')).Available().size();
+  const size_t buffer = FromFile(std::string(1 << 20, 'A')).Available().size();
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(testing::PrintToString(text));
     // The text from its first byte on, all of it in one buffer.
-    Converted expected = ConvertWith(ConvertNamesLineByLine, FromText(text));
-    EXPECT_EQ(ConvertWith(ConvertNames, FromText(text)), expected);
+    std::string expected = ReferenceNameFile(text, kGenusMasculine);
+    EXPECT_EQ(NameFile(FromText(text)), expected);
+    EXPECT_EQ(ListedNameFile(FromText(text)), expected);
 
     // The text behind a name and a comment line that fill the reader's
     // first load up to where `cut` bytes of the text are in it.
     const std::string head = "MARIE\r\n#";
-    ASSERT_GT(block, head.size() + text.size() + 2);
+    ASSERT_GT(buffer, head.size() + text.size() + 2);
     size_t stride = text.size() / 64 + 1;
     for (size_t cut = 0; cut <= text.size(); cut += stride) {
       SCOPED_TRACE(cut);
       std::string whole = head;
-      whole.append(block - cut - head.size() - 2, '-').append("\r\n").append(text);
-      Converted reference = ConvertWith(ConvertNamesLineByLine, FromText(whole));
-      EXPECT_EQ(ConvertWith(ConvertNames, FromFile(whole)), reference);
-      EXPECT_EQ(ConvertWith(ConvertNamesLineByLine, FromFile(whole)), reference);
-      EXPECT_EQ(ConvertWith(ConvertNames, FromText(whole)), reference);
+      whole.append(buffer - cut - head.size() - 2, '-').append("\r\n").append(text);
+      std::string reference = ReferenceNameFile(whole, kGenusMasculine);
+      EXPECT_EQ(NameFile(FromFile(whole)), reference);
+      EXPECT_EQ(ListedNameFile(FromFile(whole)), reference);
+      EXPECT_EQ(NameFile(FromText(whole)), reference);
     }
   }
 }

@@ -1,6 +1,17 @@
 #include "names/listing.h"
 
+#include "common/decimal.h"
+
 namespace names {
+namespace {
+
+// Appends `n` in decimal to `line`.
+void AppendDecimal(std::string& line, int n) {
+  char digits[common::kMaxDecimalLength];
+  line.append(digits, common::PutDecimal(digits, n));
+}
+
+}  // namespace
 
 std::string ListingLine(const NameRecord& record) {
   std::string line;
@@ -11,9 +22,9 @@ std::string ListingLine(const NameRecord& record) {
   // "- genus " begins in column 23 whatever the length of the name.
   line.append(20 - record.name_length, ' ');
   line.append("- genus ");
-  line.append(std::to_string(record.genus));
+  AppendDecimal(line, record.genus);
   line.append(" - betonung ");
-  line.append(std::to_string(record.betonung));
+  AppendDecimal(line, record.betonung);
   line.append("\r\n");
   return line;
 }

@@ -47,9 +47,6 @@ struct NameRecord {
 /// buffer of a run is never cleared.
 void StoreName(NameRecord& record, std::string_view name, uint8_t genus, uint8_t betonung);
 
-/// The 18 bytes of `record` as they stand in the file.
-std::array<char, kRecordSize> RecordBytes(const NameRecord& record);
-
 // A NameRecord is laid out byte for byte as the record in the file.
 static_assert(sizeof(NameRecord) == kRecordSize && std::is_standard_layout_v<NameRecord> &&
               std::is_trivially_copyable_v<NameRecord>);
@@ -57,9 +54,9 @@ static_assert(offsetof(NameRecord, name_chars) == 1 && offsetof(NameRecord, genu
               offsetof(NameRecord, betonung) == 17);
 
 /// Appends `record` to the name file. The writer hands records to the file
-/// in blocks; the driver flushes it before a record is listed and on every
-/// way out, so that no converted record is lost. A failing or short write
-/// throws common::RunError.
+/// from its buffer; the conversion flushes it before a record is listed and
+/// the driver on every way out, so that no converted record is lost. A
+/// failing or short write throws common::RunError.
 inline void AppendRecord(common::Writer& name_file, const NameRecord& record) {
   name_file.Write(std::string_view(reinterpret_cast<const char*>(&record), kRecordSize));
 }

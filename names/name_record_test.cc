@@ -9,9 +9,13 @@
 namespace names {
 namespace {
 
+// The 18 bytes of `r` as they stand in the file, field by field.
 std::string Bytes(const NameRecord& r) {
-  auto b = RecordBytes(r);
-  return std::string(b.data(), b.size());
+  std::string bytes(1, static_cast<char>(r.name_length));
+  bytes.append(r.name_chars.data(), r.name_chars.size());
+  bytes.push_back(static_cast<char>(r.genus));
+  bytes.push_back(static_cast<char>(r.betonung));
+  return bytes;
 }
 
 TEST(NameRecord, StoreLeavesTheBytesBehindTheName) {

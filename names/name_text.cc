@@ -1,36 +1,21 @@
 #include "names/name_text.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
-namespace names {
+#include "common/charset.h"
 
+namespace names {
 namespace {
 
-// The first byte in memory is the lowest byte of a word read with memcpy.
-static_assert(std::endian::native == std::endian::little);
-
-// The index of the first CR or 26 among the `n` bytes at `p`, or `n` when
-// there is none. Looks at eight bytes at a time: a byte equal to CR or 26
-// becomes 0 after the exclusive or, and the lowest flagged byte of a word
-// is exactly the first such byte.
-size_t FindLineEnd(const char* p, size_t n) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHighs = 0x8080808080808080ULL;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    uint64_t cr = word ^ (kOnes * '\r');
-    uint64_t eot = word ^ (kOnes * kEndOfText);
-    uint64_t hit = ((cr - kOnes) & ~cr & kHighs) | ((eot - kOnes) & ~eot & kHighs);
-    if (hit != 0) return i + static_cast<size_t>(__builtin_ctzll(hit) >> 3);
-  }
-  for (; i < n; ++i)
-    if (p[i] == '\r' || p[i] == kEndOfText) return i;
-  return n;
+// The length of the line at the start of `span`: the index of the first CR
+// or 26, or the size of `span` when it holds neither.
+size_t LineLength(std::string_view span) {
+  const char* p = span.data();
+  const void* cr = std::memchr(p, '\r', span.size());
+  size_t n = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : span.size();
+  const void* eof = std::memchr(p, common::kDosEof, n);
+  return eof != nullptr ? static_cast<size_t>(static_cast<const char*>(eof) - p) : n;
 }
 
 }  // namespace
@@ -38,16 +23,16 @@ size_t FindLineEnd(const char* p, size_t n) {
 void ReadNameLine(common::Reader& text, std::string& line) {
   line.clear();
   for (;;) {
-    std::string_view run = text.Available();
-    if (run.empty()) return;  // the physical end
-    size_t end = FindLineEnd(run.data(), run.size());
+    std::string_view span = text.Available();
+    if (span.empty()) return;  // the physical end
+    size_t end = LineLength(span);
     if (line.size() < kMaxLineLength)
-      line.append(run.data(), std::min(end, kMaxLineLength - line.size()));
+      line.append(span.data(), std::min(end, kMaxLineLength - line.size()));
     text.Consume(end);
-    if (end == run.size()) continue;     // the line goes on in the next block
-    if (run[end] == kEndOfText) return;  // a 26 is never passed
-    text.Consume(1);                     // the CR
-    if (text.Peek() == '\n') text.Get();
+    if (end == span.size()) continue;  // the line goes on in the reader's next buffer
+    if (static_cast<unsigned char>(span[end]) == common::kDosEof) return;  // a 26 is never passed
+    text.Consume(1);  // the CR
+    if (text.Peek() == '\n') text.Consume(1);
     return;
   }
 }
@@ -55,9 +40,9 @@ void ReadNameLine(common::Reader& text, std::string& line) {
 bool OnlyBlanksLeft(common::Reader& text) {
   for (;;) {
     int c = text.Peek();
-    if (c == common::kEndOfInput || c == kEndOfText) return true;
+    if (c == common::kEndOfInput || c == common::kDosEof) return true;
     if (c > 32) return false;
-    text.Get();
+    text.Consume(1);
   }
 }
 

@@ -11,9 +11,6 @@ namespace names {
 /// A line of the text is kept to this many characters.
 inline constexpr size_t kMaxLineLength = 255;
 
-/// The byte that ends a text; nothing behind it is ever read.
-inline constexpr int kEndOfText = 26;
-
 /// Reads the bytes up to (not including) the next CR, 26 or physical end
 /// into `line`, keeping the first 255, then passes over the CR and an LF
 /// right behind it. A 26 and the physical end are never passed, so there it

@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
   const bool sync = argc < 3 || std::string(argv[2]) != "nosync";
   const int in = open((base + ".GRA").c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail("open");
+  // The floor program ends at its first failure; the system closes what is open.
+  // cppcheck-suppress resourceLeak
   if (rename((base + ".GRA").c_str(), (base + ".BAK").c_str()) != 0) return Fail("rename");
   std::string temporary = "GWXXXXXX.TMP";
   const int out = mkostemps(temporary.data(), 4, O_CLOEXEC);
+  // cppcheck-suppress resourceLeak
   if (out < 0) return Fail("mkostemps");
   std::vector<char> buffer(1 << 16);
   for (;;) {

@@ -56,7 +56,10 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
   }
   int pipe_fds[2] = {-1, -1};
   if (options.stdout_kind == StdoutKind::kBrokenPipe) {
-    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+    if (pipe(pipe_fds) != 0) {
+      close(in_fd);
+      throw std::runtime_error("pipe");
+    }
     close(pipe_fds[0]);
   }
   std::string report;
@@ -64,12 +67,18 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
     const char* base = std::getenv("TMPDIR");
     report = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/peakXXXXXX";
     int fd = mkstemp(report.data());
-    if (fd < 0) throw std::runtime_error("mkstemp");
+    if (fd < 0) {
+      close(in_fd);
+      throw std::runtime_error("mkstemp");
+    }
     close(fd);
   }
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
+  if (pid < 0) {
+    close(in_fd);
+    throw std::runtime_error("fork");
+  }
   if (pid == 0) {
     // A group of its own, so that a timeout ends the launcher's child too.
     setpgid(0, 0);

@@ -71,18 +71,18 @@ std::vector<ProgramRun> Runs() {
 
 struct Stdout {
   const char* name;
-  StdoutKind kind;
   const char* path;
+  StdoutKind kind;
   /// Standard input is the file IN holding the run's input, open for
   /// reading and writing, as `<>IN` gives it.
   bool input_file = false;
 };
 
 const Stdout kStdouts[] = {
-    {"closed", StdoutKind::kClosed, ""},
-    {"closed_input_file", StdoutKind::kClosed, "", true},
-    {"full", StdoutKind::kPath, "/dev/full"},
-    {"brokenpipe", StdoutKind::kBrokenPipe, ""},
+    {"closed", "", StdoutKind::kClosed},
+    {"closed_input_file", "", StdoutKind::kClosed, true},
+    {"full", "/dev/full", StdoutKind::kPath},
+    {"brokenpipe", "", StdoutKind::kBrokenPipe},
 };
 
 void PrintTo(const Stdout& s, std::ostream* out) { *out << s.name; }

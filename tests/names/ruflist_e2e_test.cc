@@ -252,8 +252,10 @@ TEST_F(RuflistE2e, ATextThatIsNoPlainFileCannotBeOpened) {
     options.timeout_seconds = 2;
     e2e::RunResult r = e2e::Run(RUFLIST_PATH, {"/M", "namen"}, options);
     EXPECT_EQ(r.status, 0) << c.name << "; 137 is a run killed for waiting";
-    EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") + kFileError)
-        << c.name;
+    std::string expected = kBanner + kPrompt + "M\r\n\r\n\r\n";
+    expected += Hints("NAMEN.TXT", "NAMEN.NAM");
+    expected += kFileError;
+    EXPECT_EQ(r.out, expected) << c.name;
     EXPECT_FALSE(e2e::Exists(dir / "NAMEN.NAM")) << c.name;
   }
 }

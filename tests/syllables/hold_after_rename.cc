@@ -22,7 +22,7 @@ void Hold() {
   const std::string go = std::string(dir) + "/go";
   const int fd = open(held.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) close(fd);
-  const struct timespec pause = {0, 5 * 1000 * 1000};
+  const struct timespec pause = {0, 5L * 1000 * 1000};
   for (int i = 0; i < 12000 && access(go.c_str(), F_OK) != 0; ++i) nanosleep(&pause, nullptr);
 }
 

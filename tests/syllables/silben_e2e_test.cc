@@ -204,7 +204,9 @@ TEST(Silben, FullDiskDuringALargeRewriteKeepsTheGrammarInTheBackup) {
 std::map<std::string, std::string> Folder(const std::string& path) {
   std::map<std::string, std::string> entries;
   for (const std::string& name : e2e::ListDir(path)) {
-    const std::string full = path + "/" + name;
+    std::string full = path;
+    full += "/";
+    full += name;
     struct stat st;
     EXPECT_EQ(lstat(full.c_str(), &st), 0);
     char target[512];
