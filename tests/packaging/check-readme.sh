@@ -41,20 +41,20 @@ fi
 [[ -f $clone/README.md && ! -e $clone/build ]] || { echo "the copy of the source tree failed" >&2; exit 1; }
 
 # The README's blocks as one script. Each run block writes what it shows to
-# $shown/N as well, for the output block that may follow it.
-# When a block fails, the shell ends at once; what the block showed is
-# shown then.
+# $shown/N, for the output block that may follow it, and then shows it;
+# when a command fails, the shell ends at once and shows what its block
+# wrote up to there.
 {
   echo 'exec 3>&1'
   echo 'trap '\''status=$?; [ -n "$readme_block" ] && cat "$readme_block" >&3; exit $status'\'' EXIT'
-awk -v shown="$scratch/shown" '
+  awk -v shown="$scratch/shown" '
   function quote(s) { gsub(/\047/, "\047\\\047\047", s); return "\047" s "\047" }
   /^<!-- readme-test: / { kind = $3; arg = $4; if (arg == "-->") arg = ""; next }
   kind != "" && /^```/ && !inside {
     inside = 1
     if (kind == "run") { n++; print "readme_block=" quote(shown "/" n); print "{" }
     else if (kind == "file") print "cat >" quote(arg) " <<\047README-FILE\047"
-    else if (kind == "output") { out++; expected = shown "/expected." n; printf "" > expected }
+    else if (kind == "output") { expected = shown "/expected." n; printf "" > expected }
     next
   }
   inside && /^```/ {
