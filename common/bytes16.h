@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixteen bytes of a text handled at once: loading, comparing, flagging and
 // upcasing them in the machine's vector registers where it has them, in
 // plain code where it has none. Only for the hot loops that a benchmark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/bytes16.h"
 
 #include <gtest/gtest.h>

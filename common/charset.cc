@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/charset.h"
 
 namespace common {

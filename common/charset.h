@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character classes and case rules of code page 437 text that the three
 // programs share: one table of every byte's class and upper case, read a
 // byte at a time.

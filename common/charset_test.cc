@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/charset.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as DOS hands it to a program: a list of words.
 #pragma once
 

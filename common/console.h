@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console of the grammar programs and the screen of the name list
 // maker: standard output, shown in UTF-8 on a UTF-8 terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers in decimal, written straight into a buffer (for instance the room
 // that Writer::Reserve lends).
 #pragma once

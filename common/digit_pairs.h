@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal digits two at a time, for writing numbers where it is done often.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clean-up on the signals that end a program: whatever a run must put back
 // before it dies (the terminal's settings, a temporary file) is done by the
 // handler, and the signal then ends the program as it would have anyway.

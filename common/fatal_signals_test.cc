@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/fatal_signals.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/filesystem.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file system as the programs see it: DOS-style names ("\" between
 // folders, case not distinguished) on a POSIX file system.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/hints.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hints on the common traps of the data files: a text saved as UTF-8, a
 // name list whose lines end in LF only, a compiled grammar whose rule
 // numbers are not the rules' positions (the word classes were not put in).

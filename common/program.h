@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every program's main does around its work: the run-time error stop.
 #pragma once
 

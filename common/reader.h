@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buffered, byte-exact reading of a file or of bytes in memory, one byte at
 // a time, with one byte of look-ahead available through Peek.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/reader.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/run_error.h"
 
 #include <cstring>

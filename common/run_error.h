@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error stop: a read, write or close that fails unexpectedly
 // ends the run at once with a one-line report on standard error.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/standard_descriptors.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Descriptors 0, 1 and 2 kept for the standard streams: a program started
 // with one of them closed must not let the next file it opens (or a dup)
 // take that number, or the screen would go into that file.

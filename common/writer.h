@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buffered, byte-exact sequential writing to a file descriptor or to memory.
 #pragma once
 

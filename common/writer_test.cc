@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/writer.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main job on the bundled examples: translate the example grammar, put
 # the word classes in, count the syllables, and turn the name list into a
 # name file with a listing. Usage: hauptlauf.sh BINDIR WORKDIR

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # wortklassen-einfuegen EIN.GRA AUS.GRA [WORTKLASSEN.GRA]
 #
 # Puts the eight word-class rules (numbered 2 to 9) of WORTKLASSEN.GRA into

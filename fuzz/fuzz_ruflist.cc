@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the name list maker in memory on an arbitrary command line, answers
 // and text file, given as three parts separated by NUL bytes. Every name
 // file must hold whole 18-byte records with sound fields, and the text file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the syllables of an arbitrary compiled grammar in memory. The run
 // must keep the input as the backup, change nothing but the numbers after
 // the colons (when the input holds no end-of-file byte and no overlong

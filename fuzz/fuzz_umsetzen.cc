@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Translates an arbitrary grammar source in memory. Besides running clean,
 // every translation must begin with the fixed start rule, end each line with
 // CR LF, and come out the same when the run is repeated; the token reader

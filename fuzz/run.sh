@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets and runs each for SECONDS (default 60) on its
 # corpus in fuzz/corpus/<program>/. A crash, a failed property check, a leak
 # or a time-out stops the run with a non-zero status and leaves the input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/buffered_line.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortcut of the conversion for the common line: a name line of
 // fewer than sixteen bytes that lies whole in the reader's buffer is
 // converted straight from there, its sixteen bytes at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/conversion.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion of a text of names into records: one record per name
 // line, the name in capitals, a "2" in it marking a stressed second
 // syllable, each record listed on request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/driver.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run of the name list maker `ruflist`: the banner, the command
 // line, the gender and the file name, the conversion of NAME.TXT into
 // NAME.NAM with its listing, and every way a run ends.

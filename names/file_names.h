@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the two files of a run are named: the text file as given, with
 // ".TXT" when it has no extension, and the name file beside it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/file_names.h"
 
 #include <gtest/gtest.h>

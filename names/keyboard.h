@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard of the name list maker, and the screen operations that go
 // with it: read one key without echo, read one line with echo, clear the
 // screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The listing line of a record, the same on the screen and the printer:
 // the name in double quotes, blanks up to column 23, "- genus G -
 // betonung B", CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ruflist: turns a list of names NAME.TXT into the name file NAME.NAM.
 // The screen is standard output, the keyboard standard input, the printer
 // the device or file named by RUFLIST_PRINTER (default /dev/lp0).

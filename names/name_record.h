@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name file NAME.NAM: 18-byte records one after another from byte 0,
 // no header, no trailer, no count.
 #pragma once

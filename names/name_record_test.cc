@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/name_record.h"
 
 #include <gtest/gtest.h>

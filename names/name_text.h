@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the text file of names: one name per line, lines ended by CR or
 // CR LF, the text ended by the byte 26 or the physical end of the file.
 #pragma once

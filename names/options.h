@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the name list maker: option letters after "/" and at
 // most one plain argument, the name of the text file, in any order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer LPT1: a device or file opened for appending at the start of
 // every run. One that cannot be opened is said nothing about until a
 // listing line is to reach it, which then ends the run as a printer that is

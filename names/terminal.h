@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard when standard input is a terminal: a key is read without
 // echo in non-canonical mode, a line with the terminal's own echo and
 // editing. The terminal's settings are changed only while a read waits,

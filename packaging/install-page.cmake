@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs one manual page, run by `cmake --install` (and by cpack): the
 # folders that the page names for a Debian installation are replaced by
 # those of this installation, and the page is compressed with gzip when

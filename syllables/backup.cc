@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "syllables/backup.h"
 
 #include <utility>

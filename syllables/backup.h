@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backup: BASE.GRA and BASE.BAK looked up once, the grammar opened,
 // then renamed to BASE.BAK in one step, which replaces an older backup and
 // keeps it when BASE.GRA is missing. Every later step uses the names found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "syllables/bounds.h"
 
 #include <algorithm>

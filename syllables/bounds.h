@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Syllable bounds: the least and the greatest number of syllables that every
 // alternative can produce. A terminal has the counts read from the file; a
 // sequence adds up the bounds of the rules it refers to; a rule has the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recursion check and the bounds against the plain recursive search and
 // computation, step by step and without memory, on many random small
 // grammars. The step-by-step versions live here only.

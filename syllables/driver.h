@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of silben over the words of its command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A growing array of plain items for the large tables of a loaded grammar.
 // It keeps its items in one block of memory that grows with realloc: the C
 // library moves a large block by remapping its pages rather than copying

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading: the text of a compiled grammar read into a RuleGraph, rule by
 // rule and alternative by alternative. The rewrite relies on the places it
 // records there; the rest of the file is copied.

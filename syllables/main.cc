@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // silben NAME: fills in the syllable bounds of the compiled grammar
 // NAME.GRA and keeps the previous file as NAME.BAK.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console texts of silben, in code page 437.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "syllables/number.h"
 
 namespace syllables {

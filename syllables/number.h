@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a grammar token reads as a number: an optional sign, then decimal
 // digits up to 2147483647 or "$" and hexadecimal digits that fit in 32 bits;
 // the number taken is the low 16 bits of the value, as a signed count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recursion check: which rules can reach a cycle of rule references,
 // and the "regel" lines for the references outside 1..1000 that a
 // depth-first search from every rule, in position order, meets on its way.

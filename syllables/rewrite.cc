@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "syllables/rewrite.h"
 
 #include <algorithm>

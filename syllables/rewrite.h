@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The annotated rewrite: the grammar that was loaded copied byte for byte
 // to a new BASE.GRA, with the two numbers after the ":" of every sequence
 // alternative replaced by its computed bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "syllables/rule_graph.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar as silben holds it in memory: the rules by their position in
 // the file, the alternatives of each rule in file order and the references
 // of each sequence alternative in file order. They live in three flat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token scanner: the next token of a compiled grammar, read straight
 // from the reader's buffered bytes. A token is a run of token characters;
 // every other byte separates tokens, and the text ends at the first ^Z.

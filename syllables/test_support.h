@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the unit tests and the fuzzer of silben: grammars from
 // text, the rewrite step by step, and the bounds of a graph as a short text.
 #pragma once

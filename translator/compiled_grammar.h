@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled grammar as the translator writes it: the numbering of rules,
 // the fixed start rule, and the columns of rule numbers and word labels.
 #pragma once

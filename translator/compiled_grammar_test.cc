@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/compiled_grammar.h"
 
 #include <gtest/gtest.h>

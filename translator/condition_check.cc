@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/condition_check.h"
 
 #include "translator/vocabulary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of a condition token against the attribute vocabulary.
 #pragma once
 

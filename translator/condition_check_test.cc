@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/condition_check.h"
 
 #include <gtest/gtest.h>

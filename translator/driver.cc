@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/driver.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translator's run: command line, banner, the two passes, rule count.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/driver.h"
 
 #include <gtest/gtest.h>

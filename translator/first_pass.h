@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first pass over the grammar source: collect the rule names, report
 // overlong tokens and check the condition tokens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // umsetzen NAME: translates the grammar source NAME.BGR into the compiled
 // grammar NAME.GRA.
 #include "common/cmdline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/rule_table.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule table: the names of the source's rules in source order, as the
 // first pass collects them, and the one index by which a reference finds
 // the number of the rule or word class that it names.

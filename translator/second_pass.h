@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second pass over the grammar source: write the compiled grammar.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the translator's unit tests: console and file texts with CR LF
 // line ends, and a console in memory.
 #pragma once

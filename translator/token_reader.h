@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token reader of the grammar source: tokens, separators, comments and
 // the end-of-source test, a byte at a time with one byte of look-ahead,
 // over the spans of the file reader's buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "translator/token_reader.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed German vocabulary of the translator: the word classes, which a
 // grammar may name like rules, and the attribute variables with their
 // values, which condition tokens use.

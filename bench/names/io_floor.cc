@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least that a conversion of a name list must do: read the list once
 // through a buffer of 64 KB as ruflist's reader does, find each line end,
 // and write 18 bytes for every line through a buffer of 64 KB as its writer

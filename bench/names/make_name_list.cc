@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a name list for timing ruflist: German-sounding first names made
 // of syllables, one per line with CR LF, in code page 437, some with a "2"
 // marking a stressed second syllable, now and then a comment line or an

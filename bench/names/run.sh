@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times `ruflist /M` on a generated list of names against its I/O floor (a
 # program that only reads the list and writes 18 bytes per line), both
 # pinned to one processor, and reports the peak memory of each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes compiled grammars for timing silben, in the layout that umsetzen
 // writes (code page 437, CR LF), to standard output.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The I/O that replacing a grammar cannot do without, and nothing else:
 // NAME.GRA opened and renamed to NAME.BAK, read through once, and as many
 // bytes written to a new file beside it, which is synced and renamed to

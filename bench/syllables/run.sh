@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # bench/syllables/run.sh BINDIR [WORKDIR]
 #
 # Times silben on the benchmark grammars, pinned to one processor, against

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs two builds of umsetzen on the same sources and tells whether every
 # byte of their output, console and compiled grammar, is the same: for
 # checking that a change for speed changes nothing else.

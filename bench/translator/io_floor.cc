@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reads and writes that umsetzen cannot avoid, and nothing else: the
 // source read twice from its start, in the buffer size of the programs'
 // reader, and as many bytes written to a new target file as the compiled

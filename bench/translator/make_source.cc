@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a large grammar source for timing umsetzen: 2000 rules whose
 // alternatives are full of references (to rules before and after them and to
 // word classes), conditions, marked and unmarked words, and comments.

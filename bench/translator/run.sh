@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times umsetzen on a large generated grammar source against its I/O floor
 # (the source read twice and as many bytes written as the compiled grammar
 # holds), both pinned to one processor, and shows umsetzen's peak memory.

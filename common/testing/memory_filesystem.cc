@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/testing/memory_filesystem.h"
 
 #include <utility>

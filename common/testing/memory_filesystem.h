@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file system of files held in memory, for the tests and the fuzzers.
 #pragma once
 

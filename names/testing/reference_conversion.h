@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support, not part of ruflist: the name file of a text worked out in
 // the plainest way, from the whole text at once, as the yardstick of
 // ConvertNames for the unit tests and the fuzzer.

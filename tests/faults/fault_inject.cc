@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library for LD_PRELOAD that makes one chosen call of read, write, close,
 // rename, unlink, fsync or fchmod fail, so that the tests can see how a program ends when
 // a disk fills up or a device reports an error half-way through a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fault library on a probe program whose calls are known: each kind of
 // fault must hit exactly the call it names, with the error it names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program for testing the fault library itself: it makes a fixed
 // series of calls and reports each result on standard error, one line each:
 // the call, its result and, when it failed, the error's number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // peak_memory REPORT PROGRAM ARGS...: runs PROGRAM and writes its peak
 // resident memory in kilobytes to the file REPORT; exits with the program's
 // status, or 128 + the signal that ended it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ruflist under failing reads, writes and closes of the name list, the
 // name file, the printer, the keyboard and the screen: every run either
 // converts the whole list, says "Dateifehler!" after a failed read, or stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // silben under failing reads, writes, closes, renames, unlinks, syncs and
 // changes of permission bits: whatever call fails, the grammar survives whole in NAME.GRA or NAME.BAK, no
 // temporary file stays behind, and the run ends normally, with

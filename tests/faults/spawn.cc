@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/faults/spawn.h"
 
 #include <fcntl.h>

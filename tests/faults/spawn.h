@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a built program with standard output closed, on a pipe nobody
 // reads, or into a file, and measuring its time and peak memory.
 #pragma once

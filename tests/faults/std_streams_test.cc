@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every program with its standard output closed, on a full device, or on a
 // pipe whose reader has gone: the run-time error stop with one line on
 // standard error, never death by a signal, the input files untouched, and

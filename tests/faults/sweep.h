@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program again and again in a fresh folder, each time with the
 // k-th call of one kind failing, and judging how each run ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // umsetzen under failing reads, writes and closes: every run either gives
 // the whole compiled grammar or stops with one line on standard error, and
 // never changes the source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hints on the common traps, from the built programs: one line each on
 // standard error for a grammar source or a name list saved as UTF-8, a name
 // list with LF line ends and a grammar without its word classes, none for a

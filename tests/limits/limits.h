@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the limit tests share: running a program in a fresh folder with a
 // time limit and measuring its peak memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ruflist at and beyond its fixed sizes: text lines cut at 255 characters,
 // names at 15, file names at 100, and a list of a million names converted
 // in bounded memory.

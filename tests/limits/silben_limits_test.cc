@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // silben at and beyond its fixed sizes: tokens cut at 255 characters, the
 // 1000 rule positions, a chain of 1000 rules as deep as the recursion of
 // the check and of the bounds can go, and a large grammar in little memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // umsetzen at and beyond its fixed sizes: 130-character tokens with the
 // length message from 101 on, the 2000-entry rule table, and a source far
 // larger than memory needs to hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ruflist ended by a signal in the middle of a long conversion: the name
 // file holds whole records, the first ones of the list, whenever it ends.
 #include <fcntl.h>

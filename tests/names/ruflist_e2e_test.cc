@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ruflist as a script drives it: answers through a pipe, the screen on a
 // pipe, files in a fresh folder.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ruflist on a real terminal: a pseudo-terminal whose other side the test
 // types into.
 #include <fcntl.h>

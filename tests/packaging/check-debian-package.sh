@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a built tree, checks what Debian asks of
 # it (the control fields, a machine-readable copyright file that holds the
 # licence, a changelog of the package's version, stripped programs; lintian

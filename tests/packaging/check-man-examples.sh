@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The worked examples of the manual pages are the programs' real output:
 # every no-fill block of a page that follows a comment line
 #   .\" check: NAME

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Renders every manual page on the terminal devices (UTF-8, Latin-1, ASCII)
 # and fails on any warning of the formatter. Also fails when a page source
 # holds a byte outside printable ASCII (umlauts belong in roff escapes such

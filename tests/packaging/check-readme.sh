@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README works as pasted on a fresh clone: its command blocks are run as
 # written, in order, in one shell, in a copy of the source tree and with a
 # home folder of their own. In the README, a comment line right before a

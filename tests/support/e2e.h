@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a built program in a fresh folder, as a user would, and looking
 // at what it wrote.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library for LD_PRELOAD that holds a program up right after its first
 // rename has worked: it creates HOLD_DIR/held, then waits until
 // HOLD_DIR/go exists (for at most a minute). The tests run silben under it

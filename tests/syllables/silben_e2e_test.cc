@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built silben, run in a fresh folder as a user would run it.
 #include <fcntl.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // umsetzen as a user runs it: in a folder of its own, on real files, with
 // standard output a pipe (so code page 437 goes out unchanged).
 #include <sys/stat.h>

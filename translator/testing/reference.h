@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain readings of the translator's rules, for tests and fuzzers to hold
 // the product's code against: the token reader a byte at a time over the
 // whole text, and the resolution of a reference by searching the tables in
