@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/charset.h"
 #include "common/fatal_signals.h"
 #include "common/run_error.h"
 
@@ -21,11 +22,9 @@ namespace {
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (UpcaseAsciiByte(static_cast<unsigned char>(a[i])) !=
+        UpcaseAsciiByte(static_cast<unsigned char>(b[i])))
+      return false;
   }
   return true;
 }

@@ -90,7 +90,7 @@ char ChooseGender(const CommandLine& command_line, Keyboard& keyboard, common::W
     screen.Flush();
     std::string key = keyboard.ReadKey();
     if (key.size() != 1) continue;
-    char letter = common::UpcaseAscii(key)[0];
+    char letter = static_cast<char>(common::UpcaseAsciiByte(static_cast<unsigned char>(key[0])));
     if (letter == 'M' || letter == 'W') return letter;
   }
 }

@@ -5,34 +5,13 @@
 #include <cerrno>
 #include <optional>
 
-#include "common/digit_pairs.h"
+#include "common/decimal.h"
 #include "common/run_error.h"
 #include "syllables/messages.h"
 #include "syllables/scanner.h"
 
 namespace syllables {
 namespace {
-
-// Writes `bound` in decimal, with a minus sign when negative, at `to`;
-// returns the end. Six bytes at most.
-char* FormatBound(char* to, int16_t bound) {
-  unsigned magnitude = bound < 0 ? 0u - static_cast<unsigned>(bound) : static_cast<unsigned>(bound);
-  if (bound < 0) *to++ = '-';
-  const size_t digits = magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
-  char* const end = to + digits;
-  char* p = end;
-  while (magnitude >= 100) {
-    p -= 2;
-    common::PutDigitPair(p, magnitude % 100);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    common::PutDigitPair(p - 2, magnitude);
-  } else {
-    p[-1] = static_cast<char>('0' + magnitude);
-  }
-  return end;
-}
 
 // The input handed on to the output span by span, straight from the
 // reader's buffer, up to the end of the text that the loader read.
@@ -90,8 +69,8 @@ struct Copier {
 
   /// Writes a bound in decimal.
   void Bound(int16_t bound) {
-    char* const to = out.Reserve(6);
-    out.Commit(static_cast<size_t>(FormatBound(to, bound) - to));
+    char* const to = out.Reserve(common::kMaxDecimalLength);
+    out.Commit(static_cast<size_t>(common::PutDecimal(to, bound) - to));
   }
 };
 
