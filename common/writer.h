@@ -43,8 +43,9 @@ class Writer {
     WriteLong(s);
   }
   /// Room for at least `n` bytes (at most kMaxReserve, less one record with
-  /// a record size) at the end of the buffer, flushing first when needed. Fill some of it, then Commit the
-  /// count filled; nothing else may be written in between.
+  /// a record size) at the end of the buffer, flushing first when needed.
+  /// Fill some of it, then Commit the count filled; nothing else may be
+  /// written in between.
   char* Reserve(size_t n) {
     if (n > kFlushAt - length_) Flush();
     return buffer_.get() + length_;

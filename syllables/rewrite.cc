@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "common/charset.h"
 #include "common/decimal.h"
 #include "common/run_error.h"
 #include "syllables/messages.h"
@@ -20,7 +21,6 @@ struct Copier {
   common::Writer& out;
   /// The end of the text; lowered should the file have become shorter.
   uint64_t limit;
-  const bool* const is_token = TokenBytes();
   /// The reader's buffered bytes in hand, `size` of them (none beyond the
   /// end of the text), of which the first `at` have been passed over.
   const char* view = nullptr;
@@ -60,7 +60,7 @@ struct Copier {
     while (More()) {
       const size_t from = at;
       size_t i = from;
-      while (i < size && is_token[static_cast<unsigned char>(view[i])] == token) ++i;
+      while (i < size && common::IsTokenChar(static_cast<unsigned char>(view[i])) == token) ++i;
       at = i;
       if (copy && i > from) out.Write(std::string_view(view + from, i - from));
       if (i < size) return;

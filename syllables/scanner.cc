@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "syllables/scanner.h"
 
-#include <array>
 #include <cstring>
 
 #include "common/charset.h"
@@ -44,36 +43,17 @@ void Gather(Scanner& s, const unsigned char* from, const unsigned char* to) {
 
 }  // namespace
 
-const bool* TokenBytes() {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = common::IsTokenChar(static_cast<unsigned char>(c));
-    return t;
-  }();
-  return table.data();
-}
-
 void ScanTokenSlowly(Scanner& s, const unsigned char* p) {
-  const bool* const is_token = s.token_bytes;
   // Separators up to the end of the bytes in hand.
   while (p == s.end) {
     s.next = p;
     if (!Fetch(s)) return NoToken(s);
     p = s.next;
-    while (p < s.end && !is_token[*p]) ++p;
+    while (p < s.end && !common::IsTokenChar(*p)) ++p;
   }
   const unsigned char* begin = p;
-  while (p < s.end && is_token[*p]) ++p;
-  if (p < s.end) {
-    // A token that ends in the bytes in hand.
-    const size_t run = static_cast<size_t>(p - begin);
-    s.token = reinterpret_cast<const char*>(begin);
-    s.length = run < kMaxTokenLength ? run : kMaxTokenLength;
-    s.run = run;
-    s.offset = s.view_offset + static_cast<uint64_t>(begin - s.view);
-    s.next = p;
-    return;
-  }
+  while (p < s.end && common::IsTokenChar(*p)) ++p;
+  if (p < s.end) return TakeToken(s, begin, p);
   // The token reaches the end of the bytes in hand: its characters so far
   // are kept before the reader takes them back.
   s.offset = s.view_offset + static_cast<uint64_t>(begin - s.view);
@@ -85,7 +65,7 @@ void ScanTokenSlowly(Scanner& s, const unsigned char* p) {
     s.next = p;
     if (!Fetch(s)) return;
     begin = p = s.next;
-    while (p < s.end && is_token[*p]) ++p;
+    while (p < s.end && common::IsTokenChar(*p)) ++p;
     if (p < s.end) {
       Gather(s, begin, p);
       s.next = p;

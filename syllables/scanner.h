@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/charset.h"
 #include "common/reader.h"
 
 namespace syllables {
@@ -17,15 +18,10 @@ namespace syllables {
 /// Characters of a token beyond this many are dropped.
 inline constexpr size_t kMaxTokenLength = 255;
 
-/// For each byte, whether it is a token character.
-const bool* TokenBytes();
-
 /// The scanner's state for one pass over a file.
 struct Scanner {
   /// The file being read.
   common::Reader* input = nullptr;
-  /// TokenBytes().
-  const bool* token_bytes = TokenBytes();
   /// The reader's buffered bytes in hand, up to a ^Z: the next unread one
   /// and the end. The reader consumes them all when the scanner asks it
   /// for more.
@@ -59,6 +55,17 @@ inline uint64_t ScanOffset(const Scanner& s) {
   return s.view_offset + static_cast<uint64_t>(s.next - s.view);
 }
 
+/// Makes the run [begin, p), which ends in the bytes in hand, the current
+/// token, and goes on behind it.
+inline void TakeToken(Scanner& s, const unsigned char* begin, const unsigned char* p) {
+  const size_t run = static_cast<size_t>(p - begin);
+  s.token = reinterpret_cast<const char*>(begin);
+  s.length = run < kMaxTokenLength ? run : kMaxTokenLength;
+  s.run = run;
+  s.offset = s.view_offset + static_cast<uint64_t>(begin - s.view);
+  s.next = p;
+}
+
 /// ScanToken where the bytes in hand run out: a token that goes on in the
 /// next buffer load, the next load, the end of the input. `p` is where
 /// the scan stands.
@@ -66,19 +73,13 @@ void ScanTokenSlowly(Scanner& s, const unsigned char* p);
 
 /// Reads the next token; the empty token once the input has ended.
 inline void ScanToken(Scanner& s) {
-  const bool* const is_token = s.token_bytes;
   const unsigned char* p = s.next;
   const unsigned char* const end = s.end;
-  while (p < end && !is_token[*p]) ++p;
+  while (p < end && !common::IsTokenChar(*p)) ++p;
   const unsigned char* const begin = p;
-  while (p < end && is_token[*p]) ++p;
+  while (p < end && common::IsTokenChar(*p)) ++p;
   if (p == end) return ScanTokenSlowly(s, begin);
-  const size_t run = static_cast<size_t>(p - begin);
-  s.token = reinterpret_cast<const char*>(begin);
-  s.length = run < kMaxTokenLength ? run : kMaxTokenLength;
-  s.run = run;
-  s.offset = s.view_offset + static_cast<uint64_t>(begin - s.view);
-  s.next = p;
+  TakeToken(s, begin, p);
 }
 
 /// Reads the first token of `input`.

@@ -271,44 +271,37 @@ int FdCall(Family family, const char* func, int fd, int (*call)(int, unsigned), 
   return result;
 }
 
+// A read of up to `n` bytes through `call(ask)`: failed, shortened or
+// passed on as the sweep decides.
+template <typename Call>
+ssize_t ReadCall(const char* func, int fd, size_t n, Call call) {
+  Action action = DecideFd(kRead, fd);
+  ssize_t result;
+  int error = 0;
+  if (action == kFailCall) {
+    result = -1;
+    error = g.error;
+  } else {
+    result = call(action == kShortCall && Part(n) > 0 ? Part(n) : n);
+    error = errno;
+  }
+  TraceFd(func, fd, static_cast<long long>(n), result, error);
+  errno = error;
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
 
 ssize_t read(int fd, void* buf, size_t n) {
-  Action action = DecideFd(kRead, fd);
-  ssize_t result;
-  int error = 0;
-  if (action == kFailCall) {
-    result = -1;
-    error = g.error;
-  } else {
-    size_t ask = action == kShortCall && Part(n) > 0 ? Part(n) : n;
-    result = RealRead()(fd, buf, ask);
-    error = errno;
-  }
-  TraceFd("read", fd, static_cast<long long>(n), result, error);
-  errno = error;
-  return result;
+  return ReadCall("read", fd, n, [&](size_t ask) { return RealRead()(fd, buf, ask); });
 }
 
 ssize_t pread(int fd, void* buf, size_t n, off_t offset) {
   using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
   static PreadFn real = Real<PreadFn>("pread");
-  Action action = DecideFd(kRead, fd);
-  ssize_t result;
-  int error = 0;
-  if (action == kFailCall) {
-    result = -1;
-    error = g.error;
-  } else {
-    size_t ask = action == kShortCall && Part(n) > 0 ? Part(n) : n;
-    result = real(fd, buf, ask, offset);
-    error = errno;
-  }
-  TraceFd("pread", fd, static_cast<long long>(n), result, error);
-  errno = error;
-  return result;
+  return ReadCall("pread", fd, n, [&](size_t ask) { return real(fd, buf, ask, offset); });
 }
 
 ssize_t pread64(int fd, void* buf, size_t n, off_t offset) { return pread(fd, buf, n, offset); }

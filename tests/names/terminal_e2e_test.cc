@@ -22,34 +22,29 @@
 
 namespace {
 
-// One ruflist run on a pseudo-terminal.
-class TerminalSession {
- public:
-  TerminalSession(const std::string& cwd, const std::vector<std::string>& args) {
-    char name[256];
-    pid_ = ::forkpty(&master_, name, nullptr, nullptr);
-    if (pid_ == 0) {
-      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::setenv("RUFLIST_PRINTER", "/nonexistent/printer", 1);
-      std::vector<char*> argv{const_cast<char*>(RUFLIST_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(RUFLIST_PATH, argv.data());
-      ::_exit(127);
-    }
-    slave_name_ = name;
-  }
+// Starts ruflist in `cwd` with `args`, in a forked child whose standard
+// streams are the terminal; never returns.
+[[noreturn]] void ExecRuflist(const std::string& cwd, const std::vector<std::string>& args) {
+  if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  ::setenv("RUFLIST_PRINTER", "/nonexistent/printer", 1);
+  std::vector<char*> argv{const_cast<char*>(RUFLIST_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(RUFLIST_PATH, argv.data());
+  ::_exit(127);
+}
 
-  ~TerminalSession() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+// The test's side of a pseudo-terminal: what the program on it shows, the
+// terminal's settings, and keys typed into it.
+class PtyScreen {
+ public:
+  PtyScreen() = default;
+  PtyScreen(const PtyScreen&) = delete;
+  PtyScreen& operator=(const PtyScreen&) = delete;
+  ~PtyScreen() {
     if (master_ >= 0) ::close(master_);
   }
-
-  bool started() const { return pid_ > 0; }
 
   // The terminal's settings as the program on it sees them.
   termios Settings() const {
@@ -71,16 +66,59 @@ class TerminalSession {
     return false;
   }
 
-  // Reads what the program shows until `text` has appeared.
+  // Reads what the program shows until `text` has appeared; false after
+  // 10 seconds. (Before the program's side is first opened the terminal
+  // reads as closed, so a closed side does not end the wait.)
   bool WaitForOutput(const std::string& text) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (out_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !Drain(50)) return false;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Drain(50);
     }
     return true;
   }
 
-  void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void Type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  const std::string& out() const { return out_; }
+
+ protected:
+  // Reads what is there within `ms`; false once the program's side is closed.
+  bool Drain(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return true;
+    char buf[4096];
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    out_.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  std::string slave_name_;
+  std::string out_;
+};
+
+// One ruflist run on a pseudo-terminal.
+class TerminalSession : public PtyScreen {
+ public:
+  TerminalSession(const std::string& cwd, const std::vector<std::string>& args) {
+    char name[256];
+    pid_ = ::forkpty(&master_, name, nullptr, nullptr);
+    if (pid_ == 0) ExecRuflist(cwd, args);
+    slave_name_ = name;
+  }
+
+  ~TerminalSession() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ > 0; }
 
   // Reads the rest of the output and the exit status (128 + signal).
   int Finish() {
@@ -93,27 +131,11 @@ class TerminalSession {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
-  const std::string& out() const { return out_; }
-
   void Signal(int signal_number) { ::kill(pid_, signal_number); }
 
  private:
-  // Reads what is there within `ms`; false once the program's side is closed.
-  bool Drain(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, ms) <= 0) return true;
-    char buf[4096];
-    ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out_.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-
   pid_t pid_ = -1;
-  int master_ = -1;
   bool reaped_ = false;
-  std::string slave_name_;
-  std::string out_;
 };
 
 bool SameSettings(const termios& a, const termios& b) {
@@ -213,7 +235,7 @@ TEST(RuflistTerminal, TheRunTimeErrorStopPutsTheSettingsBack) {
 // ruflist started by a small job-control shell on a pseudo-terminal, so
 // that Ctrl-Z stops it (its process group is not orphaned) and "fg" goes
 // on with it, as in an interactive shell.
-class JobControlSession {
+class JobControlSession : public PtyScreen {
  public:
   JobControlSession(const std::string& cwd, const std::vector<std::string>& args) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -238,42 +260,11 @@ class JobControlSession {
       ::kill(shell_, SIGKILL);
       ::waitpid(shell_, nullptr, 0);
     }
-    for (int fd : {master_, from_shell_, to_shell_})
+    for (int fd : {from_shell_, to_shell_})
       if (fd >= 0) ::close(fd);
   }
 
   bool started() const { return shell_ > 0; }
-
-  termios Settings() const {
-    termios t{};
-    int fd = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
-    if (fd >= 0) {
-      ::tcgetattr(fd, &t);
-      ::close(fd);
-    }
-    return t;
-  }
-
-  bool WaitForSettings(const std::function<bool(const termios&)>& done) {
-    for (int i = 0; i < 1000; ++i) {
-      if (done(Settings())) return true;
-      Drain(10);
-    }
-    return false;
-  }
-
-  bool WaitForOutput(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (out_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Drain(50);
-    }
-    return true;
-  }
-
-  void Type(const std::string& keys) {
-    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
 
   // The shell's next report: 'S' when the job stopped, then, after Fg, the
   // job's exit status (128 + signal when one ended it); -1 after 10 s.
@@ -287,8 +278,6 @@ class JobControlSession {
   // Puts the shell's own settings in force, as a shell does when it takes
   // the terminal back, then brings the job to the foreground again.
   void Fg() { ASSERT_EQ(::write(to_shell_, "f", 1), 1); }
-
-  const std::string& out() const { return out_; }
 
  private:
   // The shell, in the forked child: a session of its own on the terminal,
@@ -305,14 +294,7 @@ class JobControlSession {
       ::setpgid(0, 0);
       ::signal(SIGTTOU, SIG_DFL);
       for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
-      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::setenv("RUFLIST_PRINTER", "/nonexistent/printer", 1);
-      std::vector<char*> argv{const_cast<char*>(RUFLIST_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(RUFLIST_PATH, argv.data());
-      ::_exit(127);
+      ExecRuflist(cwd, args);
     }
     ::setpgid(job, job);
     ::tcsetpgrp(tty, job);
@@ -336,20 +318,9 @@ class JobControlSession {
     }
   }
 
-  void Drain(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, ms) <= 0) return;
-    char buf[4096];
-    ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n > 0) out_.append(buf, static_cast<size_t>(n));
-  }
-
   pid_t shell_ = -1;
-  int master_ = -1;
   int from_shell_ = -1;
   int to_shell_ = -1;
-  std::string slave_name_;
-  std::string out_;
 };
 
 // Ctrl-Z at the gender prompt and "fg": while stopped the terminal has the
