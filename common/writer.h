@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ class Writer {
   }
   void Write(std::string_view s) {
     if (s.size() <= kFlushAt - length_) {
-      std::memcpy(buffer_.get() + length_, s.data(), s.size());
+      CopyBytes(buffer_.get() + length_, s.data(), s.size());
       length_ += s.size();
       return;
     }
@@ -99,6 +100,31 @@ class Writer {
  private:
   static constexpr size_t kFlushAt = kMaxReserve;
   Writer();
+  /// Copies `n` bytes. Most writes are a word or two long; those take a
+  /// few loads and stores in place of a call.
+  static void CopyBytes(char* to, const char* from, size_t n) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {
+      CopyOverlapping<uint64_t>(to, from, n);
+    } else if (n >= 4) {
+      CopyOverlapping<uint32_t>(to, from, n);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  /// Copies `n` bytes, sizeof(Word) to twice as many, as two words that
+  /// overlap in the middle.
+  template <typename Word>
+  static void CopyOverlapping(char* to, const char* from, size_t n) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+  }
   void WriteLong(std::string_view s);
   void WriteOut(const char* data, size_t size, bool convert);
 

@@ -19,6 +19,7 @@
 #include "translator/driver.h"
 #include "translator/first_pass.h"
 #include "translator/rule_table.h"
+#include "translator/test_text.h"
 #include "translator/testing/reference.h"
 #include "translator/token_reader.h"
 
@@ -75,7 +76,7 @@ void CheckReferences(const std::string& source, const std::vector<std::string>& 
   translator::CollectRules("F", fs, console, *rules);
   for (const std::string& token : tokens) {
     const int expected = translator::testing::ReferenceRuleNumber(*rules, token);
-    Check(translator::ResolveRuleNumber(*rules, token, console) ==
+    Check(translator::ResolveRuleNumber(*rules, translator::testing::TokenOf(token), console) ==
           (expected == 0 ? translator::kStartRuleNumber : expected));
   }
 }

@@ -21,16 +21,23 @@ std::string_view NameAtFront(std::string_view rest) {
   return rest.substr(0, n);
 }
 
+// Whether a name of the vocabulary (never empty) is `name`: the length and
+// the first character, which tell most names apart, are compared first.
+bool IsName(std::string_view vocabulary_name, std::string_view name) {
+  return vocabulary_name.size() == name.size() && vocabulary_name[0] == name[0] &&
+         vocabulary_name == name;
+}
+
 // The first variable of that name, or null.
 const AttributeVariable* FindVariable(std::string_view name) {
   for (const AttributeVariable& variable : kAttributeTable)
-    if (variable.name == name) return &variable;
+    if (IsName(variable.name, name)) return &variable;
   return nullptr;
 }
 
 bool IsValueOf(const AttributeVariable& variable, std::string_view name) {
   for (size_t i = 0; i < variable.value_count; ++i)
-    if (variable.values[i] == name) return true;
+    if (IsName(variable.values[i], name)) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "translator/rule_table.h"
 
+#include <array>
 #include <cstring>
 
 #include "translator/compiled_grammar.h"
@@ -9,7 +10,8 @@
 namespace translator {
 namespace {
 
-static_assert(kNameIndexSlots >= 4 * (kRuleTableSize + kWordClassSlots));
+static_assert(kNameIndexSlots >= 2 * (kRuleTableSize + kWordClassSlots));
+static_assert(kMaxRuleNameLength == 20 && kNameIndexSlots == 1 << 12);
 
 RuleName NameOf(std::string_view name) {
   RuleName stored;
@@ -18,41 +20,50 @@ RuleName NameOf(std::string_view name) {
   return stored;
 }
 
-bool SameName(const RuleName& a, const RuleName& b) {
-  return a.length == b.length && std::memcmp(a.text, b.text, kMaxRuleNameLength) == 0;
+// The key of a name of at most 20 characters.
+NameKey KeyOf(std::string_view name) {
+  char text[sizeof(NameKey::words)] = {};
+  std::memcpy(text, name.data(), name.size());
+  NameKey key;
+  std::memcpy(key.words, text, sizeof key.words);
+  key.words[2] |= static_cast<uint64_t>(name.size()) << 32;
+  return key;
 }
 
-// The word classes' names as the table stores names.
-const std::array<RuleName, kWordClassSlots> kWordClassNames = [] {
-  std::array<RuleName, kWordClassSlots> names;
-  for (size_t c = 0; c < kWordClassSlots; ++c) names[c] = NameOf(kWordClassTable[c]);
-  return names;
+// Per length 0..20, the bytes of the three numbers of a key that a name of
+// that length fills.
+constexpr std::array<NameKey, kMaxRuleNameLength + 1> kKeyMasks = [] {
+  std::array<NameKey, kMaxRuleNameLength + 1> masks{};
+  for (size_t length = 0; length <= kMaxRuleNameLength; ++length)
+    for (size_t i = 0; i < length; ++i) masks[length].words[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+  return masks;
 }();
 
-// The name that `number` (from the index) stands for.
-const RuleName& NameOfNumber(const RuleTable& table, int number) {
-  if (number >= SourceRuleNumber(1))
-    return table.names[static_cast<size_t>(number - SourceRuleNumber(1))];
-  return kWordClassNames[static_cast<size_t>(number - WordClassRuleNumber(1))];
+// The key of a token of at most 20 characters: read as three whole
+// numbers, which the token's room behind its characters allows, and the
+// bytes past its end masked off.
+NameKey KeyOfToken(const Token& token) {
+  static_assert(sizeof token.text >= 3 * sizeof(uint64_t));
+  NameKey key;
+  std::memcpy(key.words, token.text, sizeof key.words);
+  const NameKey& mask = kKeyMasks[token.length];
+  for (size_t i = 0; i < 3; ++i) key.words[i] &= mask.words[i];
+  key.words[2] |= static_cast<uint64_t>(token.length) << 32;
+  return key;
 }
 
-// Where the search for `name` begins: the top bits of a product of its
-// characters, taken as three numbers.
-size_t HomeSlot(const RuleName& name) {
-  static_assert(kMaxRuleNameLength == 20 && kNameIndexSlots == 1 << 13);
-  uint64_t first, second;
-  uint32_t last;
-  std::memcpy(&first, name.text, 8);
-  std::memcpy(&second, name.text + 8, 8);
-  std::memcpy(&last, name.text + 16, 4);
-  const uint64_t hash = (first * 0x9E3779B97F4A7C15ull) ^ (second * 0xC2B2AE3D27D4EB4Full) ^ last;
-  return static_cast<size_t>((hash * 0xFF51AFD7ED558CCDull) >> (64 - 13));
+// Where the search for `key` begins: the top bits of a product of its
+// three numbers.
+size_t HomeSlot(const NameKey& key) {
+  const uint64_t hash = (key.words[0] * 0x9E3779B97F4A7C15ull) ^
+                        (key.words[1] * 0xC2B2AE3D27D4EB4Full) ^ key.words[2];
+  return static_cast<size_t>((hash * 0xFF51AFD7ED558CCDull) >> (64 - 12));
 }
 
-// The slot that holds `name`, or the free slot where it would go.
-size_t SlotOf(const RuleTable& table, const RuleName& name) {
-  size_t slot = HomeSlot(name);
-  while (table.index[slot] != 0 && !SameName(NameOfNumber(table, table.index[slot]), name))
+// The slot that holds `key`, or the free slot where it would go.
+size_t SlotOf(const RuleTable& table, const NameKey& key) {
+  size_t slot = HomeSlot(key);
+  while (table.index[slot].number != 0 && !(table.index[slot].key == key))
     slot = (slot + 1) & (kNameIndexSlots - 1);
   return slot;
 }
@@ -71,33 +82,34 @@ RuleTable::RuleTable() { ClearRules(*this); }
 
 void ClearRules(RuleTable& table) {
   table.count = 0;
-  table.index.fill(0);
+  table.index.fill(NameSlot{});
   // The empty ninth slot of the word classes matches nothing.
   for (size_t c = 1; c < kWordClassSlots; ++c) {
-    const int number = WordClassRuleNumber(static_cast<int>(c));
-    table.index[SlotOf(table, kWordClassNames[c - 1])] = static_cast<int16_t>(number);
+    const NameKey key = KeyOf(kWordClassTable[c - 1]);
+    table.index[SlotOf(table, key)] = {key, static_cast<int16_t>(WordClassRuleNumber(static_cast<int>(c)))};
   }
 }
 
 bool AddRule(RuleTable& table, std::string_view name) {
   if (table.count >= static_cast<int16_t>(kRuleTableSize)) return false;
-  const RuleName stored = NameOf(name.substr(0, kMaxRuleNameLength));
-  table.names[static_cast<size_t>(table.count)] = stored;
+  const std::string_view kept = name.substr(0, kMaxRuleNameLength);
+  table.names[static_cast<size_t>(table.count)] = NameOf(kept);
   ++table.count;
   // Of two rules of one name the first is found, and a rule hides the word
   // class of its name.
-  int16_t& slot = table.index[SlotOf(table, stored)];
-  const bool free_or_word_class = slot < SourceRuleNumber(1);
-  if (free_or_word_class) slot = static_cast<int16_t>(SourceRuleNumber(table.count));
+  const NameKey key = KeyOf(kept);
+  NameSlot& slot = table.index[SlotOf(table, key)];
+  const bool free_or_word_class = slot.number < SourceRuleNumber(1);
+  if (free_or_word_class) slot = {key, static_cast<int16_t>(SourceRuleNumber(table.count))};
   return true;
 }
 
-int ResolveRuleNumber(const RuleTable& rules, std::string_view name, common::Writer& console) {
-  if (name.size() <= kMaxRuleNameLength) {
-    const int number = rules.index[SlotOf(rules, NameOf(name))];
+int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::Writer& console) {
+  if (name.length <= kMaxRuleNameLength) {
+    const int number = rules.index[SlotOf(rules, KeyOfToken(name))].number;
     if (number != 0) return number;
   }
-  return ReportUndefinedRule(name, console);
+  return ReportUndefinedRule(name.view(), console);
 }
 
 }  // namespace translator

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/writer.h"
+#include "translator/token_reader.h"
 
 namespace translator {
 
@@ -28,9 +29,26 @@ struct RuleName {
   std::string_view view() const { return std::string_view(text, length); }
 };
 
-/// Slots of the name index, a power of two: at most a quarter of them
-/// taken.
-inline constexpr size_t kNameIndexSlots = 8192;
+/// A name of at most 20 characters as three numbers, compared and hashed
+/// at once: characters 0-7 and 8-15 (the first in the lowest byte), then
+/// characters 16-19 with the length above them; zeros past the name's end.
+struct NameKey {
+  uint64_t words[3] = {};
+
+  bool operator==(const NameKey&) const = default;
+};
+
+/// One slot of the name index.
+struct NameSlot {
+  /// The name the slot holds.
+  NameKey key;
+  /// 0 for a free slot, else the number a reference to the name resolves
+  /// to: a source rule's (whose name is its entry) or a word class's.
+  int16_t number = 0;
+};
+
+/// Slots of the name index, a power of two: at most half of them taken.
+inline constexpr size_t kNameIndexSlots = 4096;
 
 /// The rule names of one run. Entry k (1..count) is the k-th rule of the
 /// source. Fixed in size: nothing is allocated per rule.
@@ -44,10 +62,9 @@ struct RuleTable {
   int16_t count = 0;
   /// The index of every name that a reference resolves by: the first
   /// source rule of each name and the word classes that no source rule
-  /// hides. Open addressing: each slot holds 0 (free) or the number that a
-  /// reference to the name resolves to, a source rule's (whose name is its
-  /// entry) or a word class's.
-  std::array<int16_t, kNameIndexSlots> index;
+  /// hides. Open addressing, each name in the slot with it, so that a
+  /// reference is found with one look at memory.
+  std::array<NameSlot, kNameIndexSlots> index;
 };
 
 /// Empties the table: no rule, the word classes in the index.
@@ -61,6 +78,6 @@ bool AddRule(RuleTable& table, std::string_view name);
 /// that name (its first 20 characters stored, so a longer name finds
 /// none), else the word class of that name, else the start rule's number 1
 /// after the console line "Regel NAME nicht definiert.".
-int ResolveRuleNumber(const RuleTable& rules, std::string_view name, common::Writer& console);
+int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::Writer& console);
 
 }  // namespace translator

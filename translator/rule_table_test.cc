@@ -14,6 +14,7 @@ namespace {
 
 using testing::Lines;
 using testing::MemoryConsole;
+using testing::TokenOf;
 using testing::ReferenceFindRule;
 using testing::ReferenceRuleNumber;
 
@@ -22,7 +23,7 @@ using testing::ReferenceRuleNumber;
 void ExpectIndexAgrees(const RuleTable& table, const std::string& name) {
   MemoryConsole console;
   const int expected = ReferenceRuleNumber(table, name);
-  EXPECT_EQ(ResolveRuleNumber(table, name, console.writer), expected == 0 ? 1 : expected) << name;
+  EXPECT_EQ(ResolveRuleNumber(table, TokenOf(name), console.writer), expected == 0 ? 1 : expected) << name;
 }
 
 TEST(RuleTable, KeepsTwentyCharactersAndFindsTheFirstOfTwo) {
@@ -88,7 +89,7 @@ TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
   };
   for (const ReferenceCase& c : cases) {
     MemoryConsole console;
-    EXPECT_EQ(ResolveRuleNumber(*rules, c.reference, console.writer), c.number) << c.reference;
+    EXPECT_EQ(ResolveRuleNumber(*rules, TokenOf(c.reference), console.writer), c.number) << c.reference;
     EXPECT_EQ(console.Text(), c.message) << c.reference;
     ExpectIndexAgrees(*rules, c.reference);
   }
@@ -97,7 +98,7 @@ TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
 TEST(ResolveRuleNumber, WordClassesWithoutSourceRules) {
   RuleTable rules;
   MemoryConsole console;
-  EXPECT_EQ(ResolveRuleNumber(rules, "VERB", console.writer), 7);
+  EXPECT_EQ(ResolveRuleNumber(rules, TokenOf("VERB"), console.writer), 7);
   EXPECT_EQ(console.Text(), "");
 }
 

@@ -87,7 +87,7 @@ bool WriteItem(Translation& t, bool& terminal) {
       terminal = true;
       return WriteTerminal(t);
     default:
-      WriteRuleNumberColumns(t, ResolveRuleNumber(t.rules, t.token.view(), t.console));
+      WriteRuleNumberColumns(t, ResolveRuleNumber(t.rules, t.token, t.console));
       return true;
   }
 }

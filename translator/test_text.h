@@ -3,12 +3,15 @@
 // line ends, and a console in memory.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/writer.h"
+#include "translator/token_reader.h"
 
 namespace translator::testing {
 
@@ -20,6 +23,14 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
     text += "\r\n";
   }
   return text;
+}
+
+/// `text` as the token reader delivers it: its first 130 characters.
+inline Token TokenOf(std::string_view text) {
+  Token token;
+  token.length = std::min(text.size(), kMaxTokenLength);
+  std::memcpy(token.text, text.data(), token.length);
+  return token;
 }
 
 /// A console that collects what is written to it.

@@ -24,14 +24,15 @@ bool NextSpan(TokenReader& r) {
   return !bytes.empty();
 }
 
-// The next byte of the file, or common::kEndOfInput at its physical end.
-int ReadByte(TokenReader& r) {
-  if (r.next == r.end && !NextSpan(r)) return common::kEndOfInput;
+}  // namespace
+
+namespace token_reader_internal {
+
+int ReadByteAfterSpan(TokenReader& r) {
+  if (!NextSpan(r)) return common::kEndOfInput;
   return *r.next++;
 }
 
-// Reads the rest of a comment whose "{" was read, up to and including the
-// next "}". False when the file ends first.
 bool SkipComment(TokenReader& r) {
   for (;;) {
     if (r.next != r.end) {
@@ -46,47 +47,12 @@ bool SkipComment(TokenReader& r) {
   }
 }
 
-}  // namespace
+}  // namespace token_reader_internal
 
 TokenReader StartTokenReader(common::Reader file) {
   TokenReader reader{std::move(file)};
-  reader.look_ahead = ReadByte(reader);
+  reader.look_ahead = token_reader_internal::ReadByteAfterSpan(reader);
   return reader;
-}
-
-bool NextToken(TokenReader& r, Token* token) {
-  int c = r.look_ahead;
-  // Separators and comments.
-  while (!IsTokenByte(c)) {
-    if (c == common::kEndOfInput) return false;
-    if (c == '{' && !SkipComment(r)) {
-      r.look_ahead = common::kEndOfInput;
-      return false;
-    }
-    c = ReadByte(r);
-  }
-  // The run of token characters; what does not fit is read and dropped.
-  // The span is followed in locals, which the stores of the characters
-  // cannot be taken to change.
-  const unsigned char* next = r.next;
-  const unsigned char* end = r.end;
-  size_t n = 0;
-  do {
-    if (n < kMaxTokenLength)
-      token->text[n++] = static_cast<char>(common::UpcaseUmlautByte(static_cast<unsigned char>(c)));
-    if (next != end) {
-      c = *next++;
-    } else {
-      r.next = next;
-      c = ReadByte(r);
-      next = r.next;
-      end = r.end;
-    }
-  } while (IsTokenByte(c));
-  r.next = next;
-  r.look_ahead = c;
-  token->length = n;
-  return true;
 }
 
 bool AtEndOfSource(TokenReader& r) {

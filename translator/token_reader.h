@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/charset.h"
 #include "common/reader.h"
 
 namespace translator {
@@ -14,10 +15,15 @@ namespace translator {
 /// The most characters a token keeps; the rest of a longer run is dropped.
 inline constexpr size_t kMaxTokenLength = 130;
 
+/// Bytes of room behind a token's longest text, so that a short token can
+/// be read as whole words (the name index reads 24 bytes).
+inline constexpr size_t kTokenRoomBehind = 24;
+
 /// One token as the reader delivers it: 1 to 130 characters, upper-cased.
 struct Token {
-  /// The kept characters; only the first `length` are meaningful.
-  char text[kMaxTokenLength];
+  /// The kept characters; only the first `length` are meaningful, the rest
+  /// is room.
+  char text[kMaxTokenLength + kTokenRoomBehind] = {};
   /// How many characters the token holds.
   size_t length = 0;
 
@@ -47,7 +53,7 @@ TokenReader StartTokenReader(common::Reader file);
 /// Reads the next token into `*token`. Returns false, leaving `*token`
 /// unchanged, when the file ends before a token begins: only separators or
 /// a comment that is never closed are left.
-bool NextToken(TokenReader& reader, Token* token);
+inline bool NextToken(TokenReader& reader, Token* token);
 
 /// The end test at a rule boundary: false when a token waits in the
 /// look-ahead; otherwise true when the bytes after the look-ahead up to the
@@ -55,5 +61,52 @@ bool NextToken(TokenReader& reader, Token* token);
 /// blanks and line ends it passes over are consumed; the byte it stops at
 /// and the look-ahead stay.
 bool AtEndOfSource(TokenReader& reader);
+
+// The parts of NextToken that run seldom, out of line.
+namespace token_reader_internal {
+
+/// The next byte after the span in hand is used up, or common::kEndOfInput.
+int ReadByteAfterSpan(TokenReader& reader);
+/// Reads the rest of a comment whose "{" was read, up to and including the
+/// next "}". False when the file ends first.
+bool SkipComment(TokenReader& reader);
+
+}  // namespace token_reader_internal
+
+inline bool NextToken(TokenReader& r, Token* token) {
+  using token_reader_internal::ReadByteAfterSpan;
+  int c = r.look_ahead;
+  // Separators and comments.
+  while (!common::IsTokenChar(static_cast<unsigned char>(c))) {
+    if (c == common::kEndOfInput) return false;
+    if (c == '{' && !token_reader_internal::SkipComment(r)) {
+      r.look_ahead = common::kEndOfInput;
+      return false;
+    }
+    c = r.next != r.end ? *r.next++ : ReadByteAfterSpan(r);
+  }
+  // The run of token characters; what does not fit is read and dropped.
+  // The span is followed in locals, which the stores of the characters
+  // cannot be taken to change.
+  const unsigned char* next = r.next;
+  const unsigned char* end = r.end;
+  size_t n = 0;
+  do {
+    if (n < kMaxTokenLength)
+      token->text[n++] = static_cast<char>(common::UpcaseUmlautByte(static_cast<unsigned char>(c)));
+    if (next != end) {
+      c = *next++;
+    } else {
+      r.next = next;
+      c = ReadByteAfterSpan(r);
+      next = r.next;
+      end = r.end;
+    }
+  } while (common::IsTokenChar(static_cast<unsigned char>(c)));
+  r.next = next;
+  r.look_ahead = c;
+  token->length = n;
+  return true;
+}
 
 }  // namespace translator

@@ -13,6 +13,8 @@ TEST(Vocabulary, TablesHoldTheSpellingsInUse) {
   EXPECT_EQ(kWordClassTable[8], "");
   int longest = 0;
   for (const AttributeVariable& v : kAttributeTable) {
+    // The condition check compares first characters: no name is empty.
+    EXPECT_FALSE(v.name.empty());
     longest = std::max(longest, static_cast<int>(v.name.size()));
     for (size_t i = 0; i < kAttributeValueSlots; ++i) {
       EXPECT_EQ(v.values[i].empty(), i >= v.value_count) << v.name << " " << i;
