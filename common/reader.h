@@ -64,9 +64,9 @@ class Reader {
   std::optional<uint64_t> Size() const;
 
   /// A second reader over the same input, from `offset` bytes after its
-  /// start, with a position of its own: for reading parts of one file at
-  /// the same time. Nullopt when the input has no fixed size (see Size) or
-  /// no descriptor is left for it.
+  /// start, with a position of its own: for reading a file again that was
+  /// opened once, without opening its name a second time. Nullopt when the
+  /// input has no fixed size (see Size) or no descriptor is left for it.
   std::optional<Reader> PartFrom(uint64_t offset) const;
 
   /// The name of the file, as the program formed it.

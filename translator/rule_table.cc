@@ -2,6 +2,7 @@
 #include "translator/rule_table.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "translator/compiled_grammar.h"
@@ -11,23 +12,17 @@ namespace translator {
 namespace {
 
 static_assert(kNameIndexSlots >= 2 * (kRuleTableSize + kWordClassSlots));
-static_assert(kMaxRuleNameLength == 20 && kNameIndexSlots == 1 << 12);
+static_assert(kMaxRuleNameLength == 20 && std::has_single_bit(kNameIndexSlots));
+static_assert(sizeof(Token::text) >= sizeof(NameKey::words));
+
+// The bits of a slot's position.
+constexpr int kSlotBits = std::countr_zero(kNameIndexSlots);
 
 RuleName NameOf(std::string_view name) {
   RuleName stored;
   std::memcpy(stored.text, name.data(), name.size());
   stored.length = static_cast<unsigned char>(name.size());
   return stored;
-}
-
-// The key of a name of at most 20 characters.
-NameKey KeyOf(std::string_view name) {
-  char text[sizeof(NameKey::words)] = {};
-  std::memcpy(text, name.data(), name.size());
-  NameKey key;
-  std::memcpy(key.words, text, sizeof key.words);
-  key.words[2] |= static_cast<uint64_t>(name.size()) << 32;
-  return key;
 }
 
 // Per length 0..20, the bytes of the three numbers of a key that a name of
@@ -39,17 +34,22 @@ constexpr std::array<NameKey, kMaxRuleNameLength + 1> kKeyMasks = [] {
   return masks;
 }();
 
-// The key of a token of at most 20 characters: read as three whole
-// numbers, which the token's room behind its characters allows, and the
-// bytes past its end masked off.
-NameKey KeyOfToken(const Token& token) {
-  static_assert(sizeof token.text >= 3 * sizeof(uint64_t));
+// The key of the `length` (at most 20) characters at `text`, where 24 bytes
+// can be read: they are read as three whole numbers, and the bytes past the
+// name masked off.
+NameKey KeyOfPadded(const char* text, size_t length) {
   NameKey key;
-  std::memcpy(key.words, token.text, sizeof key.words);
-  const NameKey& mask = kKeyMasks[token.length];
-  for (size_t i = 0; i < 3; ++i) key.words[i] &= mask.words[i];
-  key.words[2] |= static_cast<uint64_t>(token.length) << 32;
+  std::memcpy(key.words, text, sizeof key.words);
+  for (size_t i = 0; i < 3; ++i) key.words[i] &= kKeyMasks[length].words[i];
+  key.words[2] |= static_cast<uint64_t>(length) << 32;
   return key;
+}
+
+// The key of a name of at most 20 characters in a buffer of any size.
+NameKey KeyOf(std::string_view name) {
+  char text[sizeof(NameKey::words)] = {};
+  std::memcpy(text, name.data(), name.size());
+  return KeyOfPadded(text, name.size());
 }
 
 // Where the search for `key` begins: the top bits of a product of its
@@ -57,7 +57,7 @@ NameKey KeyOfToken(const Token& token) {
 size_t HomeSlot(const NameKey& key) {
   const uint64_t hash = (key.words[0] * 0x9E3779B97F4A7C15ull) ^
                         (key.words[1] * 0xC2B2AE3D27D4EB4Full) ^ key.words[2];
-  return static_cast<size_t>((hash * 0xFF51AFD7ED558CCDull) >> (64 - 12));
+  return static_cast<size_t>((hash * 0xFF51AFD7ED558CCDull) >> (64 - kSlotBits));
 }
 
 // The slot that holds `key`, or the free slot where it would go.
@@ -106,7 +106,8 @@ bool AddRule(RuleTable& table, std::string_view name) {
 
 int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::Writer& console) {
   if (name.length <= kMaxRuleNameLength) {
-    const int number = rules.index[SlotOf(rules, KeyOfToken(name))].number;
+    // The token's room behind its characters lets the key be read whole.
+    const int number = rules.index[SlotOf(rules, KeyOfPadded(name.text, name.length))].number;
     if (number != 0) return number;
   }
   return ReportUndefinedRule(name.view(), console);

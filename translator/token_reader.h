@@ -65,7 +65,8 @@ bool AtEndOfSource(TokenReader& reader);
 // The parts of NextToken that run seldom, out of line.
 namespace token_reader_internal {
 
-/// The next byte after the span in hand is used up, or common::kEndOfInput.
+/// The file's next byte once the span in hand is used up, or
+/// common::kEndOfInput at the physical end of the file.
 int ReadByteAfterSpan(TokenReader& reader);
 /// Reads the rest of a comment whose "{" was read, up to and including the
 /// next "}". False when the file ends first.
