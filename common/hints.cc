@@ -6,30 +6,10 @@
 #include <cerrno>
 
 #include "common/charset.h"
+#include "common/utf8.h"
 
 namespace common {
 namespace {
-
-// The length of the UTF-8 sequence that starts with `lead` (2 to 4), and
-// the range its second byte must lie in, which rules out overlong forms,
-// the surrogates and code points past U+10FFFF; 0 for a byte that starts
-// none.
-struct Utf8Lead {
-  int length;
-  unsigned char second_min;
-  unsigned char second_max;
-};
-
-Utf8Lead LeadOf(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
-  if (lead == 0xE0) return {3, 0xA0, 0xBF};
-  if (lead == 0xED) return {3, 0x80, 0x9F};
-  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-  if (lead == 0xF0) return {4, 0x90, 0xBF};
-  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-  if (lead == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
 
 // Reads the tokens of a compiled grammar one after the other.
 class Tokens {
@@ -75,29 +55,7 @@ bool ReadsAs(std::string_view token, int value) {
 
 }  // namespace
 
-bool LooksLikeUtf8(std::string_view text) {
-  bool multi_byte = false;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    const Utf8Lead lead = LeadOf(c);
-    if (lead.length == 0) return false;
-    if (i + static_cast<size_t>(lead.length) > text.size()) break;  // cut off at the end
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    if (second < lead.second_min || second > lead.second_max) return false;
-    for (int k = 2; k < lead.length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (next < 0x80 || next > 0xBF) return false;
-    }
-    multi_byte = true;
-    i += static_cast<size_t>(lead.length);
-  }
-  return multi_byte;
-}
+bool LooksLikeUtf8(std::string_view text) { return FirstUtf8Sequence(text).has_value(); }
 
 bool HasLfOnlyLineEnd(std::string_view text) {
   for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {

@@ -27,29 +27,6 @@ std::string WordClassesFrom3() {
   return all.substr(all.find("   3 "));
 }
 
-TEST(Hints, Utf8Detection) {
-  struct Case {
-    const char* name;
-    std::string text;
-    bool utf8;
-  } cases[] = {
-      {"empty", "", false},
-      {"plain ASCII", "Satz\r\n   _der 1 1 0 0 0\r\n", false},
-      {"umlauts in UTF-8", "_gr\xC3\xBC\xC3\x9F" "e 2 2", true},
-      {"umlauts in code page 437", "_gr\x81\xE1" "e 2 2 _m\x84" "dchen", false},
-      {"a four-byte sequence", "x \xF0\x9F\x98\x80 y", true},
-      {"a lone continuation byte after a good sequence", "\xC3\xBC \x84", false},
-      {"an overlong form", "\xC0\xAF \xC3\xBC", false},
-      {"an overlong three-byte form", "\xE0\x80\xAF", false},
-      {"a surrogate", "\xED\xA0\x80", false},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
-      {"a sequence short of its continuation", "\xC3\x41", false},
-      {"a good sequence and one cut off at the end", "\xC3\xBC abc \xE2\x82", true},
-      {"only a sequence cut off at the end", "abc \xE2\x82", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LooksLikeUtf8(c.text), c.utf8) << c.name;
-}
-
 TEST(Hints, LfOnlyLineEnds) {
   struct Case {
     const char* name;

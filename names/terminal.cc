@@ -11,6 +11,7 @@
 
 #include "common/fatal_signals.h"
 #include "common/run_error.h"
+#include "common/utf8.h"
 
 namespace names {
 namespace {
@@ -90,14 +91,6 @@ void InstallJobHandlers() {
 void RemoveJobHandlers() {
   for (int i = 0; i < 2; ++i)
     if (g_job_installed[i]) ::sigaction(kJobSignals[i], &g_old_job_actions[i], nullptr);
-}
-
-// The number of continuation bytes that follow a UTF-8 lead byte.
-int ContinuationBytes(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return 0;
 }
 
 }  // namespace
@@ -182,7 +175,7 @@ std::string TerminalKeyboard::ReadKey() {
       has_pending_ = true;
     }
   } else if (utf8_) {
-    for (int i = ContinuationBytes(lead); i > 0; --i) {
+    for (int i = common::Utf8LeadOf(lead).length - 1; i > 0; --i) {
       unsigned char c = NextByte();
       if ((c & 0xC0) != 0x80) {
         pending_ = c;
