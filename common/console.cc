@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,19 @@ Writer OpenStdoutConsole() {
                                 terminal && LocaleIsUtf8());
   console.SetLineFlush(terminal);
   return console;
+}
+
+void ShowHints(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::string out = line + "\n";
+    size_t done = 0;
+    while (done < out.size()) {
+      ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
 }
 
 }  // namespace common

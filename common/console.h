@@ -3,6 +3,9 @@
 // maker: standard output, shown in UTF-8 on a UTF-8 terminal.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/writer.h"
 
 namespace common {
@@ -24,5 +27,9 @@ bool StdoutWantsUtf8();
 /// UTF-8 when StdoutWantsUtf8, and go out unchanged otherwise. On a
 /// terminal every line is handed over when it ends.
 Writer OpenStdoutConsole();
+
+/// Writes each line with a line end to standard error, for a hint that
+/// nothing else of the run depends on: a write that fails is passed over.
+void ShowHints(const std::vector<std::string>& lines);
 
 }  // namespace common

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/hints.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/charset.h"
 #include "common/utf8.h"
 
@@ -154,19 +150,6 @@ std::string FirstInputKept::Start() {
   }
   first_->Close();
   return start;
-}
-
-void ShowHints(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::string out = line + "\n";
-    size_t done = 0;
-    while (done < out.size()) {
-      ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
-  }
 }
 
 }  // namespace common

@@ -100,8 +100,4 @@ class FirstInputKept : public FileSystem {
   std::optional<Reader> first_;
 };
 
-/// Writes each line with a line end to standard error; a write that fails
-/// is passed over.
-void ShowHints(const std::vector<std::string>& lines);
-
 }  // namespace common
