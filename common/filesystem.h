@@ -2,17 +2,21 @@
 // The file system as the programs see it: DOS-style names ("\" between
 // folders, case not distinguished) on a POSIX file system.
 //
-// Most calls take a DOS-style name and look it up on every call. A file
-// that is replaced in place is named once instead: Resolve looks the name
-// up, and the calls that take a `path` use what it gave as it stands, so
-// that a rename or a new file of a case-twin's name cannot change which
-// file a later step means.
+// A program looks each name up once (Resolve) and hands the path it got to
+// every later call, so that a rename or a new file of a case-twin's name
+// cannot change which file a later step means. An output is never written
+// in place: a new file beside it is written, synced and renamed over it
+// (BeginReplace, Finish, PutInPlace), so that the old file stays whole until
+// the new one is complete, and runs that replace one file take turns
+// (LockTarget).
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/reader.h"
 #include "common/writer.h"
@@ -27,6 +31,9 @@ struct FileInfo {
   uint64_t inode = 0;
   /// The permission bits (read, write, execute for owner, group, others).
   unsigned permissions = 0;
+  /// True for a regular file; false for a folder, a FIFO, a device, a
+  /// socket.
+  bool regular = true;
 };
 
 /// True when both describe one and the same file.
@@ -34,27 +41,88 @@ inline bool SameFile(const FileInfo& a, const FileInfo& b) {
   return a.device == b.device && a.inode == b.inode;
 }
 
-/// A new file under a name of its own, written and then put in place of
-/// another (see FileSystem::CreateTemporary). Until then an ending signal
-/// removes it.
-class TemporaryFile {
+/// The result of a call that can fail: a value, or the errno value that
+/// tells why there is none.
+template <typename T>
+class Result {
  public:
-  TemporaryFile(std::string path, Writer writer, int fd);
-  TemporaryFile(TemporaryFile&& other) noexcept;
-  TemporaryFile& operator=(TemporaryFile&&) = delete;
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  /// Closes the descriptor if it is still open; removes nothing.
-  ~TemporaryFile();
+  Result(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  /// A failure for the reason `error` (an errno value, never 0).
+  static Result Failure(int error) {
+    Result r;
+    r.error_ = error != 0 ? error : EIO;
+    return r;
+  }
 
-  /// Where the file is.
+  explicit operator bool() const { return value_.has_value(); }
+  bool has_value() const { return value_.has_value(); }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  /// Why the call failed; 0 when it did not.
+  int error() const { return error_; }
+  /// The value, moved out, or nullopt.
+  std::optional<T> Take() { return std::move(value_); }
+
+ private:
+  Result() = default;
+  std::optional<T> value_;
+  int error_ = 0;
+};
+
+class FileSystem;
+
+/// The lock that the runs replacing one file share, held from before the
+/// file is read until the new one is in place. Advisory: it keeps out only
+/// runs of these programs. Released when destroyed; leaves no file behind.
+class TargetLock {
+ public:
+  TargetLock() = default;
+  explicit TargetLock(int fd) : fd_(fd) {}
+  TargetLock(TargetLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TargetLock& operator=(TargetLock&& other) noexcept;
+  TargetLock(const TargetLock&) = delete;
+  TargetLock& operator=(const TargetLock&) = delete;
+  ~TargetLock();
+
+  /// True when a lock is held (false where the file system allows none, or
+  /// the file does not exist yet).
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  /// The descriptor the lock is taken on, -1 for none.
+  int fd_ = -1;
+};
+
+/// A new file beside the file it is to replace whole. Until it is put in
+/// place it is removed by Discard, by an ending signal and when this object
+/// is destroyed.
+class Replacement {
+ public:
+  Replacement(FileSystem* owner, std::string path, std::string target, Writer writer, int fd);
+  Replacement(Replacement&& other) noexcept;
+  Replacement& operator=(Replacement&&) = delete;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  /// Removes the new file unless it was put in place.
+  ~Replacement();
+
+  /// Where the new file is.
   const std::string& path() const { return path_; }
-  /// Writes the file's content.
+  /// The file it replaces, symbolic links followed.
+  const std::string& target() const { return target_; }
+  /// Writes the new file's content.
   Writer& writer() { return writer_; }
 
  private:
   friend class PosixFileSystem;
+  friend class MemoryFileSystem;
+  /// The file system that made it, which removes it; null once it is in
+  /// place or removed.
+  FileSystem* owner_;
   std::string path_;
+  std::string target_;
   /// Writes to `fd_` without owning it, or to memory.
   Writer writer_;
   /// The open file, -1 for memory or once closed.
@@ -64,69 +132,77 @@ class TemporaryFile {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Opens a file for reading; nullopt when it cannot be opened (missing,
-  /// no access, not a regular file: a folder, a FIFO, a device, a socket).
-  /// A symbolic link to a regular file is fine.
-  virtual std::optional<Reader> OpenRead(const std::string& name) = 0;
-  /// Creates a file for writing, emptying an existing one; with `exclusive`
-  /// it fails when the file exists. nullopt when it cannot be created.
-  virtual std::optional<Writer> Create(const std::string& name, bool exclusive = false) = 0;
-  /// Opens an existing file or device for appending, without creating it.
-  virtual std::optional<Writer> OpenAppend(const std::string& name) = 0;
-  /// Renames `from` to `to` in one step, replacing `to` when it exists.
-  /// False (and nothing changed) when it cannot be done.
-  virtual bool Rename(const std::string& from, const std::string& to) = 0;
-  /// Deletes a file; false when it cannot be done.
-  virtual bool Remove(const std::string& name) = 0;
-  /// True when both names lead to one and the same existing file.
-  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
-  /// The DOS name lookup of `name`, once (see ResolveDosPath).
+  /// The DOS name lookup of `name` (see ResolveDosPath): the path that
+  /// every later call about the file is given.
   virtual std::string Resolve(const std::string& name) = 0;
-  /// Opens the regular file at `path` for reading, as OpenRead does, and
-  /// tells what it is in `info`.
-  virtual std::optional<Reader> OpenResolved(const std::string& path, FileInfo& info) = 0;
-  /// What the file at `path` is, symbolic links followed; nullopt when
-  /// there is none.
-  virtual std::optional<FileInfo> Inspect(const std::string& path) = 0;
-  /// Rename between two paths, as Rename.
-  virtual bool RenameResolved(const std::string& from, const std::string& to) = 0;
-  /// Creates a new file in the folder of `beside`, under a short name
-  /// made unique as it is created (no existing file is ever opened), with
-  /// the permission bits `permissions`. nullopt when none can be created.
-  virtual std::optional<TemporaryFile> CreateTemporary(const std::string& beside,
-                                                       unsigned permissions) = 0;
-  /// Writes out what the file's writer holds, makes the file's content
+
+  /// Opens the regular file at `path` for reading, symbolic links followed,
+  /// without waiting for a FIFO or a device; fills `info` when given. Fails
+  /// for a missing file, one without access, and anything that is no
+  /// regular file (EINVAL).
+  virtual Result<Reader> OpenRead(const std::string& path, FileInfo* info = nullptr) = 0;
+
+  /// What is at `path`, symbolic links followed.
+  virtual Result<FileInfo> Inspect(const std::string& path) = 0;
+
+  /// Opens an existing device or file at `path` for appending, without
+  /// creating it and without waiting (a device that is not ready fails).
+  virtual Result<Writer> OpenDevice(const std::string& path) = 0;
+
+  /// Takes the lock of the runs that replace `target`, waiting for one
+  /// that holds it (with a line on standard error). Where no lock can be
+  /// had, the returned lock holds none and the run goes on without it.
+  /// Leftover new files of this program beside `target`, from runs that
+  /// were killed, are removed once the lock is held.
+  virtual TargetLock LockTarget(const std::string& target) = 0;
+
+  /// Starts to replace `target`: a new file beside the file it names
+  /// (symbolic links followed), with its permission bits, or those of a new
+  /// file when there is none. Fails when `target` exists and is no regular
+  /// file (EINVAL), or when no new file can be made.
+  virtual Result<Replacement> BeginReplace(const std::string& target) = 0;
+
+  /// Writes out what the new file's writer holds, makes its content
   /// durable and closes it; a failure throws RunError.
-  virtual void Finish(TemporaryFile& file) = 0;
-  /// Renames the finished file to `path`, replacing what is there, and
-  /// makes the rename durable. False when the rename fails (the file is
-  /// then still there); a failure to make it durable throws RunError.
-  virtual bool PutInPlace(TemporaryFile& file, const std::string& path) = 0;
-  /// Closes and removes the file; reports nothing.
-  virtual void Discard(TemporaryFile& file) = 0;
+  virtual void Finish(Replacement& file) = 0;
+
+  /// Makes `backup` a name of what `target` holds now, replacing an older
+  /// backup in one step: a second name of the file where the file system
+  /// has them, otherwise a synced copy. An older backup stays when it
+  /// fails. Returns 0 or the errno value of the failure.
+  virtual int KeepBackup(const std::string& target, const std::string& backup) = 0;
+
+  /// Renames the finished file over its target and makes the rename
+  /// durable (a folder that cannot be synced gives a warning on standard
+  /// error). Returns 0, or the errno value when the rename fails (the new
+  /// file then stays until it is discarded).
+  virtual int PutInPlace(Replacement& file) = 0;
+
+  /// Closes and removes the new file; reports nothing.
+  virtual void Discard(Replacement& file) = 0;
 };
 
-/// The real file system. Names are resolved with ResolveDosPath.
+/// The real file system. `program` names the program in the lines it
+/// writes on standard error and in the names of its new files.
 class PosixFileSystem : public FileSystem {
  public:
-  std::optional<Reader> OpenRead(const std::string& name) override;
-  std::optional<Writer> Create(const std::string& name, bool exclusive = false) override;
-  std::optional<Writer> OpenAppend(const std::string& name) override;
-  bool Rename(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& name) override;
-  bool SameFile(const std::string& a, const std::string& b) override;
+  explicit PosixFileSystem(std::string program) : program_(std::move(program)) {}
 
   std::string Resolve(const std::string& name) override;
-  std::optional<Reader> OpenResolved(const std::string& path, FileInfo& info) override;
-  std::optional<FileInfo> Inspect(const std::string& path) override;
-  bool RenameResolved(const std::string& from, const std::string& to) override;
-  /// One temporary file at a time: it is the one an ending signal removes.
-  std::optional<TemporaryFile> CreateTemporary(const std::string& beside,
-                                               unsigned permissions) override;
-  void Finish(TemporaryFile& file) override;
-  bool PutInPlace(TemporaryFile& file, const std::string& path) override;
-  void Discard(TemporaryFile& file) override;
+  Result<Reader> OpenRead(const std::string& path, FileInfo* info = nullptr) override;
+  Result<FileInfo> Inspect(const std::string& path) override;
+  Result<Writer> OpenDevice(const std::string& path) override;
+  TargetLock LockTarget(const std::string& target) override;
+  /// One new file at a time: it is the one an ending signal removes.
+  Result<Replacement> BeginReplace(const std::string& target) override;
+  void Finish(Replacement& file) override;
+  int KeepBackup(const std::string& target, const std::string& backup) override;
+  int PutInPlace(Replacement& file) override;
+  void Discard(Replacement& file) override;
+
+ private:
+  std::string program_;
 };
 
 /// Turns a DOS-style name into a POSIX path: "\" becomes "/", and every
@@ -138,5 +214,19 @@ std::string ResolveDosPath(std::string_view name);
 
 /// The folder part of `path`, with its closing "/" ("" for a bare name).
 std::string FolderOf(const std::string& path);
+
+/// `path` with its symbolic links followed to the file they lead to, which
+/// need not exist; `path` itself when it is no link (or the links loop).
+std::string FollowLinks(const std::string& path);
+
+/// The name of a new file that `program` writes beside `target` before it
+/// renames it over it: TARGET.PROGRAM-PID-XXXXXX.TMP, the Xs made unique as
+/// it is created. The pid lets a later run tell a leftover of a killed run.
+std::string NewFilePattern(const std::string& target, const std::string& program, long pid);
+
+/// The pid in `entry` when it is a new file of `program` beside the file
+/// named `target_name` (see NewFilePattern); nullopt otherwise.
+std::optional<long> NewFileOwner(std::string_view entry, const std::string& target_name,
+                                 const std::string& program);
 
 }  // namespace common

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "common/testing/memory_filesystem.h"
@@ -42,23 +45,8 @@ TEST_F(DosPathTest, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(ResolveDosPath(dir_ + "/SUB/NEU.GRA"), dir_ + "/Sub/NEU.GRA");
 }
 
-TEST_F(DosPathTest, CreateReplacesTheMatchingEntryAndFoldersCannotBeOpened) {
-  PosixFileSystem fs;
-  auto w = fs.Create(dir_ + "/SUB/BEISPIEL.BGR");
-  ASSERT_TRUE(w.has_value());
-  w->Write("neu");
-  w->Close();
-  std::ifstream in(dir_ + "/Sub/beispiel.bgr");
-  std::string content((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(content, "neu");
-  EXPECT_FALSE(fs.OpenRead(dir_ + "/Sub").has_value());
-  EXPECT_FALSE(fs.Create(dir_ + "/Sub").has_value());
-  EXPECT_FALSE(fs.OpenAppend(dir_ + "/Sub/none").has_value());
-  EXPECT_TRUE(fs.SameFile(dir_ + "/SUB/BEISPIEL.BGR", dir_ + "/Sub/beispiel.bgr"));
-}
-
 TEST_F(DosPathTest, OnlyRegularFilesOpenForReadingAndNothingWaits) {
-  PosixFileSystem fs;
+  PosixFileSystem fs("test");
   // A FIFO without a writer would block a plain open for ever.
   ASSERT_EQ(mkfifo((dir_ + "/Sub/fifo").c_str(), 0644), 0);
   ASSERT_EQ(symlink("beispiel.bgr", (dir_ + "/Sub/link").c_str()), 0);
@@ -70,6 +58,8 @@ TEST_F(DosPathTest, OnlyRegularFilesOpenForReadingAndNothingWaits) {
                {"/Sub/fifolink", false},    {"/Sub", false},         {"/Sub/none", false}};
   for (const Case& c : cases) EXPECT_EQ(fs.OpenRead(dir_ + c.name).has_value(), c.opens) << c.name;
   EXPECT_FALSE(fs.OpenRead("/dev/null").has_value());
+  EXPECT_EQ(fs.OpenRead(dir_ + "/Sub/fifo").error(), EINVAL);
+  EXPECT_EQ(fs.OpenRead(dir_ + "/Sub/none").error(), ENOENT);
   auto r = fs.OpenRead(dir_ + "/Sub/link");
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->Get(), 'x');
@@ -81,68 +71,188 @@ std::string Content(const std::string& path) {
 }
 
 TEST_F(DosPathTest, ResolvedNamesAreUsedAsTheyStand) {
-  PosixFileSystem fs;
+  PosixFileSystem fs("test");
   // The lookup is made once; a name that matches nothing stays as spelled,
   // also when a case-twin of it turns up later.
   const std::string path = fs.Resolve(dir_ + "/SUB/NEU.GRA");
   EXPECT_EQ(path, dir_ + "/Sub/NEU.GRA");
   std::ofstream(dir_ + "/Sub/neu.gra") << "twin";
-  FileInfo info;
-  EXPECT_FALSE(fs.OpenResolved(path, info).has_value());
+  EXPECT_FALSE(fs.OpenRead(path).has_value());
   EXPECT_FALSE(fs.Inspect(path).has_value());
-  EXPECT_FALSE(fs.RenameResolved(path, dir_ + "/Sub/other"));
+  Result<Replacement> file = fs.BeginReplace(path);
+  ASSERT_TRUE(file.has_value());
+  file->writer().Write("neu");
+  fs.Finish(*file);
+  ASSERT_EQ(fs.PutInPlace(*file), 0);
   EXPECT_EQ(Content(dir_ + "/Sub/neu.gra"), "twin");
+  EXPECT_EQ(Content(path), "neu");
 }
 
 TEST_F(DosPathTest, LinksEitherWayAreOneFile) {
-  PosixFileSystem fs;
+  PosixFileSystem fs("test");
   const std::string file = dir_ + "/Sub/beispiel.bgr";
   ASSERT_EQ(symlink("beispiel.bgr", (dir_ + "/Sub/soft").c_str()), 0);
   ASSERT_EQ(link(file.c_str(), (dir_ + "/Sub/hard").c_str()), 0);
   ASSERT_EQ(chmod(file.c_str(), 0640), 0);
   FileInfo info;
-  ASSERT_TRUE(fs.OpenResolved(file, info).has_value());
+  ASSERT_TRUE(fs.OpenRead(file, &info).has_value());
   EXPECT_EQ(info.permissions, 0640u);
   for (const char* name : {"/Sub/soft", "/Sub/hard"}) {
-    std::optional<FileInfo> other = fs.Inspect(dir_ + name);
+    Result<FileInfo> other = fs.Inspect(dir_ + name);
     ASSERT_TRUE(other.has_value()) << name;
     EXPECT_TRUE(SameFile(info, *other)) << name;
   }
   EXPECT_FALSE(SameFile(info, *fs.Inspect(dir_ + "/Sub/twin")));
 }
 
-TEST_F(DosPathTest, TemporaryFileBesideItsTargetReplacesIt) {
-  PosixFileSystem fs;
-  const std::string target = dir_ + "/Sub/beispiel.bgr";
-  // Earlier leftovers of any name are never opened.
-  std::ofstream(dir_ + "/Sub/GWAAAAAA.TMP") << "left over";
-  std::optional<TemporaryFile> first = fs.CreateTemporary(target, 0600);
-  std::optional<TemporaryFile> second = fs.CreateTemporary(target, 0600);
-  ASSERT_TRUE(first.has_value() && second.has_value());
-  EXPECT_NE(first->path(), second->path());
-  EXPECT_EQ(FolderOf(first->path()), dir_ + "/Sub/");
-  EXPECT_LE(first->path().size() - FolderOf(first->path()).size(), 12u);
-  fs.Discard(*second);
-  EXPECT_FALSE(fs.Inspect(second->path()).has_value());
-
-  first->writer().Write("neu");
-  fs.Finish(*first);
+std::string Mode(const std::string& path) {
   struct stat st;
-  ASSERT_EQ(stat(first->path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u) << "whatever the umask";
-  ASSERT_TRUE(fs.PutInPlace(*first, target));
-  EXPECT_EQ(Content(target), "neu");
-  EXPECT_FALSE(fs.Inspect(first->path()).has_value());
-  EXPECT_EQ(Content(dir_ + "/Sub/GWAAAAAA.TMP"), "left over");
+  if (lstat(path.c_str(), &st) != 0) return "none";
+  char text[16];
+  snprintf(text, sizeof text, "%s%o", S_ISLNK(st.st_mode) ? "link " : "", st.st_mode & 07777);
+  return text;
 }
 
-TEST_F(DosPathTest, AnEndingSignalRemovesTheTemporaryFile) {
+// Every entry of `folder` but the fixture's own, sorted.
+std::string Entries(const std::string& folder) {
+  std::string out;
+  FILE* ls = popen(("ls -A " + folder).c_str(), "r");
+  char line[512];
+  while (ls != nullptr && fgets(line, sizeof line, ls) != nullptr) out += line;
+  if (ls != nullptr) pclose(ls);
+  return out;
+}
+
+// A new file replaces the file its target names, whole: the old content
+// stays until the rename, a link keeps leading to the new file, the mode
+// is kept, and a second name (a hard link) of the old file keeps the old
+// content.
+TEST_F(DosPathTest, ANewFileReplacesItsTargetWhole) {
+  const std::string sub = dir_ + "/Sub/";
+  struct Case {
+    const char* name;
+    const char* target;
+    std::string setup;
+    const char* file;
+    const char* mode;
+    const char* other;
+    const char* other_content;
+  } cases[] = {
+      {"a new file", "neu.gra", "", "neu.gra", "644", "", ""},
+      {"an existing file keeps its mode", "alt.gra", "echo alt >alt.gra; chmod 640 alt.gra", "alt.gra",
+       "640", "", ""},
+      {"a link stays and leads to the new file", "link.gra", "echo alt >real.gra; ln -s real.gra link.gra",
+       "real.gra", "644", "link.gra", "neu"},
+      {"a hard link keeps the old file", "alt.gra", "echo alt >alt.gra; ln alt.gra zweit.gra", "alt.gra",
+       "644", "zweit.gra", "alt\n"},
+  };
+  const mode_t old_mask = umask(022);
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system(("cd " + sub + " && rm -f *.gra && " + (c.setup.empty() ? ":" : c.setup)).c_str()), 0);
+    PosixFileSystem fs("test");
+    Result<Replacement> file = fs.BeginReplace(sub + c.target);
+    ASSERT_TRUE(file.has_value()) << c.name;
+    EXPECT_EQ(FolderOf(file->path()), sub) << c.name;
+    file->writer().Write("neu");
+    fs.Finish(*file);
+    // Until the rename the target is what it was.
+    EXPECT_NE(Content(sub + c.file), "neu") << c.name;
+    ASSERT_EQ(fs.PutInPlace(*file), 0) << c.name;
+    EXPECT_EQ(Content(sub + c.file), "neu") << c.name;
+    EXPECT_EQ(Mode(sub + c.file), c.mode) << c.name;
+    if (*c.other != '\0') {
+      EXPECT_EQ(Content(sub + c.other), c.other_content) << c.name;
+    }
+    if (std::string(c.target) == "link.gra") {
+      EXPECT_EQ(Mode(sub + "link.gra"), "link 777") << c.name;
+    }
+    EXPECT_EQ(access(file->path().c_str(), F_OK), -1) << c.name;
+  }
+  umask(old_mask);
+}
+
+TEST_F(DosPathTest, ANewFileThatIsDroppedLeavesNothing) {
+  const std::string sub = dir_ + "/Sub/";
+  const std::string before = Entries(sub);
+  PosixFileSystem fs("test");
+  {
+    Result<Replacement> file = fs.BeginReplace(sub + "twin");
+    ASSERT_TRUE(file.has_value());
+    file->writer().Write("neu");
+    EXPECT_NE(Entries(sub), before);
+  }
+  EXPECT_EQ(Entries(sub), before);
+  EXPECT_EQ(Content(sub + "twin"), "1");
+  // What is no regular file is never replaced.
+  ASSERT_EQ(mkfifo((sub + "fifo").c_str(), 0644), 0);
+  EXPECT_EQ(fs.BeginReplace(sub + "fifo").error(), EINVAL);
+  EXPECT_EQ(fs.BeginReplace(dir_ + "/Sub").error(), EINVAL);
+}
+
+TEST_F(DosPathTest, TheBackupIsASecondNameOfTheOldFile) {
+  const std::string sub = dir_ + "/Sub/";
+  PosixFileSystem fs("test");
+  std::ofstream(sub + "K.BAK") << "older";
+  ASSERT_EQ(fs.KeepBackup(sub + "twin", sub + "K.BAK"), 0);
+  EXPECT_EQ(Content(sub + "K.BAK"), "1");
+  EXPECT_TRUE(SameFile(*fs.Inspect(sub + "K.BAK"), *fs.Inspect(sub + "twin")));
+  // Nothing to keep: the older backup stays.
+  std::ofstream(sub + "K.BAK") << "older";
+  EXPECT_EQ(fs.KeepBackup(sub + "none", sub + "K.BAK"), ENOENT);
+  EXPECT_EQ(Content(sub + "K.BAK"), "older");
+  EXPECT_EQ(Entries(sub), "K.BAK\nTWIN\nbeispiel.bgr\ntwin\n");
+}
+
+TEST(NewFileNames, TellTheirProgramAndRun) {
+  EXPECT_EQ(NewFilePattern("/d/K.GRA", "silben", 42), "K.GRA.silben-42-XXXXXX.TMP");
+  const std::string long_name(250, 'A');
+  EXPECT_EQ(NewFilePattern(long_name, "silben", 42).size(), 255u);
+  struct Case {
+    const char* entry;
+    std::optional<long> pid;
+  } cases[] = {
+      {"K.GRA.silben-42-a1B2c3.TMP", 42},   {"K.GRA.umsetzen-42-a1B2c3.TMP", std::nullopt},
+      {"L.GRA.silben-42-a1B2c3.TMP", std::nullopt}, {"K.GRA.silben-42-a1B2.TMP", std::nullopt},
+      {"K.GRA.silben--a1B2c3.TMP", std::nullopt},   {"K.GRA.silben-4x-a1B2c3.TMP", std::nullopt},
+      {"K.GRA", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NewFileOwner(c.entry, "K.GRA", "silben"), c.pid) << c.entry;
+  const std::string cut = NewFilePattern(long_name, "silben", 7);
+  EXPECT_EQ(NewFileOwner(cut.substr(0, cut.size() - 10) + "abcdef.TMP", long_name, "silben"), 7);
+}
+
+// A run that holds the lock removes what killed runs of its program left
+// beside the target, and nothing else.
+TEST_F(DosPathTest, TheLockHolderRemovesLeftoversOfKilledRuns) {
+  const std::string sub = dir_ + "/Sub/";
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string stale = "twin.test-" + std::to_string(gone) + "-abcdef.TMP";
+  const std::string alive = "twin.test-" + std::to_string(getppid()) + "-abcdef.TMP";
+  const std::string other = "twin.silben-" + std::to_string(gone) + "-abcdef.TMP";
+  for (const std::string& name : {stale, alive, other}) std::ofstream(sub + name) << "x";
+  PosixFileSystem fs("test");
+  {
+    TargetLock lock = fs.LockTarget(sub + "twin");
+    EXPECT_TRUE(lock.held());
+  }
+  EXPECT_EQ(access((sub + stale).c_str(), F_OK), -1);
+  EXPECT_EQ(access((sub + alive).c_str(), F_OK), 0);
+  EXPECT_EQ(access((sub + other).c_str(), F_OK), 0);
+  // Nothing to lock yet, or nothing that is replaced.
+  EXPECT_FALSE(fs.LockTarget(sub + "none").held());
+  EXPECT_FALSE(fs.LockTarget(dir_ + "/Sub").held());
+}
+
+TEST_F(DosPathTest, AnEndingSignalRemovesTheNewFile) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      PosixFileSystem fs;
-      std::optional<TemporaryFile> file = fs.CreateTemporary(dir_ + "/Sub/x", 0644);
+      PosixFileSystem fs("test");
+      Result<Replacement> file = fs.BeginReplace(dir_ + "/Sub/x");
       if (!file) _exit(3);
       raise(signal_number);
       _exit(4);
@@ -150,21 +260,28 @@ TEST_F(DosPathTest, AnEndingSignalRemovesTheTemporaryFile) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
-    for (const char* name : {"beispiel.bgr", "twin", "TWIN"}) EXPECT_EQ(access((dir_ + "/Sub/" + name).c_str(), F_OK), 0);
-    EXPECT_EQ(std::system(("test $(ls " + dir_ + "/Sub | wc -l) -eq 3").c_str()), 0) << "a file was left";
+    EXPECT_EQ(Entries(dir_ + "/Sub"), "TWIN\nbeispiel.bgr\ntwin\n") << "a file was left";
   }
 }
 
-TEST(MemoryFileSystem, RenameReplacesAndReadersKeepTheirSnapshot) {
+TEST(MemoryFileSystem, ReplacementsAndReadersKeepTheirSnapshot) {
   MemoryFileSystem fs;
   fs.Set("A", "alt");
-  fs.Set("B", "old backup");
   auto r = fs.OpenRead("A");
   ASSERT_TRUE(r.has_value());
-  EXPECT_TRUE(fs.Rename("A", "B"));
-  EXPECT_FALSE(fs.Rename("A", "B"));
+  {
+    Result<Replacement> dropped = fs.BeginReplace("A");
+    ASSERT_TRUE(dropped.has_value());
+  }
+  EXPECT_EQ(fs.Files().size(), 1u);
+  Result<Replacement> file = fs.BeginReplace("A");
+  ASSERT_TRUE(file.has_value());
+  file->writer().Write("neu");
+  fs.Finish(*file);
+  EXPECT_EQ(fs.KeepBackup("A", "B"), 0);
+  EXPECT_EQ(fs.PutInPlace(*file), 0);
+  EXPECT_EQ(fs.Get("A"), "neu");
   EXPECT_EQ(fs.Get("B"), "alt");
-  EXPECT_EQ(fs.Get("A"), std::nullopt);
   EXPECT_EQ(r->Get(), 'a');
 }
 

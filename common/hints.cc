@@ -121,35 +121,4 @@ std::vector<std::string> GrammarHints(const std::string& name, std::string_view 
   return lines;
 }
 
-std::optional<Reader> FirstInputKept::OpenRead(const std::string& name) {
-  return Keep(inner_.OpenRead(name));
-}
-
-std::optional<Reader> FirstInputKept::OpenResolved(const std::string& path, FileInfo& info) {
-  return Keep(inner_.OpenResolved(path, info));
-}
-
-std::optional<Reader> FirstInputKept::Keep(std::optional<Reader> reader) {
-  if (reader && !first_) first_ = reader->PartFrom(0);
-  return reader;
-}
-
-std::string FirstInputKept::Name() const { return first_ ? first_->name() : std::string(); }
-
-std::string FirstInputKept::Start() {
-  std::string start;
-  if (!first_) return start;
-  while (start.size() < kHintScanLimit) {
-    std::string_view bytes = first_->Available();
-    if (bytes.empty()) break;
-    bytes = bytes.substr(0, kHintScanLimit - start.size());
-    const size_t eof = bytes.find(static_cast<char>(kDosEof));
-    start.append(bytes.substr(0, eof));
-    if (eof != std::string_view::npos) break;
-    first_->Consume(bytes.size());
-  }
-  first_->Close();
-  return start;
-}
-
 }  // namespace common

@@ -101,29 +101,5 @@ TEST(Hints, LinesOfEachProgram) {
                   "Stelle, die Silbenzahlen zaehlen falsche Regeln"});
 }
 
-TEST(FirstInputKept, StartOfTheFileThatWasRead) {
-  MemoryFileSystem memory;
-  FirstInputKept none(memory);
-  EXPECT_EQ(none.Name(), "");
-  EXPECT_EQ(none.Start(), "");
-
-  // The first file opened is kept, as it was read: a file put under its
-  // name afterwards, or a second file opened, does not count.
-  memory.Set("A.TXT", "anna\r\n\x1A" "behind the end");
-  memory.Set("B.TXT", "other");
-  FirstInputKept fs(memory);
-  EXPECT_FALSE(fs.OpenRead("MISSING.TXT"));
-  ASSERT_TRUE(fs.OpenRead("A.TXT"));
-  ASSERT_TRUE(fs.OpenRead("B.TXT"));
-  memory.Set("A.TXT", "replaced");
-  EXPECT_EQ(fs.Name(), "A.TXT");
-  EXPECT_EQ(fs.Start(), "anna\r\n");
-
-  memory.Set("BIG.TXT", std::string(kHintScanLimit + 10, 'x'));
-  FirstInputKept big(memory);
-  ASSERT_TRUE(big.OpenRead("BIG.TXT"));
-  EXPECT_EQ(big.Start().size(), kHintScanLimit);
-}
-
 }  // namespace
 }  // namespace common

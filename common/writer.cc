@@ -88,7 +88,6 @@ Writer& Writer::operator=(Writer&& other) noexcept {
     owns_fd_ = std::exchange(other.owns_fd_, false);
     cp437_display_ = other.cp437_display_;
     line_flush_ = other.line_flush_;
-    record_size_ = other.record_size_;
     failed_ = other.failed_;
     memory_ = std::move(other.memory_);
     capacity_ = other.capacity_;
@@ -104,17 +103,7 @@ Writer::~Writer() {
 
 void Writer::WriteLong(std::string_view s) {
   Flush();
-  if (record_size_ > 1) {
-    // The buffer may keep the start of a record: fill it up, hand over
-    // the whole records, and again.
-    while (s.size() > kFlushAt - length_) {
-      size_t part = kFlushAt - length_;
-      std::memcpy(buffer_.get() + length_, s.data(), part);
-      length_ += part;
-      s.remove_prefix(part);
-      Flush();
-    }
-  } else if (s.size() >= kFlushAt) {
+  if (s.size() >= kFlushAt) {
     WriteOut(s.data(), s.size(), cp437_display_);
     return;
   }
@@ -137,13 +126,8 @@ void Writer::Flush() {
   if (length_ == 0) return;
   // The buffer counts as handed over even when the write fails, so that a
   // failed writer never writes the same bytes twice.
-  size_t pending = std::exchange(length_, 0);
-  size_t kept = record_size_ > 1 && !failed_ ? pending % record_size_ : 0;
-  WriteOut(buffer_.get(), pending - kept, cp437_display_);
-  if (kept != 0) {
-    std::memmove(buffer_.get(), buffer_.get() + pending - kept, kept);
-    length_ = kept;
-  }
+  const size_t pending = std::exchange(length_, 0);
+  WriteOut(buffer_.get(), pending, cp437_display_);
 }
 
 void Writer::WriteOut(const char* data, size_t size, bool convert) {
@@ -185,23 +169,7 @@ void Writer::WriteOut(const char* data, size_t size, bool convert) {
   }
 }
 
-void Writer::CutBackToWholeUnits(size_t unit) {
-  length_ = 0;
-  if (unit == 0) return;
-  size_t whole = written_ - written_ % unit;
-  if (whole == written_) return;
-  if (memory_) {
-    memory_->resize(memory_->size() - std::min(memory_->size(), written_ - whole));
-  } else if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(whole)) != 0) {
-    return;
-  }
-  written_ = whole;
-}
-
 void Writer::Close() {
-  // What is left of a record goes out too: the file is written as it was
-  // filled.
-  record_size_ = 0;
   Flush();
   if (owns_fd_ && fd_ >= 0) {
     int fd = std::exchange(fd_, -1);

@@ -43,8 +43,7 @@ class Writer {
     }
     WriteLong(s);
   }
-  /// Room for at least `n` bytes (at most kMaxReserve, less one record with
-  /// a record size) at the end of the buffer, flushing first when needed.
+  /// Room for at least `n` bytes (at most kMaxReserve) at the end of the buffer, flushing first when needed.
   /// Fill some of it, then Commit the count filled; nothing else may be
   /// written in between.
   char* Reserve(size_t n) {
@@ -69,25 +68,14 @@ class Writer {
   void WriteNumber(long long n);
 
   /// Hands every buffered byte to the descriptor or the memory string; with
-  /// a record size, only the whole records among them, and the start of a
-  /// record stays buffered. A failing or incomplete write throws RunError;
+  /// A failing or incomplete write throws RunError;
   /// after a failure the writer drops what it buffers.
   void Flush();
 
-  /// From now on Flush hands over whole records of `size` bytes only, so
-  /// that a file of fixed-size records is never left ending in part of one
-  /// by a run that ends between two writes. Set before the first write.
-  void SetRecordSize(size_t size) { record_size_ = size; }
   /// With `on`, every EndLine hands the line over at once (for a terminal).
   void SetLineFlush(bool on) { line_flush_ = on; }
   /// Flushes, then closes an owned descriptor; failures throw RunError.
   void Close();
-
-  /// Drops what the writer still buffers, then cuts the output back to the
-  /// largest multiple of `unit` bytes that reached it, so that a file of
-  /// fixed-size records written in part after a failure ends with a whole
-  /// record. Best effort: reports nothing.
-  void CutBackToWholeUnits(size_t unit);
 
   /// The descriptor written to, or -1 for memory output or after Close.
   int descriptor() const { return fd_; }
@@ -137,8 +125,6 @@ class Writer {
   bool cp437_display_ = false;
   /// See SetLineFlush.
   bool line_flush_ = false;
-  /// See SetRecordSize; 0 or 1 for none.
-  size_t record_size_ = 0;
   /// Set after a failure: nothing more is written.
   bool failed_ = false;
   std::shared_ptr<std::string> memory_;

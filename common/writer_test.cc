@@ -64,36 +64,6 @@ TEST(Writer, FullDeviceIsARunError) {
   EXPECT_THROW(w.Close(), RunError);
 }
 
-// With a record size, every flush hands over whole records only, however
-// the bytes came (one at a time, in pieces across a record, longer than the
-// buffer); Close hands over the rest.
-TEST(Writer, ARecordWriterFlushesWholeRecords) {
-  const size_t kRecord = 18;
-  std::string all;
-  for (size_t i = 0; i < 300000; ++i) all.push_back(static_cast<char>('a' + i % 23));
-  const std::vector<size_t> piece_sizes[] = {{1}, {7, 11, 5}, {kRecord}, {100000}, {3, 70000, 17}};
-  for (const auto& sizes : piece_sizes) {
-    auto out = std::make_shared<std::string>();
-    Writer w = Writer::ToMemory(out, "m");
-    w.SetRecordSize(kRecord);
-    size_t at = 0;
-    for (size_t k = 0; at < all.size(); ++k) {
-      size_t n = std::min(sizes[k % sizes.size()], all.size() - at);
-      if (n == 1) {
-        w.Put(all[at]);
-      } else {
-        w.Write(std::string_view(all).substr(at, n));
-      }
-      at += n;
-      if (k % 5 == 0) w.Flush();
-      ASSERT_EQ(out->size() % kRecord, 0u) << "after " << at << " bytes in pieces of " << sizes[0];
-    }
-    w.Write("xyz");
-    w.Close();
-    EXPECT_EQ(*out, all + "xyz");
-  }
-}
-
 TEST(Writer, LineFlushHandsOverEachLine) {
   auto out = std::make_shared<std::string>();
   Writer w = Writer::ToMemory(out, "m");

@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "names/driver.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <optional>
 
 #include "common/charset.h"
-#include "common/fatal_signals.h"
-#include "common/run_error.h"
 #include "names/conversion.h"
 #include "names/file_names.h"
 #include "names/name_record.h"
@@ -21,48 +15,6 @@ namespace {
 
 void Beep(common::Writer& screen) { screen.Put('\a'); }
 
-// The descriptor of the name file while records go into it, for the
-// clean-up on a signal that ends the run; -1 otherwise.
-std::atomic<int> g_name_file_fd{-1};
-
-// Cuts the name file back to whole records, should a signal have ended a
-// write in the middle of one. Runs in the signal handler.
-void CutNameFileToWholeRecords() {
-  int fd = g_name_file_fd.load();
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0) return;
-  off_t part = st.st_size % static_cast<off_t>(kRecordSize);
-  if (part != 0) {
-    int ignored = ::ftruncate(fd, st.st_size - part);
-    (void)ignored;
-  }
-}
-
-// Keeps the clean-up above in place while it lives; it must end before
-// the name file's descriptor is closed.
-class NameFileOnSignal {
- public:
-  explicit NameFileOnSignal(const common::Writer& name_file) {
-    if (name_file.descriptor() < 0) return;
-    common::SignalBlock block;
-    g_name_file_fd.store(name_file.descriptor());
-    active_ = common::AddSignalCleanup(CutNameFileToWholeRecords);
-  }
-  ~NameFileOnSignal() { End(); }
-  /// Takes the clean-up away.
-  void End() {
-    common::SignalBlock block;
-    g_name_file_fd.store(-1);
-    if (active_) common::RemoveSignalCleanup(CutNameFileToWholeRecords);
-    active_ = false;
-  }
-  NameFileOnSignal(const NameFileOnSignal&) = delete;
-  NameFileOnSignal& operator=(const NameFileOnSignal&) = delete;
-
- private:
-  bool active_ = false;
-};
-
 // The end of a run whose file could not be opened, created or read.
 int FileError(common::Writer& screen) {
   screen.EndLine();
@@ -71,14 +23,6 @@ int FileError(common::Writer& screen) {
   Beep(screen);
   screen.Flush();
   return 0;
-}
-
-// Closes the name file at the end of a conversion: every record is handed
-// over while the clean-up still watches, then the file is closed.
-void CloseNameFile(common::Writer& name_file, NameFileOnSignal& cut_on_signal) {
-  name_file.Flush();
-  cut_on_signal.End();
-  name_file.Close();
 }
 
 // The gender letter M or W: from the options, or the first key that is
@@ -95,9 +39,10 @@ char ChooseGender(const CommandLine& command_line, Keyboard& keyboard, common::W
   }
 }
 
-// The run from the banner on, with the printer opened at the start.
+// The run from the banner on; the printer is opened when /D asks for it.
 int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
-                   common::FileSystem& fs, common::Writer& screen, Printer& printer) {
+                   common::FileSystem& fs, common::Writer& screen, const std::string& printer_path,
+                   Printer& printer) {
   CommandLine command_line = ScanOptions(words);
 
   keyboard.ClearScreen(screen);
@@ -117,6 +62,7 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   }
   bool list_on_printer = HasOption(command_line.options, 'D');
   bool list_on_screen = HasOption(command_line.options, 'T');
+  if (list_on_printer) printer = OpenPrinter(fs, printer_path);
 
   screen.Write("(M) M\x84nnliche  (W) Weibliche  : ");
   char gender = ChooseGender(command_line, keyboard, screen);
@@ -149,41 +95,35 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   screen.EndLine();
   screen.Flush();
 
-  std::optional<common::Reader> text = fs.OpenRead(text_name);
+  // Each name is looked up once; the lock keeps out a run that replaces
+  // the same name file until this one has put its own in place. It is
+  // taken only now, never while the run waits for a key.
+  const std::string text_path = fs.Resolve(text_name);
+  const std::string name_path = fs.Resolve(name_file_name);
+  common::TargetLock lock = fs.LockTarget(name_path);
+  common::FileInfo text_info;
+  common::Result<common::Reader> text = fs.OpenRead(text_path, &text_info);
   if (!text) return FileError(screen);
-  // Creating a name file that is the text itself would empty the list
-  // before a line of it is read.
-  if (fs.SameFile(text_name, name_file_name)) return FileError(screen);
+  // A name file that is the text itself would replace the list.
+  const common::Result<common::FileInfo> old_names = fs.Inspect(name_path);
+  if (old_names && common::SameFile(*old_names, text_info)) return FileError(screen);
   // Nor may the listing go into either file.
-  RefusePrinterOnFile(printer, fs, text_name);
-  RefusePrinterOnFile(printer, fs, name_file_name);
-  std::optional<common::Writer> name_file = fs.Create(name_file_name);
+  RefusePrinterOnFile(printer, fs, text_path);
+  RefusePrinterOnFile(printer, fs, name_path);
+  // The records go into a new file, which replaces the name file whole
+  // once the list is converted; a run that stops before leaves the old one.
+  common::Result<common::Replacement> name_file = fs.BeginReplace(name_path);
   if (!name_file) return FileError(screen);
-  // Records reach the file whole, whenever the run ends.
-  name_file->SetRecordSize(kRecordSize);
-  NameFileOnSignal cut_on_signal(*name_file);
 
   ListingTargets listing;
   if (list_on_screen) listing.screen = &screen;
   if (list_on_printer) listing.printer = &printer;
   uint8_t genus = gender == 'M' ? kGenusMasculine : kGenusFeminine;
-  try {
-    if (ConvertNames(*text, *name_file, genus, listing) == ConversionEnd::kReadFailed) {
-      CloseNameFile(*name_file, cut_on_signal);
-      return FileError(screen);
-    }
-    text->Close();
-    CloseNameFile(*name_file, cut_on_signal);
-  } catch (const common::RunError&) {
-    // The records converted so far stay, whole, in the name file.
-    try {
-      name_file->Flush();
-    } catch (const common::RunError&) {
-      // The name file itself failed; what reached it is cut back below.
-    }
-    name_file->CutBackToWholeUnits(kRecordSize);
-    throw;
-  }
+  const ConversionEnd end = ConvertNames(*text, name_file->writer(), genus, listing);
+  // A line that cannot be read ends the run with the records before it.
+  if (end != ConversionEnd::kReadFailed) text->Close();
+  fs.Finish(*name_file);
+  if (fs.PutInPlace(*name_file) != 0 || end == ConversionEnd::kReadFailed) return FileError(screen);
   screen.Flush();
   return 0;
 }
@@ -192,8 +132,8 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
 
 int RunRuflist(const std::vector<std::string>& words, Keyboard& keyboard, common::FileSystem& fs,
                common::Writer& screen, const std::string& printer_path) {
-  Printer printer = OpenPrinter(fs, printer_path);
-  int status = RunWithPrinter(words, keyboard, fs, screen, printer);
+  Printer printer;
+  int status = RunWithPrinter(words, keyboard, fs, screen, printer_path, printer);
   // Every end the program describes closes the printer and the keyboard,
   // so that a failing close is not passed over.
   ClosePrinter(printer);

@@ -96,7 +96,9 @@ TEST_F(RuflistTest, APrinterThatCannotBeOpenedStopsTheFirstPrinterListing) {
   EXPECT_THROW(RunOn(no_printer, "/T /D /M namen", ""), common::RunError);
   EXPECT_EQ(*shown_, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") +
                          "\"ANNA\"                - genus 1 - betonung 1\r\n");
-  EXPECT_EQ(no_printer.Get("NAMEN.NAM")->size(), 18u);
+  // The name file of the run before stays as it was.
+  EXPECT_EQ(no_printer.Get("NAMEN.NAM")->size(), 36u);
+  EXPECT_EQ(no_printer.Files().size(), 2u);
 }
 
 TEST_F(RuflistTest, RejectedCommandLinesTouchNothing) {
@@ -138,19 +140,20 @@ TEST_F(RuflistTest, ANameFileThatIsTheTextItselfIsNotCreated) {
 // A file system whose text files open but cannot be read.
 class UnreadableTexts : public common::MemoryFileSystem {
  public:
-  std::optional<common::Reader> OpenRead(const std::string& name) override {
-    return common::Reader::FromFd(::open("/dev/null", O_WRONLY), name);
+  common::Result<common::Reader> OpenRead(const std::string& path, common::FileInfo* info) override {
+    if (info != nullptr) *info = common::FileInfo{};
+    return common::Reader::FromFd(::open("/dev/null", O_WRONLY), path);
   }
 };
 
-TEST_F(RuflistTest, AFullDiskKeepsTheWholeRecordsBeforeIt) {
+// A run that stops leaves the name file as it was, and no new file.
+TEST_F(RuflistTest, AFullDiskLeavesTheOldNameFile) {
   common::MemoryFileSystem small(2 * kRecordSize + 5);
   small.Set("NAMEN.TXT", "ANNA\r\nBERT\r\nCARL\r\nDORA\r\n");
+  small.Set("NAMEN.NAM", "old");
   EXPECT_THROW(RunOn(small, "/W namen", ""), common::RunError);
-  std::string file = small.Get("NAMEN.NAM").value();
-  ASSERT_EQ(file.size(), 2 * kRecordSize);
-  EXPECT_EQ(file.substr(0, 5), "\x04" "ANNA");
-  EXPECT_EQ(file.substr(kRecordSize, 5), "\x04" "BERT");
+  EXPECT_EQ(small.Files(), (std::map<std::string, std::string>{{"NAMEN.NAM", "old"},
+                                                             {"NAMEN.TXT", "ANNA\r\nBERT\r\nCARL\r\nDORA\r\n"}}));
 }
 
 TEST_F(RuflistTest, ATextThatCannotBeReadIsAFileError) {

@@ -41,8 +41,6 @@ TEST(NameRecord, AppendWritesTheEighteenBytes) {
   EXPECT_EQ(*file, Bytes(r));
   AppendRecord(w, r);
   EXPECT_THROW(w.Flush(), common::RunError);  // 12 bytes of room left
-  w.CutBackToWholeUnits(kRecordSize);
-  EXPECT_EQ(*file, Bytes(r));
 }
 
 }  // namespace

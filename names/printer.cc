@@ -2,6 +2,7 @@
 #include "names/printer.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "common/run_error.h"
 
@@ -10,15 +11,20 @@ namespace names {
 Printer OpenPrinter(common::FileSystem& fs, const std::string& path) {
   Printer printer;
   printer.path = path;
-  errno = 0;
-  printer.channel = fs.OpenAppend(path);
-  // The file layer says only that it failed; the system may say why.
-  if (!printer.channel) printer.open_error = errno != 0 ? errno : ENXIO;
+  common::Result<common::Writer> channel = fs.OpenDevice(path);
+  if (channel) {
+    printer.channel = std::move(*channel);
+  } else {
+    printer.open_error = channel.error();
+  }
   return printer;
 }
 
-void RefusePrinterOnFile(Printer& printer, common::FileSystem& fs, const std::string& name) {
-  if (!printer.channel || !fs.SameFile(printer.path, name)) return;
+void RefusePrinterOnFile(Printer& printer, common::FileSystem& fs, const std::string& path) {
+  if (!printer.channel) return;
+  const common::Result<common::FileInfo> device = fs.Inspect(printer.path);
+  const common::Result<common::FileInfo> file = fs.Inspect(path);
+  if (!device || !file || !common::SameFile(*device, *file)) return;
   // Nothing was written to it yet; closing it cannot lose a byte.
   printer.channel.reset();
   printer.open_error = 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The printer LPT1: a device or file opened for appending at the start of
-// every run. One that cannot be opened is said nothing about until a
-// listing line is to reach it, which then ends the run as a printer that is
-// not ready does.
+// The printer LPT1: a device or file opened for appending, without waiting,
+// when the run is to list on it. One that cannot be opened is said nothing
+// about until a listing line is to reach it, which then ends the run as a
+// printer that is not ready does.
 #pragma once
 
 #include <optional>
@@ -26,13 +26,13 @@ struct Printer {
   bool is_data_file = false;
 };
 
-/// Opens `path` for appending, without creating it.
+/// Opens `path` for appending, without creating it and without waiting.
 Printer OpenPrinter(common::FileSystem& fs, const std::string& path);
 
-/// Takes the printer away when it is the file `name` (a link to it, or the
-/// very file): it then counts as a printer that could not be opened, and
-/// the file stays as it is.
-void RefusePrinterOnFile(Printer& printer, common::FileSystem& fs, const std::string& name);
+/// Takes the printer away when it is the file at `path` (a link to it, or
+/// the very file): it then counts as a printer that could not be opened,
+/// and the file stays as it is.
+void RefusePrinterOnFile(Printer& printer, common::FileSystem& fs, const std::string& path);
 
 /// Writes `line` to the printer and hands it over at once. A printer that
 /// could not be opened, or a failing write, throws common::RunError.

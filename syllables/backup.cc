@@ -5,18 +5,20 @@
 
 namespace syllables {
 
-std::optional<BackedUpGrammar> BackUpGrammar(const std::string& base, common::FileSystem& fs) {
+std::optional<GrammarFiles> OpenGrammar(const std::string& base, common::FileSystem& fs) {
   std::string grammar = fs.Resolve(base + ".GRA");
   std::string backup = fs.Resolve(base + ".BAK");
+  // Taken before the grammar is read: a run that replaces it meanwhile
+  // would otherwise lose its update, or this one.
+  common::TargetLock lock = fs.LockTarget(grammar);
   common::FileInfo info;
-  std::optional<common::Reader> input = fs.OpenResolved(grammar, info);
+  common::Result<common::Reader> input = fs.OpenRead(grammar, &info);
   if (!input) return std::nullopt;
-  // A rename onto another name of the same file would leave the grammar
-  // under neither name (or under one that leads to itself).
-  const std::optional<common::FileInfo> old_backup = fs.Inspect(backup);
+  // A backup that is another name of the grammar would be the grammar
+  // itself once the new one is in place.
+  const common::Result<common::FileInfo> old_backup = fs.Inspect(backup);
   if (old_backup && common::SameFile(*old_backup, info)) return std::nullopt;
-  if (!fs.RenameResolved(grammar, backup)) return std::nullopt;
-  return BackedUpGrammar{std::move(grammar), std::move(backup), std::move(*input), info.permissions};
+  return GrammarFiles{std::move(grammar), std::move(backup), std::move(lock), std::move(*input)};
 }
 
 }  // namespace syllables

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The backup: BASE.GRA and BASE.BAK looked up once, the grammar opened,
-// then renamed to BASE.BAK in one step, which replaces an older backup and
-// keeps it when BASE.GRA is missing. Every later step uses the names found
-// here and reads the file opened here.
+// The grammar files of a run: BASE.GRA and BASE.BAK looked up once, the
+// lock of the runs that replace BASE.GRA taken, and the grammar opened.
+// Every later step uses the names found here and reads the file opened
+// here; BASE.GRA stays as it is until the new grammar is complete.
 #pragma once
 
 #include <optional>
@@ -13,21 +13,21 @@
 
 namespace syllables {
 
-/// The grammar of a run, once it has become the backup.
-struct BackedUpGrammar {
-  /// Where the grammar was, and where the new one goes.
+/// The grammar of a run and where its backup goes.
+struct GrammarFiles {
+  /// Where the grammar is, and where the new one goes.
   std::string grammar;
-  /// Where the grammar is now.
+  /// Where the previous grammar is kept.
   std::string backup;
-  /// The grammar, open from before the rename; read from its start.
+  /// Held until the new grammar is in place.
+  common::TargetLock lock;
+  /// The grammar, open from its start.
   common::Reader input;
-  /// Its permission bits, which the new grammar gets.
-  unsigned permissions = 0;
 };
 
-/// Opens BASE.GRA and renames it to BASE.BAK. Nullopt, with nothing
-/// changed, when BASE.GRA is no regular file that can be read, when both
-/// names lead to one file, or when the rename fails.
-std::optional<BackedUpGrammar> BackUpGrammar(const std::string& base, common::FileSystem& fs);
+/// Looks up BASE.GRA and BASE.BAK, takes the lock and opens BASE.GRA.
+/// Nullopt, with nothing changed, when BASE.GRA is no regular file that
+/// can be read, or when both names lead to one file.
+std::optional<GrammarFiles> OpenGrammar(const std::string& base, common::FileSystem& fs);
 
 }  // namespace syllables

@@ -36,7 +36,7 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
   // touched.
   console.Flush();
 
-  std::optional<BackedUpGrammar> files = BackUpGrammar(base, fs);
+  std::optional<GrammarFiles> files = OpenGrammar(base, fs);
   if (!files) {
     console.Write(kDiskError);
     console.EndLine();

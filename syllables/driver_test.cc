@@ -117,16 +117,14 @@ TEST(RunSilben, WritesTheGrammarEvenWhenItEndsEarly) {
   }
 }
 
-TEST(RunSilben, AFullDiskStopsTheRunAndTheNextRunKeepsTheBackup) {
+TEST(RunSilben, AFullDiskStopsTheRunAndLeavesTheFilesAsTheyWere) {
   std::string text;
   for (int k = 1; k <= 100; ++k) text += std::to_string(k) + " A 1 : 0 0 0 | #\r\n";
   common::MemoryFileSystem fs(text.size() / 2);
   fs.Set("K.GRA", text);
+  fs.Set("K.BAK", "older");
   EXPECT_THROW(Silben({"k"}, fs), common::RunError);
-  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
-  Outcome run = Silben({"k"}, fs);
-  EXPECT_EQ(run.console, kBanner + "K.GRA  -->  K.GRA\r\nDiskfehler\r\n");
-  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "older"}, {"K.GRA", text}}));
 }
 
 TEST(RunSilben, ReportsReferencesOutsideTheRangeAfterTheBanner) {

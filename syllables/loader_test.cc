@@ -142,28 +142,28 @@ TEST(ReadGrammar, FromAFileAsFromMemory) {
   EXPECT_EQ(Everything(g), Everything(LoadText(text)));
 }
 
-// What BackUpGrammar does to the files.
-struct Backup {
+// What OpenGrammar does to the files: nothing.
+struct Opened {
   common::MemoryFileSystem fs;
-  std::optional<BackedUpGrammar> files;
-  void Run() { files = BackUpGrammar("K", fs); }
+  std::optional<GrammarFiles> files;
+  void Run() { files = OpenGrammar("K", fs); }
 };
 
-TEST(BackUpGrammar, RenamesTheGrammarAndKeepsItOpen) {
-  Backup b;
+TEST(OpenGrammar, OpensTheGrammarAndChangesNothing) {
+  Opened b;
   b.fs.Set("K.GRA", "1 A W 1 1 0 0 0 # 2 B");
   b.fs.Set("K.BAK", "older");
   b.Run();
   ASSERT_TRUE(b.files.has_value());
   EXPECT_EQ(b.files->grammar, "K.GRA");
   EXPECT_EQ(b.files->backup, "K.BAK");
-  EXPECT_EQ(b.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "1 A W 1 1 0 0 0 # 2 B"}}));
-  // The open file is what was read, whatever K.BAK holds by now.
-  b.fs.Set("K.BAK", "changed");
+  EXPECT_EQ(b.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "older"}, {"K.GRA", "1 A W 1 1 0 0 0 # 2 B"}}));
+  // The open file is what was read, whatever K.GRA holds by now.
+  b.fs.Set("K.GRA", "changed");
   EXPECT_EQ(b.files->input.Get(), '1');
 }
 
-TEST(BackUpGrammar, ChangesNothingWhenTheGrammarCannotBecomeTheBackup) {
+TEST(OpenGrammar, NoGrammarWhenItCannotBeReadOrIsTheBackup) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> files;
@@ -171,14 +171,13 @@ TEST(BackUpGrammar, ChangesNothingWhenTheGrammarCannotBecomeTheBackup) {
     bool linked;
   };
   const Case cases[] = {
-      {"a missing grammar keeps the backup", {{"K.BAK", "the last good grammar"}}, nullptr, false},
-      {"a grammar that cannot be read is not renamed", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.GRA", false},
-      {"a backup that cannot be replaced keeps the grammar", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.BAK", false},
+      {"a missing grammar", {{"K.BAK", "the last good grammar"}}, nullptr, false},
+      {"a grammar that cannot be read", {{"K.GRA", "1 A W 1 1 0 0 0 #"}}, "K.GRA", false},
       {"grammar and backup one file", {{"K.GRA", "1 A W 1 1 0 0 0 #"}, {"K.BAK", "1 A W 1 1 0 0 0 #"}}, nullptr,
        true},
   };
   for (const Case& c : cases) {
-    Backup b;
+    Opened b;
     for (const auto& [name, text] : c.files) b.fs.Set(name, text);
     if (c.linked) b.fs.Link("K.BAK", "K.GRA");
     if (c.blocked != nullptr) b.fs.Block(c.blocked);

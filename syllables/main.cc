@@ -7,19 +7,16 @@
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
-#include "common/hints.h"
 #include "common/program.h"
 #include "syllables/driver.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = common::SplitWords(argc, argv);
-  common::PosixFileSystem files;
-  common::FirstInputKept fs(files);  // the grammar, kept for the hints
+  common::PosixFileSystem fs("silben");
   common::Writer console = common::OpenStdoutConsole();
   return common::RunProgram("silben", &console, [&] {
     int status = syllables::RunSilben(words, fs, console);
     console.Close();
-    common::ShowHints(common::GrammarHints(fs.Name(), fs.Start()));
     return status;
   });
 }

@@ -115,7 +115,7 @@ void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGra
   c.CopyTo(g.text_size);
 }
 
-void RewriteGrammar(BackedUpGrammar& files, const RuleGraph& g, common::FileSystem& fs,
+void RewriteGrammar(GrammarFiles& files, const RuleGraph& g, common::FileSystem& fs,
                     common::Writer& console) {
   const auto disk_error = [&console] {
     console.Write(kDiskError);
@@ -123,21 +123,16 @@ void RewriteGrammar(BackedUpGrammar& files, const RuleGraph& g, common::FileSyst
   };
   // The grammar that was loaded, read again from its start.
   std::optional<common::Reader> input = files.input.PartFrom(0);
-  if (!input) common::ThrowRunError("Lesen", files.backup, EMFILE);
-  std::optional<common::TemporaryFile> output = fs.CreateTemporary(files.grammar, files.permissions);
+  if (!input) common::ThrowRunError("Lesen", files.grammar, EMFILE);
+  common::Result<common::Replacement> output = fs.BeginReplace(files.grammar);
   if (!output) return disk_error();
-  try {
-    CopyWithBounds(*input, output->writer(), g);
-    input->Close();
-    fs.Finish(*output);
-  } catch (...) {
-    fs.Discard(*output);
-    throw;
-  }
-  if (!fs.PutInPlace(*output, files.grammar)) {
-    fs.Discard(*output);
-    disk_error();
-  }
+  // Any failure up to the rename leaves BASE.GRA and an older BASE.BAK as
+  // they were; the new file goes with `output`.
+  CopyWithBounds(*input, output->writer(), g);
+  input->Close();
+  fs.Finish(*output);
+  if (fs.KeepBackup(files.grammar, files.backup) != 0) return disk_error();
+  if (fs.PutInPlace(*output) != 0) return disk_error();
 }
 
 }  // namespace syllables

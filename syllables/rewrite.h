@@ -18,13 +18,13 @@ namespace syllables {
 /// places that the loader recorded the bytes are copied as they are.
 void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g);
 
-/// Writes the new grammar from the loaded one, read again from its start.
-/// It is written to a temporary file beside it, made durable, given the
-/// old grammar's permission bits and only then renamed to the grammar's
-/// name; after any failure the temporary file is removed (and a RunError
-/// passed on). Writes "Diskfehler" when no file can be created or the
-/// rename fails.
-void RewriteGrammar(BackedUpGrammar& files, const RuleGraph& g, common::FileSystem& fs,
+/// Writes the new grammar from the loaded one, read again from its start,
+/// into a new file beside it, which is made durable; then keeps the grammar
+/// as it was as the backup, and renames the new file over it. After any
+/// failure the new file is removed and BASE.GRA and an older BASE.BAK stay
+/// as they were (a RunError is passed on). Writes "Diskfehler" when no new
+/// file can be created, the backup cannot be made or the rename fails.
+void RewriteGrammar(GrammarFiles& files, const RuleGraph& g, common::FileSystem& fs,
                     common::Writer& console);
 
 }  // namespace syllables

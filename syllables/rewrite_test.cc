@@ -153,16 +153,16 @@ TEST(CopyWithBounds, AFullDiskStopsTheRewrite) {
   EXPECT_EQ(*out, copy.substr(0, copy.size() / 2));
 }
 
-// A run's files in memory, with K.GRA already made the backup.
+// A run's files in memory, with K.GRA opened.
 struct Files {
   common::MemoryFileSystem fs;
   std::shared_ptr<std::string> console_text = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(console_text, "Konsole");
-  std::optional<BackedUpGrammar> grammar;
+  std::optional<GrammarFiles> grammar;
 
   Files(const std::string& text, size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {
     fs.Set("K.GRA", text);
-    grammar = BackUpGrammar("K", fs);
+    grammar = OpenGrammar("K", fs);
   }
   void Rewrite(const RuleGraph& g) { RewriteGrammar(*grammar, g, fs, console); }
   std::string Console() {
@@ -190,13 +190,18 @@ TEST(RewriteGrammar, WorksFromTheGrammarThatWasLoaded) {
   EXPECT_EQ(f.fs.Get("K.GRA"), "1 A 2 : 1 2 0 | #\r\n");
 }
 
-TEST(RewriteGrammar, DiskErrorWhenNothingCanBeCreated) {
+// The new grammar, the backup or the rename that cannot be made: the
+// grammar and an older backup stay as they were.
+TEST(RewriteGrammar, DiskErrorChangesNothing) {
   const std::string text = "1 A 2 : 0 0 0 | #\r\n";
-  Files f(text);
-  f.fs.Block("TEMP1");
-  f.Rewrite(WithBounds(text, {1, 2}));
-  EXPECT_EQ(f.Console(), "Diskfehler\r\n");
-  EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
+  for (const char* blocked : {"TEMP1", "K.BAK"}) {
+    Files f(text);
+    f.fs.Set("K.BAK", "older");
+    f.fs.Block(blocked);
+    f.Rewrite(WithBounds(text, {1, 2}));
+    EXPECT_EQ(f.Console(), "Diskfehler\r\n") << blocked;
+    EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", "older"}, {"K.GRA", text}})) << blocked;
+  }
 }
 
 TEST(RewriteGrammar, AFullDiskLeavesNoPartOfTheNewGrammar) {
@@ -205,7 +210,7 @@ TEST(RewriteGrammar, AFullDiskLeavesNoPartOfTheNewGrammar) {
   Files f(text, text.size() / 2);
   RuleGraph g = LoadText(text);
   EXPECT_THROW(f.Rewrite(g), common::RunError);
-  EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.BAK", text}}));
+  EXPECT_EQ(f.fs.Files(), (std::map<std::string, std::string>{{"K.GRA", text}}));
 }
 
 }  // namespace

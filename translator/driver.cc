@@ -3,16 +3,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "common/charset.h"
 #include "translator/first_pass.h"
+#include "translator/hints.h"
 #include "translator/rule_table.h"
 #include "translator/second_pass.h"
 
 namespace translator {
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
-                common::Writer& console) {
+                common::Writer& console, std::vector<std::string>* hints) {
   console.Write("Umsetzen         : ");
   if (words.size() != 1) {
     console.Write("Parameter: Name der Datei (ohne Extension)");
@@ -32,15 +35,30 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
   auto rules = std::make_unique<RuleTable>();
   uint64_t label_counter = 0;
 
+  // Each name is looked up once. The lock keeps out a run that replaces
+  // the same grammar until this one has put its own in place.
+  SourceFiles files;
+  const std::string source_path = fs.Resolve(base_name + ".BGR");
+  files.target = fs.Resolve(base_name + ".GRA");
+  common::TargetLock lock = fs.LockTarget(files.target);
+  common::Result<common::Reader> first = fs.OpenRead(source_path, &files.source_info);
+  std::optional<common::Reader> source;
+  if (first) {
+    // The second pass reads the very file again.
+    files.source = first->PartFrom(0);
+    source = std::move(*first);
+    if (hints != nullptr) *hints = SourceHints(base_name + ".BGR", FirstSpan(*source));
+  }
+
   // A console that fails stops the run before each pass touches a file.
   console.Flush();
-  CollectRules(base_name, fs, console, *rules);
+  CollectRules(std::move(source), console, *rules);
   console.Write("  (");
   console.WriteNumber(rules->count);
   console.Write(") Regeln");
   console.EndLine();
   console.Flush();
-  TranslateGrammar(base_name, fs, console, *rules, label_counter);
+  TranslateGrammar(files, fs, console, *rules, label_counter);
   console.Flush();
   return 0;
 }

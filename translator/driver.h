@@ -16,8 +16,9 @@ inline constexpr size_t kMaxBaseNameLength = 130;
 /// Runs `umsetzen` with the command-line `words` on `fs`, writing to
 /// `console`: translates NAME.BGR into NAME.GRA for the one word NAME.
 /// Returns the exit status, 0 at every end of the run; a failing read,
-/// write or close throws common::RunError.
+/// write or close throws common::RunError. The hints on the source (see
+/// SourceHints) go into `hints` when it is given.
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
-                common::Writer& console);
+                common::Writer& console, std::vector<std::string>* hints = nullptr);
 
 }  // namespace translator

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,12 +109,14 @@ TEST(RunUmsetzen, EachRunNumbersItsLabelsFromOne) {
   }
 }
 
-TEST(RunUmsetzen, AFullDiskStopsTheRun) {
+// The run stops, and the grammar of an earlier run stays as it was.
+TEST(RunUmsetzen, AFullDiskStopsTheRunAndKeepsTheOldGrammar) {
   common::MemoryFileSystem fs(10);
   fs.Set("V.BGR", "A Verb : 0 | #");
+  fs.Set("V.GRA", "old");
   MemoryConsole console;
   EXPECT_THROW(RunUmsetzen({"v"}, fs, console.writer), common::RunError);
-  EXPECT_EQ(fs.Get("V.GRA"), "   1 SATZ ");
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"V.BGR", "A Verb : 0 | #"}, {"V.GRA", "old"}}));
 }
 
 }  // namespace

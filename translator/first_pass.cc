@@ -43,9 +43,7 @@ bool CheckRuleBody(TokenReader& source, common::Writer& console) {
 
 }  // namespace
 
-void CollectRules(const std::string& base_name, common::FileSystem& fs, common::Writer& console,
-                  RuleTable& rules) {
-  std::optional<common::Reader> file = fs.OpenRead(base_name + ".BGR");
+void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules) {
   if (!file) {
     console.Write("Diskfehler");
     console.EndLine();

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <optional>
 
-#include "common/filesystem.h"
+#include "common/reader.h"
 #include "common/writer.h"
 #include "translator/rule_table.h"
 
@@ -15,12 +15,12 @@ namespace translator {
 /// Tokens longer than this draw the overlong-token message.
 inline constexpr size_t kLongestFineToken = 100;
 
-/// Reads BASE.BGR once and stores the name of every rule in `rules`, in
-/// source order, writing the pass's messages on the console: "Diskfehler"
-/// when the source cannot be opened, one message per overlong token, the
-/// condition check's messages, and one message when the source has more
-/// rules than the table holds.
-void CollectRules(const std::string& base_name, common::FileSystem& fs, common::Writer& console,
-                  RuleTable& rules);
+/// Reads the source `file` (nullopt when BASE.BGR could not be opened)
+/// once and stores the name of every rule in `rules`, in source order,
+/// writing the pass's messages on the console: "Diskfehler" when there is
+/// no source, one message per overlong token, the condition check's
+/// messages, and one message when the source has more rules than the
+/// table holds. Closes the file.
+void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules);
 
 }  // namespace translator

@@ -33,7 +33,7 @@ Collected Collect(const std::string& source) {
   fs.Set("T.BGR", source);
   Collected c;
   MemoryConsole console;
-  CollectRules("T", fs, console.writer, *c.rules);
+  CollectRules(fs.OpenRead("T.BGR").Take(), console.writer, *c.rules);
   c.console = console.Text();
   return c;
 }
@@ -89,7 +89,7 @@ TEST(CollectRules, MissingSourceIsADiskError) {
   common::MemoryFileSystem fs;
   auto rules = std::make_unique<RuleTable>();
   MemoryConsole console;
-  CollectRules("T", fs, console.writer, *rules);
+  CollectRules(fs.OpenRead("T.BGR").Take(), console.writer, *rules);
   EXPECT_EQ(console.Text(), Lines({"Diskfehler"}));
   EXPECT_EQ(rules->count, 0);
 }

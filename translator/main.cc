@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // umsetzen NAME: translates the grammar source NAME.BGR into the compiled
 // grammar NAME.GRA.
+#include <string>
+#include <vector>
+
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
-#include "common/hints.h"
 #include "common/program.h"
 #include "common/standard_descriptors.h"
 #include "translator/driver.h"
@@ -13,13 +15,13 @@ int main(int argc, char** argv) {
   // Before anything opens a file: see GuardStandardDescriptors.
   common::GuardStandardDescriptors();
   std::vector<std::string> words = common::SplitWords(argc, argv);
-  common::PosixFileSystem files;
-  common::FirstInputKept fs(files);  // the source, kept for the hints
+  common::PosixFileSystem fs("umsetzen");
   common::Writer console = common::OpenStdoutConsole();
   return common::RunProgram("umsetzen", &console, [&] {
-    int status = translator::RunUmsetzen(words, fs, console);
+    std::vector<std::string> hints;
+    int status = translator::RunUmsetzen(words, fs, console, &hints);
     console.Close();
-    common::ShowHints(common::SourceHints(fs.Name(), fs.Start()));
+    common::ShowHints(hints);
     return status;
   });
 }

@@ -160,18 +160,20 @@ void ReportDiskError(common::Writer& console) {
 
 }  // namespace
 
-void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
-                      common::Writer& console, const RuleTable& rules, uint64_t& label_counter) {
-  std::optional<common::Reader> file = fs.OpenRead(base_name + ".BGR");
-  if (!file) return ReportDiskError(console);
-  // A target that is the source itself (a link) would be emptied before it is read.
-  if (fs.SameFile(base_name + ".BGR", base_name + ".GRA")) return ReportDiskError(console);
-  std::optional<common::Writer> target = fs.Create(base_name + ".GRA");
+void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
+                      const RuleTable& rules, uint64_t& label_counter) {
+  if (!files.source) return ReportDiskError(console);
+  // A target that is the source itself (a link) would replace the source.
+  const common::Result<common::FileInfo> old_target = fs.Inspect(files.target);
+  if (old_target && common::SameFile(*old_target, files.source_info)) return ReportDiskError(console);
+  // The grammar goes into a new file, which replaces BASE.GRA whole once it
+  // is complete; a run that stops before leaves the old one.
+  common::Result<common::Replacement> target = fs.BeginReplace(files.target);
   if (!target) return ReportDiskError(console);
 
-  common::Writer& out = *target;
+  common::Writer& out = target->writer();
   WriteStartRule(out);
-  TokenReader source = StartTokenReader(std::move(*file));
+  TokenReader source = StartTokenReader(std::move(*files.source));
   Translation t{source, out, console, rules, label_counter, {}, {}};
   if (!WriteRules(t)) {
     // The end of the file ends the rule and the source: the rule is closed
@@ -183,8 +185,9 @@ void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
     console.Write(t.rule_name.view());
     console.EndLine();
   }
-  out.Close();
   source.file.Close();
+  fs.Finish(*target);
+  if (fs.PutInPlace(*target) != 0) ReportDiskError(console);
 }
 
 }  // namespace translator

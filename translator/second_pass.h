@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/filesystem.h"
@@ -11,14 +12,27 @@
 
 namespace translator {
 
-/// Reads BASE.BGR again from its start and writes BASE.GRA: the start rule,
+/// The files of a run, each looked up once.
+struct SourceFiles {
+  /// The source for the second pass, read from its start; nullopt when it
+  /// could not be opened.
+  std::optional<common::Reader> source;
+  /// What the source is.
+  common::FileInfo source_info;
+  /// Where the compiled grammar goes.
+  std::string target;
+};
+
+/// Reads the source again from its start and writes BASE.GRA: the start rule,
 /// then every source rule under its number with references resolved through
 /// `rules` and the word classes, conditions, words and data tokens copied.
 /// `label_counter` counts the marked words of the run and goes on from its
-/// value. Messages on the console: "Diskettenfehler" when a file cannot be
-/// opened or created, one line per undefined reference, and one line when
-/// the end of the file cuts off a rule.
-void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
-                      common::Writer& console, const RuleTable& rules, uint64_t& label_counter);
+/// value. The grammar is written into a new file that replaces BASE.GRA
+/// once it is complete. Messages on the console: "Diskettenfehler" when the
+/// source cannot be read or the grammar cannot be written in place of
+/// BASE.GRA, one line per undefined reference, and one line when the end of
+/// the file cuts off a rule.
+void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
+                      const RuleTable& rules, uint64_t& label_counter);
 
 }  // namespace translator

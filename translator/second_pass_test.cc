@@ -30,9 +30,10 @@ Translated Translate(const std::string& source, uint64_t labels_before = 0) {
   fs.Set("T.BGR", source);
   auto rules = std::make_unique<RuleTable>();
   MemoryConsole first, second;
-  CollectRules("T", fs, first.writer, *rules);
+  CollectRules(fs.OpenRead("T.BGR").Take(), first.writer, *rules);
   uint64_t labels = labels_before;
-  TranslateGrammar("T", fs, second.writer, *rules, labels);
+  SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
+  TranslateGrammar(files, fs, second.writer, *rules, labels);
   return {fs.Get("T.GRA").value_or("(keine Datei)"), second.Text()};
 }
 
@@ -160,7 +161,8 @@ TEST(TranslateGrammar, FilesThatCannotBeOpenedOrCreated) {
     RuleTable rules;
     uint64_t labels = 0;
     MemoryConsole console;
-    TranslateGrammar("T", fs, console.writer, rules, labels);
+    SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
+    TranslateGrammar(files, fs, console.writer, rules, labels);
     EXPECT_EQ(console.Text(), Lines({"Diskettenfehler"}));
     EXPECT_FALSE(fs.Get("T.GRA"));
   }
@@ -172,7 +174,8 @@ TEST(TranslateGrammar, FilesThatCannotBeOpenedOrCreated) {
     RuleTable rules;
     uint64_t labels = 0;
     MemoryConsole console;
-    TranslateGrammar("T", fs, console.writer, rules, labels);
+    SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
+    TranslateGrammar(files, fs, console.writer, rules, labels);
     EXPECT_EQ(console.Text(), Lines({"Diskettenfehler"}));
     EXPECT_EQ(fs.Get("T.GRA"), "alt");
   }

@@ -1,84 +1,79 @@
 // SPDX-License-Identifier: MIT
 #include "common/testing/memory_filesystem.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace common {
 
-std::optional<Reader> MemoryFileSystem::OpenRead(const std::string& name) {
-  if (blocked_.count(name)) return std::nullopt;
-  auto it = files_.find(name);
-  if (it == files_.end()) return std::nullopt;
+Result<Reader> MemoryFileSystem::OpenRead(const std::string& path, FileInfo* info) {
+  if (blocked_.count(path)) return Result<Reader>::Failure(EINVAL);
+  auto it = files_.find(path);
+  if (it == files_.end()) return Result<Reader>::Failure(ENOENT);
+  if (info != nullptr) *info = *Inspect(path);
   // The reader sees the file as it is now; later writes go to a new string.
   auto snapshot = std::make_shared<const std::string>(*it->second);
-  return Reader::FromMemory(*snapshot, snapshot, name);
+  return Reader::FromMemory(*snapshot, snapshot, path);
 }
 
-std::optional<Writer> MemoryFileSystem::Create(const std::string& name, bool exclusive) {
-  if (blocked_.count(name)) return std::nullopt;
-  if (exclusive && files_.count(name)) return std::nullopt;
-  auto content = std::make_shared<std::string>();
-  files_[name] = content;
-  return Writer::ToMemory(content, name, capacity_);
-}
-
-std::optional<Writer> MemoryFileSystem::OpenAppend(const std::string& name) {
-  if (blocked_.count(name)) return std::nullopt;
-  auto it = files_.find(name);
-  if (it == files_.end()) return std::nullopt;
-  return Writer::ToMemory(it->second, name, capacity_);
-}
-
-bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
-  auto it = files_.find(from);
-  if (it == files_.end() || blocked_.count(to)) return false;
-  auto content = it->second;
-  files_.erase(it);
-  files_[to] = content;
-  return true;
-}
-
-bool MemoryFileSystem::Remove(const std::string& name) { return files_.erase(name) > 0; }
-
-bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
-  auto x = files_.find(a), y = files_.find(b);
-  return x != files_.end() && y != files_.end() && x->second == y->second;
-}
-
-std::optional<Reader> MemoryFileSystem::OpenResolved(const std::string& path, FileInfo& info) {
-  std::optional<FileInfo> found = Inspect(path);
-  if (!found) return std::nullopt;
-  std::optional<Reader> reader = OpenRead(path);
-  if (reader) info = *found;
-  return reader;
-}
-
-std::optional<FileInfo> MemoryFileSystem::Inspect(const std::string& path) {
-  auto it = files_.find(path);
-  if (it == files_.end()) return std::nullopt;
+Result<FileInfo> MemoryFileSystem::Inspect(const std::string& path) {
   FileInfo info;
+  if (blocked_.count(path)) {
+    info.regular = false;
+    return info;
+  }
+  auto it = files_.find(path);
+  if (it == files_.end()) return Result<FileInfo>::Failure(ENOENT);
   info.inode = reinterpret_cast<uintptr_t>(it->second.get());
   info.permissions = 0644;
   return info;
 }
 
-std::optional<TemporaryFile> MemoryFileSystem::CreateTemporary(const std::string&, unsigned) {
+Result<Writer> MemoryFileSystem::OpenDevice(const std::string& path) {
+  if (blocked_.count(path)) return Result<Writer>::Failure(EINVAL);
+  auto it = files_.find(path);
+  if (it == files_.end()) return Result<Writer>::Failure(ENOENT);
+  return Writer::ToMemory(it->second, path, capacity_);
+}
+
+Result<Replacement> MemoryFileSystem::BeginReplace(const std::string& target) {
+  if (blocked_.count(target)) return Result<Replacement>::Failure(EINVAL);
   for (int k = 1;; ++k) {
     const std::string name = "TEMP" + std::to_string(k);
+    if (blocked_.count(name)) return Result<Replacement>::Failure(EACCES);
     if (files_.count(name)) continue;
-    std::optional<Writer> writer = Create(name, /*exclusive=*/true);
-    if (!writer) return std::nullopt;
-    return TemporaryFile(name, std::move(*writer), -1);
+    auto content = std::make_shared<std::string>();
+    files_[name] = content;
+    return Replacement(this, name, target, Writer::ToMemory(content, name, capacity_), -1);
   }
 }
 
-void MemoryFileSystem::Finish(TemporaryFile& file) { file.writer().Close(); }
+void MemoryFileSystem::Finish(Replacement& file) { file.writer().Close(); }
 
-bool MemoryFileSystem::PutInPlace(TemporaryFile& file, const std::string& path) {
-  return Rename(file.path(), path);
+int MemoryFileSystem::KeepBackup(const std::string& target, const std::string& backup) {
+  auto it = files_.find(target);
+  if (it == files_.end()) return ENOENT;
+  if (blocked_.count(backup)) return EINVAL;
+  files_[backup] = it->second;
+  return 0;
 }
 
-void MemoryFileSystem::Discard(TemporaryFile& file) { Remove(file.path()); }
+int MemoryFileSystem::PutInPlace(Replacement& file) {
+  auto it = files_.find(file.path());
+  if (it == files_.end()) return ENOENT;
+  if (blocked_.count(file.target())) return EINVAL;
+  auto content = it->second;
+  files_.erase(it);
+  files_[file.target()] = content;
+  file.owner_ = nullptr;
+  return 0;
+}
+
+void MemoryFileSystem::Discard(Replacement& file) {
+  if (file.owner_ == nullptr) return;
+  file.owner_ = nullptr;
+  files_.erase(file.path());
+}
 
 void MemoryFileSystem::Set(const std::string& name, std::string content) {
   files_[name] = std::make_shared<std::string>(std::move(content));

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "common/filesystem.h"
@@ -12,29 +13,25 @@
 namespace common {
 
 /// Files held in memory under their exact names: no DOS lookup, no
-/// folders. Two names can be made one file (a link) with Link.
+/// folders, no locks. Two names can be made one file (a link) with Link.
 class MemoryFileSystem : public FileSystem {
  public:
   /// Every file written may grow to at most `capacity` bytes; a longer
   /// write fails as on a full disk.
   explicit MemoryFileSystem(size_t capacity = static_cast<size_t>(-1)) : capacity_(capacity) {}
 
-  std::optional<Reader> OpenRead(const std::string& name) override;
-  std::optional<Writer> Create(const std::string& name, bool exclusive = false) override;
-  std::optional<Writer> OpenAppend(const std::string& name) override;
-  bool Rename(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& name) override;
-  bool SameFile(const std::string& a, const std::string& b) override;
-
   std::string Resolve(const std::string& name) override { return name; }
-  std::optional<Reader> OpenResolved(const std::string& path, FileInfo& info) override;
-  std::optional<FileInfo> Inspect(const std::string& path) override;
-  bool RenameResolved(const std::string& from, const std::string& to) override { return Rename(from, to); }
-  /// Names the file "TEMP1", "TEMP2", ... as the first of them that is free.
-  std::optional<TemporaryFile> CreateTemporary(const std::string& beside, unsigned permissions) override;
-  void Finish(TemporaryFile& file) override;
-  bool PutInPlace(TemporaryFile& file, const std::string& path) override;
-  void Discard(TemporaryFile& file) override;
+  Result<Reader> OpenRead(const std::string& path, FileInfo* info = nullptr) override;
+  Result<FileInfo> Inspect(const std::string& path) override;
+  Result<Writer> OpenDevice(const std::string& path) override;
+  TargetLock LockTarget(const std::string&) override { return TargetLock(); }
+  /// Names the new file "TEMP1", "TEMP2", ... as the first of them that is
+  /// free; fails when that name is blocked.
+  Result<Replacement> BeginReplace(const std::string& target) override;
+  void Finish(Replacement& file) override;
+  int KeepBackup(const std::string& target, const std::string& backup) override;
+  int PutInPlace(Replacement& file) override;
+  void Discard(Replacement& file) override;
 
   /// Puts a file with the given content in place.
   void Set(const std::string& name, std::string content);
@@ -44,12 +41,13 @@ class MemoryFileSystem : public FileSystem {
   std::optional<std::string> Get(const std::string& name) const;
   /// Every file, by name.
   std::map<std::string, std::string> Files() const;
-  /// Names for which OpenRead and Create fail, as for a folder.
-  void Block(const std::string& name) { blocked_[name] = true; }
+  /// Names that are no regular file, as a folder: they cannot be read
+  /// nor replaced.
+  void Block(const std::string& name) { blocked_.insert(name); }
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;
-  std::map<std::string, bool> blocked_;
+  std::set<std::string> blocked_;
   size_t capacity_;
 };
 

@@ -198,6 +198,10 @@ Action DecideFd(Family family, int fd) {
   if (!g.active || family != g.family || !FdCounts(fd)) return kPass;
   char what[300];
   DescribeFd(fd, what, sizeof what);
+  // A close tells a descriptor that can have written nothing.
+  const int flags = fcntl(fd, F_GETFL);
+  if (family == kClose && flags >= 0 && (flags & O_ACCMODE) == O_RDONLY)
+    strncat(what, " read-only", sizeof what - strlen(what) - 1);
   return Decide(family, what);
 }
 

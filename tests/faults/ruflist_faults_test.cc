@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ruflist under failing reads, writes and closes of the name list, the
 // name file, the printer, the keyboard and the screen: every run either
-// converts the whole list, says "Dateifehler!" after a failed read, or stops
-// with one line on standard error; the name file only ever holds whole
-// records, none of them held back from a listing that was already shown.
+// converts the whole list, says "Dateifehler!" after a failed read (the
+// records before it in place) or a failed rename (the old name file kept),
+// or stops with one line on standard error and leaves the old name file.
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,16 @@ void CheckRun(const Scenario& scenario, const Outcome& reference, const Fault& f
   auto files = outcome.files;
   auto full = reference.files;
   EXPECT_TRUE(files["NAMEN.TXT"] == scenario.fixture.at("NAMEN.TXT")) << "the list was changed";
-  const std::string& nam = files["NAMEN.NAM"];
+  const bool has_nam = files.count("NAMEN.NAM") != 0;
+  const std::string nam = has_nam ? files["NAMEN.NAM"] : "";
   EXPECT_EQ(nam.size() % 18, 0u) << "NAMEN.NAM ends in a partial record of " << nam.size() % 18
                                  << " bytes";
   EXPECT_TRUE(IsPrefix(nam, full["NAMEN.NAM"])) << "NAMEN.NAM: " << FirstDifference(nam, full["NAMEN.NAM"]);
+  // A run that stops leaves no name file (there was none before it), or,
+  // stopped by a failure after the rename, the whole one.
+  if (outcome.result.status != 0 && has_nam) {
+    EXPECT_TRUE(nam == full["NAMEN.NAM"]) << "a stopped run left part of a name file";
+  }
   EXPECT_TRUE(IsPrefix(files["LPT"], full["LPT"])) << "printer: " << FirstDifference(files["LPT"], full["LPT"]);
 
   // A failed read of the list may end with the documented message.
@@ -64,17 +70,23 @@ void CheckRun(const Scenario& scenario, const Outcome& reference, const Fault& f
                     screen.compare(screen.size() - (sizeof kFileError - 1), std::string::npos,
                                    kFileError) == 0;
   if (file_error) {
-    EXPECT_EQ(fault.func, "read") << "\"Dateifehler!\" after a call that is no read";
+    // A failed read keeps the records before it; a failed rename keeps the
+    // name file as it was.
+    EXPECT_TRUE(fault.func == "read" || (fault.func == "rename" && !has_nam))
+        << "\"Dateifehler!\" after a failed " << fault.func;
     screen.resize(screen.size() - (sizeof kFileError - 1));
+  } else if (outcome.result.status == 0) {
+    EXPECT_TRUE(nam == full["NAMEN.NAM"]) << "a normal end without the whole name file";
   }
   EXPECT_TRUE(IsPrefix(screen, reference.result.out))
       << "screen: " << FirstDifference(screen, reference.result.out);
 
-  // Each record is appended before it is listed, so a listing line that
-  // reached the screen or the printer has its record in the file.
-  size_t records = nam.size() / 18;
-  EXPECT_GE(records, Occurrences(outcome.result.out, "- genus ")) << "records held back from the screen";
-  EXPECT_GE(records, Occurrences(files["LPT"], "- genus ")) << "records held back from the printer";
+  // After a failed read, every record that was listed is in the file.
+  if (file_error && fault.func == "read") {
+    const size_t records = nam.size() / 18;
+    EXPECT_GE(records, Occurrences(outcome.result.out, "- genus ")) << "records held back from the screen";
+    EXPECT_GE(records, Occurrences(files["LPT"], "- genus ")) << "records held back from the printer";
+  }
 
   files.erase("NAMEN.TXT");
   files.erase("NAMEN.NAM");

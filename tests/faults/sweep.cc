@@ -152,10 +152,17 @@ void CheckCommon(const std::string& name, const Fault& fault, const Outcome& out
     EXPECT_EQ(r.err.rfind(name + ": ", 0), 0u) << "the error line names the program";
   }
   if (r.status == 0) {
-    EXPECT_EQ(r.err, "") << "a normal end writes nothing on standard error";
+    // But for the one warning that a folder could not be synced, after a
+    // failed sync or close of the folder: the file is in place by then.
+    const bool folder_warning = (fault.func == "fsync" || fault.func == "close") && OneLine(r.err) &&
+                                r.err.rfind(name + ": Ordner von ", 0) == 0;
+    EXPECT_TRUE(r.err.empty() || folder_warning) << "a normal end writes nothing on standard error";
   }
+  // A failed close of a descriptor opened for reading (a lock, a folder
+  // that was synced) can have lost nothing.
+  const bool read_only = outcome.fired_what.ends_with(" read-only");
   bool failed_output = outcome.fired && fault.mode != "short" &&
-                       (fault.func == "write" || fault.func == "close");
+                       (fault.func == "write" || (fault.func == "close" && !read_only));
   if (failed_output) {
     EXPECT_NE(r.status, 0) << "a failed " << fault.func << " passed for success";
   }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// umsetzen under failing reads, writes and closes: every run either gives
-// the whole compiled grammar or stops with one line on standard error, and
-// never changes the source.
+// umsetzen under failing reads, writes, closes and renames: every run either
+// gives the whole compiled grammar, says "Diskettenfehler" when it cannot
+// put it in place, or stops with one line on standard error; it never
+// changes the source nor leaves part of a grammar.
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,22 @@ TEST_P(UmsetzenFaults, StopsCleanlyAndKeepsTheSource) {
     // a normal end is the whole translation.
     auto files = outcome.files;
     EXPECT_TRUE(files["GRAM.BGR"] == scenario.fixture["GRAM.BGR"]) << "the source was changed";
-    std::string gra = files.count("GRAM.GRA") ? files["GRAM.GRA"] : "";
-    EXPECT_TRUE(IsPrefix(gra, full)) << "GRAM.GRA: " << FirstDifference(gra, full);
-    EXPECT_TRUE(IsPrefix(outcome.result.out, reference.result.out))
-        << "console: " << FirstDifference(outcome.result.out, reference.result.out);
+    // The grammar is there whole, or not at all.
+    if (files.count("GRAM.GRA")) {
+      EXPECT_TRUE(files["GRAM.GRA"] == full) << "GRAM.GRA: " << FirstDifference(files["GRAM.GRA"], full);
+    }
+    // A rename that fails is a grammar that cannot be put in place.
+    std::string console = outcome.result.out;
+    const std::string disk_error = "Diskettenfehler\r\n";
+    if (outcome.result.status == 0 && console.ends_with(disk_error)) {
+      EXPECT_EQ(fault.func, "rename") << "\"Diskettenfehler\" after a failed " << fault.func;
+      EXPECT_EQ(files.count("GRAM.GRA"), 0u);
+      console.resize(console.size() - disk_error.size());
+    } else if (outcome.result.status == 0) {
+      EXPECT_EQ(files.count("GRAM.GRA"), 1u) << "a normal end without the grammar";
+    }
+    EXPECT_TRUE(IsPrefix(console, reference.result.out))
+        << "console: " << FirstDifference(console, reference.result.out);
     files.erase("GRAM.BGR");
     files.erase("GRAM.GRA");
     EXPECT_TRUE(files.empty()) << "a file was left behind: " << files.begin()->first;

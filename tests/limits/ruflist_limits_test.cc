@@ -94,7 +94,7 @@ TEST(RuflistMillionNames, StreamsInBoundedMemory) {
 // Under a file-size limit (`ulimit -f`) the name file stops growing: the
 // run-time error stop with one line, and the file holds whole records
 // only, as many as fit, also with every record listed.
-TEST(RuflistFileSizeLimit, AFileThatCannotGrowKeepsWholeRecords) {
+TEST(RuflistFileSizeLimit, AFileThatCannotGrowLeavesNoNameFile) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "Name" + std::to_string(i) + "\r\n";
   e2e::TempDir good_dir;
@@ -122,9 +122,8 @@ TEST(RuflistFileSizeLimit, AFileThatCannotGrowKeepsWholeRecords) {
     faults::SpawnResult r = faults::Spawn(RUFLIST, c.args, options);
     EXPECT_EQ(r.status, faults::kRunErrorStatus) << "limit " << c.limit << "; 128 + n is death by signal n";
     EXPECT_TRUE(faults::OneLine(r.err)) << r.err;
-    std::string part = e2e::ReadFile(dir / "NAMEN.NAM");
-    size_t records = static_cast<size_t>(c.limit) / 18;
-    EXPECT_EQ(part, whole.substr(0, 18 * records)) << "limit " << c.limit;
+    // No part of a name file is left, nor a new file beside it.
+    EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"NAMEN.TXT"}) << "limit " << c.limit;
     EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.TXT"), text);
   }
 }

@@ -117,10 +117,9 @@ TEST(UmsetzenFileSizeLimit, AFileThatCannotGrowIsAFailedWrite) {
     faults::SpawnResult r = faults::Spawn(UMSETZEN, {"limit"}, options);
     EXPECT_EQ(r.status, faults::kRunErrorStatus) << "limit " << limit << "; 128 + n is death by signal n";
     EXPECT_TRUE(faults::OneLine(r.err)) << r.err;
-    std::string part = e2e::ReadFile(dir / "LIMIT.GRA");
-    EXPECT_EQ(part, whole.substr(0, static_cast<size_t>(limit))) << "limit " << limit;
+    // No part of a grammar is left, nor a new file beside it.
     EXPECT_EQ(e2e::ReadFile(dir / "LIMIT.BGR"), source);
-    EXPECT_EQ(e2e::ListDir(dir.path()).size(), 2u);
+    EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"LIMIT.BGR"}) << "limit " << limit;
   }
 }
 

@@ -30,13 +30,16 @@ std::string Listed(const std::string& name, int genus, int betonung) {
 
 class RuflistE2e : public ::testing::Test {
  protected:
-  e2e::RunResult Run(const std::vector<std::string>& args, const std::string& answers = "") {
+  e2e::RunOptions Options(const std::string& answers = "") const {
     e2e::RunOptions options;
     options.cwd = dir_.path();
     options.input = answers;
     options.env["RUFLIST_PRINTER"] = printer_;
     options.timeout_seconds = 20;
-    return e2e::Run(RUFLIST_PATH, args, options);
+    return options;
+  }
+  e2e::RunResult Run(const std::vector<std::string>& args, const std::string& answers = "") {
+    return e2e::Run(RUFLIST_PATH, args, Options(answers));
   }
   std::string File(const std::string& name) const { return e2e::ReadFile(dir_ / name); }
 
@@ -92,7 +95,9 @@ TEST_F(RuflistE2e, APrinterThatIsMissingStopsTheFirstPrinterListing) {
                        Listed("ANNA", 1, 1));
   EXPECT_NE(r.err.find("ruflist: "), std::string::npos);
   EXPECT_NE(r.err.find(printer_), std::string::npos) << r.err;
-  EXPECT_EQ(File("NAMEN.NAM").size(), 18u);
+  // The name file of the run before stays as it was.
+  EXPECT_EQ(File("NAMEN.NAM").size(), 36u);
+  EXPECT_EQ(e2e::ListDir(dir_.path()), (std::vector<std::string>{"NAMEN.NAM", "NAMEN.TXT"}));
   EXPECT_FALSE(e2e::Exists(printer_));
 }
 
@@ -136,14 +141,32 @@ TEST_F(RuflistE2e, TheTextFileIsNeverTakenForItsOwnNameFile) {
   EXPECT_EQ(File("LISTE.TXT"), list);
 }
 
-TEST_F(RuflistE2e, AFullDiskIsARunTimeErrorStop) {
+// A name file that is no regular file (a device, a FIFO) is never written.
+TEST_F(RuflistE2e, ANameFileThatIsNoRegularFileIsAFileError) {
   e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\nBert\r\n");
   ASSERT_EQ(::symlink("/dev/full", (dir_ / "NAMEN.NAM").c_str()), 0);
-  e2e::RunResult r = Run({"/T", "/M", "namen"});
+  ASSERT_EQ(::mkfifo((dir_ / "LISTE.NAM").c_str(), 0644), 0);
+  e2e::WriteFile(dir_ / "LISTE.TXT", "Anna\r\n");
+  for (const char* name : {"namen", "liste"}) {
+    e2e::RunResult r = Run({"/T", "/M", name});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_TRUE(r.out.ends_with(kFileError)) << name;
+    EXPECT_EQ(r.err, "") << name;
+  }
+  EXPECT_EQ(e2e::ListDir(dir_.path()), (std::vector<std::string>{"LISTE.NAM", "LISTE.TXT", "NAMEN.NAM", "NAMEN.TXT"}));
+}
+
+// A full disk stops the run; the name file of the run before stays.
+TEST_F(RuflistE2e, AFullDiskIsARunTimeErrorStop) {
+  std::string list;
+  for (int i = 0; i < 5000; ++i) list += "Name" + std::to_string(i) + "\r\n";
+  e2e::WriteFile(dir_ / "NAMEN.TXT", list);
+  e2e::WriteFile(dir_ / "NAMEN.NAM", "old");
+  e2e::RunResult r = e2e::Run("/bin/sh", {"-c", "ulimit -f 64 && trap '' XFSZ && exec \"$0\" \"$@\"", RUFLIST_PATH, "/M", "namen"}, Options());
   EXPECT_EQ(r.status, 2);
-  // The stop comes before the record could be listed.
-  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM"));
-  EXPECT_EQ(r.err, "ruflist: Schreiben von NAMEN.NAM fehlgeschlagen: No space left on device\n");
+  EXPECT_TRUE(r.err.starts_with("ruflist: Schreiben von ")) << r.err;
+  EXPECT_EQ(File("NAMEN.NAM"), "old");
+  EXPECT_EQ(e2e::ListDir(dir_.path()), (std::vector<std::string>{"NAMEN.NAM", "NAMEN.TXT"}));
 }
 
 TEST_F(RuflistE2e, NamesInSmallLettersAndFoldersAreFound) {
@@ -221,8 +244,12 @@ TEST_F(RuflistE2e, APrinterThatIsTheTextOrTheNameFileIsRefused) {
     EXPECT_EQ(listed.status, 2) << c.name;
     EXPECT_NE(listed.err.find("(Text- oder Namensdatei)"), std::string::npos) << c.name << ": " << listed.err;
     EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.TXT"), list) << c.name;
-    // The record before the listing line stands in the name file, alone.
-    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM").size(), 18u) << c.name;
+    // The name file is as it was before the run.
+    const bool had_name_file = std::string(c.name).find("name file") != std::string::npos;
+    EXPECT_EQ(e2e::Exists(dir / "NAMEN.NAM"), had_name_file) << c.name;
+    if (had_name_file) {
+      EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM"), "alt") << c.name;
+    }
     // Without /D the printer is never written, and the run converts all.
     e2e::RunResult quiet = e2e::Run(RUFLIST_PATH, {"/W", "namen"}, options);
     EXPECT_EQ(quiet.status, 0) << c.name << ": " << quiet.err;

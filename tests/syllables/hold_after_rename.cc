@@ -2,7 +2,8 @@
 // A library for LD_PRELOAD that holds a program up right after its first
 // rename has worked: it creates HOLD_DIR/held, then waits until
 // HOLD_DIR/go exists (for at most a minute). The tests run silben under it
-// to do things between its backup and its rewrite.
+// to do things between its backup and the rename of its new grammar into
+// place.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>

@@ -150,7 +150,8 @@ TEST(Silben, EmptyGrammarIsReportedAndWrittenAllTheSame) {
 
 // Runs silben on K.GRA in `dir`, which holds `grammar`, with a file size
 // limit of `blocks`, which makes the rewrite fail half-way as a full disk
-// would: the run-time error stop, and the grammar kept as the backup.
+// would: the run-time error stop, and the grammar left as it was, without
+// a backup or a new file beside it.
 void SilbenOnAFullDisk(const e2e::TempDir& dir, const std::string& grammar, int blocks) {
   e2e::RunOptions options;
   options.cwd = dir.path();
@@ -160,21 +161,21 @@ void SilbenOnAFullDisk(const e2e::TempDir& dir, const std::string& grammar, int 
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, BannerLine("K"));
   EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
-  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
-  EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
+  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.GRA"});
+  EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == grammar);
 }
 
-TEST(Silben, FullDiskDuringTheRewriteKeepsTheGrammarInTheBackup) {
+TEST(Silben, FullDiskDuringTheRewriteLeavesTheGrammar) {
   std::string grammar;
   for (int k = 1; k <= 5000; ++k) grammar += "  12 REGEL    1 : 0 0 0\r\n|\r\n#\r\n";
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", grammar);
   SilbenOnAFullDisk(dir, grammar, 64);
-
+  // The next run has all it needs.
   e2e::RunResult r = Silben(dir, {"k"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, BannerLine("K") + "Diskfehler\r\n");
-  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
+  EXPECT_EQ(r.out, BannerLine("K"));
+  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
   EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), grammar);
 }
 
@@ -193,7 +194,7 @@ std::string Annotated(std::string grammar) {
   return grammar;
 }
 
-TEST(Silben, FullDiskDuringALargeRewriteKeepsTheGrammarInTheBackup) {
+TEST(Silben, FullDiskDuringALargeRewriteLeavesTheGrammar) {
   const std::string grammar = LargeGrammar(9);
   e2e::TempDir dir;
   e2e::WriteFile(dir / "K.GRA", grammar);
@@ -335,42 +336,42 @@ TEST(Silben, NewGrammarKeepsThePermissionBits) {
   }
 }
 
-// Two runs on one grammar at the same time: the first is held between its
-// backup and its rewrite, while a new grammar is put in place and the
-// second run does all of its work. The first then writes the annotated
-// form of what it read, not of what K.BAK holds by then.
-TEST(Silben, TwoRunsAtTheSameTimeNeverMixUpGrammars) {
+// Two runs on one grammar at the same time take turns: the first is held
+// after it has made the backup, before its new grammar is in place; the
+// second waits for it, says so, and then works on the first one's result,
+// so that neither update is lost.
+TEST(Silben, TwoRunsAtTheSameTimeTakeTurns) {
   const std::string first = "1 A 2 : 0 0 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
   const std::string first_annotated = "1 A 2 : 1 2 0 | #\r\n2 B W 1 2 0 0 0 #\r\n";
-  const std::string second = "1 LANG 2 2 : 0 0 0 | #\r\n2 WORT KURZ 3 4 0 0 0 #\r\n";
-  const std::string second_annotated = "1 LANG 2 2 : 6 8 0 | #\r\n2 WORT KURZ 3 4 0 0 0 #\r\n";
   e2e::TempDir dir, side;
   e2e::WriteFile(dir / "K.GRA", first);
-  e2e::WriteFile(side / "second", second);
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string script =
       "LD_PRELOAD=\"$HOLD\" HOLD_DIR=\"$SIDE\" ASAN_OPTIONS=\"$ASAN:verify_asan_link_order=0\" \"$0\" k "
       ">\"$SIDE/first.out\" & held=$!\n"
       "while [ ! -e \"$SIDE/held\" ]; do sleep 0.01; done\n"
-      "ls >\"$SIDE/while-held\"\n"
-      "cp \"$SIDE/second\" K.GRA\n"
-      "\"$0\" k >\"$SIDE/second.out\"; echo $? >\"$SIDE/second.status\"\n"
+      "\"$0\" k >\"$SIDE/second.out\" 2>\"$SIDE/second.err\" & second=$!\n"
+      "while [ ! -s \"$SIDE/second.err\" ]; do sleep 0.01; done\n"
+      "[ -e \"$SIDE/second.status\" ] || echo waiting >\"$SIDE/while-held\"\n"
       ": >\"$SIDE/go\"\n"
-      "wait $held; echo $? >\"$SIDE/first.status\"\n";
+      "wait $held; echo $? >\"$SIDE/first.status\"\n"
+      "wait $second; echo $? >\"$SIDE/second.status\"\n";
   e2e::RunOptions options;
   options.cwd = dir.path();
+  options.timeout_seconds = 30;
   options.env = {{"HOLD", SILBEN_HOLD}, {"SIDE", side.path()}, {"ASAN", asan != nullptr ? asan : ""}};
   e2e::RunResult r = e2e::Run("/bin/sh", {"-c", script, kSilben}, options);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(e2e::ReadFile(side / "while-held"), "K.BAK\n");
-  EXPECT_EQ(e2e::ReadFile(side / "second.status"), "0\n");
+  EXPECT_EQ(e2e::ReadFile(side / "while-held"), "waiting\n");
+  EXPECT_EQ(e2e::ReadFile(side / "second.err"), "silben: wartet auf einen anderen Lauf, der K.GRA ersetzt\n");
   EXPECT_EQ(e2e::ReadFile(side / "first.status"), "0\n");
-  EXPECT_EQ(e2e::ReadFile(side / "second.out"), BannerLine("K"));
+  EXPECT_EQ(e2e::ReadFile(side / "second.status"), "0\n");
   EXPECT_EQ(e2e::ReadFile(side / "first.out"), BannerLine("K"));
+  EXPECT_EQ(e2e::ReadFile(side / "second.out"), BannerLine("K"));
   EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), second);
+  // The second run's backup is the first run's result.
+  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), first_annotated);
   EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), first_annotated);
-  EXPECT_NE(second_annotated, first_annotated);
 }
 
 // Runs silben on K.GRA in `dir` and sends it `signal_number` after
@@ -400,7 +401,7 @@ int SilbenInterrupted(const e2e::TempDir& dir, int signal_number, int delay_ms) 
 TEST(Silben, EndingSignalsLeaveNoTemporaryFileAndKeepTheGrammar) {
   const std::string grammar = LargeGrammar(24);
   const std::string annotated = Annotated(grammar);
-  int ended_after_backup = 0;
+  int ended_by_signal = 0;
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     for (int delay_ms : {2, 20, 50, 80, 120, 200}) {
       SCOPED_TRACE("signal " + std::to_string(signal_number) + " after " + std::to_string(delay_ms) + " ms");
@@ -409,20 +410,19 @@ TEST(Silben, EndingSignalsLeaveNoTemporaryFileAndKeepTheGrammar) {
       const int status = SilbenInterrupted(dir, signal_number, delay_ms);
       ASSERT_TRUE(status == 0 || status == 128 + signal_number) << status;
       const Names files = e2e::ListDir(dir.path());
-      const bool has_gra = e2e::Exists(dir / "K.GRA"), has_bak = e2e::Exists(dir / "K.BAK");
-      EXPECT_EQ(files.size(), size_t{has_gra} + size_t{has_bak}) << "a temporary file was left";
-      const std::string gra = has_gra ? e2e::ReadFile(dir / "K.GRA") : "";
-      if (has_gra) {
-        EXPECT_TRUE(gra == grammar || gra == annotated);
-      }
+      const bool has_bak = e2e::Exists(dir / "K.BAK");
+      // At no moment is there no grammar: it is the old one or the new.
+      ASSERT_TRUE(e2e::Exists(dir / "K.GRA")) << "the grammar is lost";
+      EXPECT_EQ(files.size(), 1 + size_t{has_bak}) << "a temporary file was left";
+      const std::string gra = e2e::ReadFile(dir / "K.GRA");
+      EXPECT_TRUE(gra == grammar || gra == annotated);
       if (has_bak) {
         EXPECT_TRUE(e2e::ReadFile(dir / "K.BAK") == grammar);
       }
-      EXPECT_TRUE(has_bak || gra == grammar) << "the grammar is lost";
-      if (status != 0 && has_bak) ++ended_after_backup;
+      if (status != 0) ++ended_by_signal;
     }
   }
-  EXPECT_GT(ended_after_backup, 0) << "no signal came between the backup and the end";
+  EXPECT_GT(ended_by_signal, 0) << "no signal came before the end";
 }
 
 // Standard output that fails stops the run before any file is touched.

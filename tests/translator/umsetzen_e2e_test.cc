@@ -290,17 +290,41 @@ void ExpectRunTimeErrorStop(const e2e::RunResult& r) {
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
-TEST(Umsetzen, AFullDiskOrConsoleStopsTheRun) {
-  {
+// A target that is no regular file, even through a link, is never written:
+// a device or a FIFO would take the grammar elsewhere or hold the run up.
+TEST(Umsetzen, ATargetThatIsNoRegularFileIsADiskError) {
+  for (const char* kind : {"device", "fifo"}) {
     e2e::TempDir dir;
     e2e::WriteFile(dir / "VOLL.BGR", kGreetingSource);
-    ASSERT_EQ(symlink("/dev/full", (dir / "VOLL.GRA").c_str()), 0);
+    if (std::string(kind) == "device") {
+      ASSERT_EQ(symlink("/dev/full", (dir / "VOLL.GRA").c_str()), 0);
+    } else {
+      ASSERT_EQ(mkfifo((dir / "VOLL.GRA").c_str(), 0644), 0);
+    }
     e2e::RunResult r = Umsetzen(dir, {"voll"});
-    ExpectRunTimeErrorStop(r);
-    EXPECT_NE(r.err.find("VOLL.GRA"), std::string::npos) << r.err;
-    // What the console held is still shown.
-    EXPECT_EQ(r.out, Lines({kBanner + "VOLL.BGR  -->  VOLL.GRA  (2) Regeln"}));
+    EXPECT_EQ(r.status, 0) << kind;
+    EXPECT_EQ(r.out, Lines({kBanner + "VOLL.BGR  -->  VOLL.GRA  (2) Regeln", "Diskettenfehler"})) << kind;
+    EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"VOLL.BGR", "VOLL.GRA"})) << kind;
   }
+}
+
+// A write that fails half-way (here a file size limit, as a full disk)
+// stops the run; the grammar of the run before stays, and no part of the
+// new one is left.
+TEST(Umsetzen, AFullDiskStopsTheRunAndKeepsTheOldGrammar) {
+  std::string source = "SATZ\r\n";
+  for (int k = 0; k < 20000; ++k) source += "   ANFANG VERB : 0 |\r\n";
+  source += "#\r\nANFANG _ja 1 1 0 0 0 #\r\n";
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "VOLL.BGR", source);
+  e2e::WriteFile(dir / "VOLL.GRA", "old");
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  e2e::RunResult r = e2e::Run(
+      "/bin/sh", {"-c", "ulimit -f 64 && trap '' XFSZ && exec \"$0\" \"$@\"", UMSETZEN_PATH, "voll"}, options);
+  ExpectRunTimeErrorStop(r);
+  EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"VOLL.BGR", "VOLL.GRA"}));
+  EXPECT_EQ(e2e::ReadFile(dir / "VOLL.GRA"), "old");
 }
 
 // A small deterministic generator of byte noise.
