@@ -43,6 +43,7 @@ TEST(CheckCondition, ReportsUnknownNamesWithTheRest) {
       {"(AKTBEST-VERGLEICHUNG", ""},
       {"(GENUS-MASKULINUM!X", ""},
       {"(GENUS!MASKULINUM", ""},
+      {"(GENUS!XYZ", Value("XYZ")},
       {"(", Variable("")},
       {"(GENUS-MASKULINUM,", Variable("")},
       {"(GENUS-", Value("")},
