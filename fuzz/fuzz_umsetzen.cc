@@ -19,8 +19,8 @@
 #include "translator/driver.h"
 #include "translator/first_pass.h"
 #include "translator/rule_table.h"
-#include "translator/test_text.h"
 #include "translator/testing/reference.h"
+#include "translator/testing/text.h"
 #include "translator/token_reader.h"
 
 namespace {

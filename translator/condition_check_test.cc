@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "translator/test_text.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {

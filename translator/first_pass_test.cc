@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
-#include "translator/test_text.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "translator/test_text.h"
 #include "translator/testing/reference.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/testing/memory_filesystem.h"
 #include "translator/first_pass.h"
-#include "translator/test_text.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {
