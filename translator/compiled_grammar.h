@@ -8,6 +8,7 @@
 
 #include "common/decimal.h"
 #include "common/writer.h"
+#include "translator/vocabulary.h"
 
 namespace translator {
 
@@ -15,11 +16,15 @@ namespace translator {
 /// is neither a source rule nor a word class.
 inline constexpr int kStartRuleNumber = 1;
 
-/// The number of word class c (1..8): 2..9.
-constexpr int WordClassRuleNumber(int c) { return c + 1; }
+/// The number of word class c (1..8), in the order of kWordClasses: the
+/// numbers after the start rule's, 2..9.
+constexpr int WordClassRuleNumber(int c) { return kStartRuleNumber + c; }
 
-/// The number of the k-th rule of the source: 10 for the first.
-constexpr int SourceRuleNumber(int k) { return k + 9; }
+/// The number of the k-th rule of the source: the numbers after the word
+/// classes', 10 for the first.
+constexpr int SourceRuleNumber(int k) {
+  return WordClassRuleNumber(static_cast<int>(kWordClasses.size())) + k;
+}
 
 /// The columns of a rule number in front of a rule and as a reference.
 inline constexpr size_t kRuleNumberColumns = 4;

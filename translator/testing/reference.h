@@ -77,8 +77,8 @@ inline int ReferenceFindRule(const RuleTable& rules, std::string_view name) {
 
 /// The class number c (1..8) of a word class name, 0 for any other name.
 inline int ReferenceFindWordClass(std::string_view name) {
-  for (size_t c = 1; c < kWordClassSlots; ++c)
-    if (kWordClassTable[c - 1] == name) return static_cast<int>(c);
+  for (size_t c = 1; c <= kWordClasses.size(); ++c)
+    if (kWordClasses[c - 1] == name) return static_cast<int>(c);
   return 0;
 }
 
