@@ -23,13 +23,6 @@ static_assert(sizeof(Token::text) >= sizeof(NameKey::words));
 // The bits of a slot's position.
 constexpr int kSlotBits = std::countr_zero(kNameIndexSlots);
 
-RuleName NameOf(std::string_view name) {
-  RuleName stored;
-  std::memcpy(stored.text, name.data(), name.size());
-  stored.length = static_cast<unsigned char>(name.size());
-  return stored;
-}
-
 // Per length 0..20, the bytes of the three numbers of a key that a name of
 // that length fills.
 constexpr std::array<NameKey, kMaxRuleNameLength + 1> kKeyMasks = [] {
@@ -97,7 +90,6 @@ void ClearRules(RuleTable& table) {
 bool AddRule(RuleTable& table, std::string_view name) {
   if (table.count >= static_cast<int16_t>(kRuleTableSize)) return false;
   const std::string_view kept = name.substr(0, kMaxRuleNameLength);
-  table.names[static_cast<size_t>(table.count)] = NameOf(kept);
   ++table.count;
   // Of two rules of one name the first is found, and a rule hides the word
   // class of its name.
