@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "translator/driver.h"
 
-#include <cstdint>
 #include <memory>
 
 #include "common/charset.h"
@@ -30,7 +29,6 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
 
   // The state of the run, shared by the two passes.
   auto rules = std::make_unique<RuleTable>();
-  uint64_t label_counter = 0;
 
   // A console that fails stops the run before each pass touches a file.
   console.Flush();
@@ -40,7 +38,7 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
   console.Write(") Regeln");
   console.EndLine();
   console.Flush();
-  TranslateGrammar(base_name, fs, console, *rules, label_counter);
+  TranslateGrammar(base_name, fs, console, *rules);
   console.Flush();
   return 0;
 }

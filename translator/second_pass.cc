@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "translator/second_pass.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,7 +18,8 @@ struct Translation {
   common::Writer& out;
   common::Writer& console;
   const RuleTable& rules;
-  uint64_t& label_counter;
+  /// The marked words labelled so far.
+  uint64_t label_counter;
   /// The name of the rule being written, whole.
   Token rule_name;
   /// The token read last.
@@ -138,7 +140,7 @@ void ReportDiskError(common::Writer& console) {
 }  // namespace
 
 void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
-                      common::Writer& console, const RuleTable& rules, uint64_t& label_counter) {
+                      common::Writer& console, const RuleTable& rules) {
   std::optional<common::Reader> file = fs.OpenRead(base_name + ".BGR");
   if (!file) return ReportDiskError(console);
   // A target that is the source itself (a link) would be emptied before it is read.
@@ -149,7 +151,7 @@ void TranslateGrammar(const std::string& base_name, common::FileSystem& fs,
   common::Writer& out = *target;
   WriteStartRule(out);
   TokenReader source = StartTokenReader(std::move(*file));
-  Translation t{source, out, console, rules, label_counter, {}, {}};
+  Translation t{source, out, console, rules, 0, {}, {}};
   if (!WriteRules(t)) {
     // The end of the file ends the rule and the source: the rule is closed
     // as it stands, and what was written is kept.
