@@ -14,7 +14,7 @@
 
 namespace translator {
 
-/// How many rule names the table holds.
+/// How many rules the table holds.
 inline constexpr size_t kRuleTableSize = 2000;
 /// How many characters of a rule name the table keeps.
 inline constexpr size_t kMaxRuleNameLength = 20;
@@ -33,7 +33,7 @@ struct NameSlot {
   /// The name the slot holds.
   NameKey key;
   /// 0 for a free slot, else the number a reference to the name resolves
-  /// to: a source rule's (whose name is its entry) or a word class's.
+  /// to: that of the first source rule of the name, or a word class's.
   int16_t number = 0;
 };
 
