@@ -30,10 +30,10 @@ void Check(bool ok) {
 class TextEverywhere : public common::MemoryFileSystem {
  public:
   explicit TextEverywhere(std::string text) : text_(std::move(text)) {}
-  std::optional<common::Reader> OpenRead(const std::string& name) override {
+  common::Result<common::Reader> OpenRead(const std::string& name, common::FileInfo* info) override {
     if (!Get(name)) Set(name, text_);
     read_.insert(name);
-    return MemoryFileSystem::OpenRead(name);
+    return MemoryFileSystem::OpenRead(name, info);
   }
   const std::string& text() const { return text_; }
   const std::set<std::string>& read() const { return read_; }

@@ -19,8 +19,8 @@
 #include "translator/driver.h"
 #include "translator/first_pass.h"
 #include "translator/rule_table.h"
-#include "translator/test_text.h"
 #include "translator/testing/reference.h"
+#include "translator/testing/text.h"
 #include "translator/token_reader.h"
 
 namespace {
@@ -66,18 +66,19 @@ std::vector<std::string> CheckTokens(const std::string& source) {
 }
 
 // Every token resolved through the rule table that the first pass fills,
-// against the search of the tables in order.
+// against the search in order of the rule names that the reference reader
+// finds and of the word classes.
 void CheckReferences(const std::string& source, const std::vector<std::string>& tokens) {
   common::MemoryFileSystem fs;
   fs.Set("F.BGR", source);
   auto text = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(text, "console");
   auto rules = std::make_unique<translator::RuleTable>();
-  translator::CollectRules("F", fs, console, *rules);
+  translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
+  const std::vector<std::string> names = translator::testing::ReferenceRuleNames(source);
   for (const std::string& token : tokens) {
-    const int expected = translator::testing::ReferenceRuleNumber(*rules, token);
     Check(translator::ResolveRuleNumber(*rules, translator::testing::TokenOf(token), console) ==
-          (expected == 0 ? translator::kStartRuleNumber : expected));
+          translator::testing::ReferenceRuleNumber(names, token));
   }
 }
 

@@ -4,13 +4,12 @@
 namespace translator {
 
 void WriteStartRule(common::Writer& out) {
-  out.Write("   1 SATZ ");
+  WriteRuleHead(out, kStartRuleNumber, "SATZ");
   // The first source rule's number, without leading blanks.
   out.WriteNumber(SourceRuleNumber(1));
   out.Write(" : 0 0 0 |");
   out.EndLine();
-  out.Write("#");
-  out.EndLine();
+  WriteRuleEnd(out);
   out.EndLine();
 }
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The compiled grammar as the translator writes it: the numbering of rules,
-// the fixed start rule, and the columns of rule numbers and word labels.
+// The compiled grammar as the translator writes it: the numbering of rules
+// and the layout of the file, from the fixed start rule to the pieces of a
+// rule's lines.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "common/decimal.h"
 #include "common/writer.h"
+#include "translator/vocabulary.h"
 
 namespace translator {
 
@@ -15,11 +19,15 @@ namespace translator {
 /// is neither a source rule nor a word class.
 inline constexpr int kStartRuleNumber = 1;
 
-/// The number of word class c (1..8): 2..9.
-constexpr int WordClassRuleNumber(int c) { return c + 1; }
+/// The number of word class c (1..8), in the order of kWordClasses: the
+/// numbers after the start rule's, 2..9.
+constexpr int WordClassRuleNumber(int c) { return kStartRuleNumber + c; }
 
-/// The number of the k-th rule of the source: 10 for the first.
-constexpr int SourceRuleNumber(int k) { return k + 9; }
+/// The number of the k-th rule of the source: the numbers after the word
+/// classes', 10 for the first.
+constexpr int SourceRuleNumber(int k) {
+  return WordClassRuleNumber(static_cast<int>(kWordClasses.size())) + k;
+}
 
 /// The columns of a rule number in front of a rule and as a reference.
 inline constexpr size_t kRuleNumberColumns = 4;
@@ -45,8 +53,81 @@ inline char* PutWordLabel(char* to, uint64_t label) {
   return common::PutDecimal(to + 2, static_cast<long long>(label % 10000), 4, '0');
 }
 
+/// The width of the head "NNNN NAME " of a rule whose name has
+/// `name_length` characters: the rule number's columns, a blank, the name
+/// and a blank. The first item of every alternative stands right after it.
+constexpr size_t RuleHeadWidth(size_t name_length) {
+  return kRuleNumberColumns + 1 + name_length + 1;
+}
+
 /// Writes the three fixed lines of the start rule, whose one alternative
 /// leads to the first source rule.
 void WriteStartRule(common::Writer& out);
+
+/// Writes a rule number in its columns and a blank: in front of a rule, and
+/// as a reference item.
+inline void WriteRuleNumber(common::Writer& out, int number) {
+  char* const start = out.Reserve(kMaxRuleNumberLength + 1);
+  char* end = PutRuleNumber(start, number);
+  *end++ = ' ';
+  out.Commit(static_cast<size_t>(end - start));
+}
+
+/// Begins the first line of a rule with its head: the rule number, a blank,
+/// the name whole and a blank. The first alternative goes on on that line.
+inline void WriteRuleHead(common::Writer& out, int number, std::string_view name) {
+  WriteRuleNumber(out, number);
+  out.Write(name);
+  out.Put(' ');
+}
+
+/// Begins the line of a second or later alternative: as many blanks as the
+/// head of the rule is wide, for a name of `name_length` characters (at
+/// most 130).
+inline void WriteAlternativeIndent(common::Writer& out, size_t name_length) {
+  const size_t width = RuleHeadWidth(name_length);
+  std::memset(out.Reserve(width), ' ', width);
+  out.Commit(width);
+}
+
+/// Writes a condition item: "(", a blank, the condition text (the source
+/// token without its "(") and a blank.
+inline void WriteCondition(common::Writer& out, std::string_view text) {
+  out.Write("( ");
+  out.Write(text);
+  out.Put(' ');
+}
+
+/// Writes an item that is copied unchanged, a token that begins with ":",
+/// and a blank.
+inline void WriteCopiedItem(common::Writer& out, std::string_view token) {
+  out.Write(token);
+  out.Put(' ');
+}
+
+/// Writes the word label of the `label`-th marked word of the run, which
+/// stands right in front of the word.
+inline void WriteWordLabel(common::Writer& out, uint64_t label) {
+  char* const start = out.Reserve(kWordLabelLength);
+  out.Commit(static_cast<size_t>(PutWordLabel(start, label) - start));
+}
+
+/// Writes one of the five data tokens after a terminal's word: a blank and
+/// the token. The line ends after the fifth.
+inline void WriteWordData(common::Writer& out, std::string_view token) {
+  out.Put(' ');
+  out.Write(token);
+}
+
+/// Begins a colon closing: the colon and the alternative's two syllable
+/// fields, each followed by a blank, both 0. The first data token and a line
+/// end follow, then the second data token alone on a line.
+inline void BeginColonClosing(common::Writer& out) { out.Write(": 0 0 "); }
+
+/// Writes the line that ends a rule: "#".
+inline void WriteRuleEnd(common::Writer& out) {
+  out.Write("#");
+  out.EndLine();
+}
 
 }  // namespace translator

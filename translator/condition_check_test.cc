@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "translator/test_text.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {
@@ -43,6 +43,7 @@ TEST(CheckCondition, ReportsUnknownNamesWithTheRest) {
       {"(AKTBEST-VERGLEICHUNG", ""},
       {"(GENUS-MASKULINUM!X", ""},
       {"(GENUS!MASKULINUM", ""},
+      {"(GENUS!XYZ", Value("XYZ")},
       {"(", Variable("")},
       {"(GENUS-MASKULINUM,", Variable("")},
       {"(GENUS-", Value("")},

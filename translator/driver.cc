@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "translator/driver.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,7 +32,6 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
 
   // The state of the run, shared by the two passes.
   auto rules = std::make_unique<RuleTable>();
-  uint64_t label_counter = 0;
 
   // Each name is looked up once. The lock keeps out a run that replaces
   // the same grammar until this one has put its own in place.
@@ -58,7 +56,7 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
   console.Write(") Regeln");
   console.EndLine();
   console.Flush();
-  TranslateGrammar(files, fs, console, *rules, label_counter);
+  TranslateGrammar(files, fs, console, *rules);
   console.Flush();
   return 0;
 }

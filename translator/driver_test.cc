@@ -9,7 +9,7 @@
 
 #include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
-#include "translator/test_text.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {

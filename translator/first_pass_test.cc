@@ -5,26 +5,29 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
-#include "translator/test_text.h"
+#include "translator/testing/reference.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {
 
 using testing::Lines;
 using testing::MemoryConsole;
+using testing::ReferenceRuleNumber;
+using testing::TokenOf;
 
 struct Collected {
   std::unique_ptr<RuleTable> rules = std::make_unique<RuleTable>();
   std::string console;
 
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(rules->count));
-    for (int k = 0; k < rules->count; ++k) names.emplace_back(rules->names[k].view());
-    return names;
+  /// The number that a reference to `name` resolves to; its message goes.
+  int Resolve(std::string_view name) const {
+    MemoryConsole dropped;
+    return ResolveRuleNumber(*rules, TokenOf(name), dropped.writer);
   }
 };
 
@@ -45,6 +48,7 @@ std::string Overlong(std::string_view token) {
 struct CollectCase {
   const char* name;
   std::string source;
+  /// The names stored for the rules, in source order.
   std::vector<std::string> rules;
   std::string console;
 };
@@ -80,7 +84,10 @@ TEST(CollectRules, NamesInSourceOrderAndTheMessages) {
   };
   for (const CollectCase& c : cases) {
     Collected got = Collect(c.source);
-    EXPECT_EQ(got.Names(), c.rules) << c.name;
+    // Each stored name finds the first rule of that name.
+    EXPECT_EQ(got.rules->count, static_cast<int>(c.rules.size())) << c.name;
+    for (const std::string& name : c.rules)
+      EXPECT_EQ(got.Resolve(name), ReferenceRuleNumber(c.rules, name)) << c.name << ": " << name;
     EXPECT_EQ(got.console, c.console) << c.name;
   }
 }
@@ -99,7 +106,8 @@ TEST(CollectRules, MoreRulesThanTheTableHoldsAreReportedOnce) {
   for (int k = 1; k <= 2003; ++k) source += "R" + std::to_string(k) + " x : 0 | #\r\n";
   Collected got = Collect(source);
   EXPECT_EQ(got.rules->count, 2000);
-  EXPECT_EQ(got.rules->names[1999].view(), "R2000");
+  EXPECT_EQ(got.Resolve("R2000"), 2009);
+  EXPECT_EQ(got.Resolve("R2001"), 1);
   EXPECT_EQ(got.console,
             Lines({"", "Fehler : mehr als 2000 Regeln; ab Regel R2001 wird keine mehr gespeichert"}));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "translator/rule_table.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -11,19 +12,16 @@
 namespace translator {
 namespace {
 
-static_assert(kNameIndexSlots >= 2 * (kRuleTableSize + kWordClassSlots));
+static_assert(kNameIndexSlots >= 2 * (kRuleTableSize + kWordClasses.size()));
 static_assert(kMaxRuleNameLength == 20 && std::has_single_bit(kNameIndexSlots));
+// Every word class is a name the index can hold.
+static_assert(std::ranges::all_of(kWordClasses, [](std::string_view name) {
+  return !name.empty() && name.size() <= kMaxRuleNameLength;
+}));
 static_assert(sizeof(Token::text) >= sizeof(NameKey::words));
 
 // The bits of a slot's position.
 constexpr int kSlotBits = std::countr_zero(kNameIndexSlots);
-
-RuleName NameOf(std::string_view name) {
-  RuleName stored;
-  std::memcpy(stored.text, name.data(), name.size());
-  stored.length = static_cast<unsigned char>(name.size());
-  return stored;
-}
 
 // Per length 0..20, the bytes of the three numbers of a key that a name of
 // that length fills.
@@ -83,9 +81,8 @@ RuleTable::RuleTable() { ClearRules(*this); }
 void ClearRules(RuleTable& table) {
   table.count = 0;
   table.index.fill(NameSlot{});
-  // The empty ninth slot of the word classes matches nothing.
-  for (size_t c = 1; c < kWordClassSlots; ++c) {
-    const NameKey key = KeyOf(kWordClassTable[c - 1]);
+  for (size_t c = 1; c <= kWordClasses.size(); ++c) {
+    const NameKey key = KeyOf(kWordClasses[c - 1]);
     table.index[SlotOf(table, key)] = {key, static_cast<int16_t>(WordClassRuleNumber(static_cast<int>(c)))};
   }
 }
@@ -93,7 +90,6 @@ void ClearRules(RuleTable& table) {
 bool AddRule(RuleTable& table, std::string_view name) {
   if (table.count >= static_cast<int16_t>(kRuleTableSize)) return false;
   const std::string_view kept = name.substr(0, kMaxRuleNameLength);
-  table.names[static_cast<size_t>(table.count)] = NameOf(kept);
   ++table.count;
   // Of two rules of one name the first is found, and a rule hides the word
   // class of its name.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The rule table: the names of the source's rules in source order, as the
-// first pass collects them, and the one index by which a reference finds
-// the number of the rule or word class that it names.
+// The rule table: the rules of the source as the first pass collects them,
+// counted in source order, and the one index by which a reference finds the
+// number of the rule or word class that it names.
 #pragma once
 
 #include <array>
@@ -14,20 +14,10 @@
 
 namespace translator {
 
-/// How many rule names the table holds.
+/// How many rules the table holds.
 inline constexpr size_t kRuleTableSize = 2000;
 /// How many characters of a rule name the table keeps.
 inline constexpr size_t kMaxRuleNameLength = 20;
-
-/// One stored name: at most 20 characters.
-struct RuleName {
-  /// The kept characters, followed by zeros up to the 20th.
-  char text[kMaxRuleNameLength] = {};
-  /// How many characters are kept, 0..20.
-  unsigned char length = 0;
-
-  std::string_view view() const { return std::string_view(text, length); }
-};
 
 /// A name of at most 20 characters as three numbers, compared and hashed
 /// at once: characters 0-7 and 8-15 (the first in the lowest byte), then
@@ -43,21 +33,19 @@ struct NameSlot {
   /// The name the slot holds.
   NameKey key;
   /// 0 for a free slot, else the number a reference to the name resolves
-  /// to: a source rule's (whose name is its entry) or a word class's.
+  /// to: that of the first source rule of the name, or a word class's.
   int16_t number = 0;
 };
 
 /// Slots of the name index, a power of two: at most half of them taken.
 inline constexpr size_t kNameIndexSlots = 4096;
 
-/// The rule names of one run. Entry k (1..count) is the k-th rule of the
-/// source. Fixed in size: nothing is allocated per rule.
+/// The rules of one run: rule k (1..count) is the k-th rule of the source.
+/// Fixed in size: nothing is allocated per rule.
 struct RuleTable {
   /// Starts empty: no rule, the word classes in the index.
   RuleTable();
 
-  /// Entries 1..kRuleTableSize live in slots 0..kRuleTableSize - 1.
-  std::array<RuleName, kRuleTableSize> names;
   /// The number of rules stored, 0..2000.
   int16_t count = 0;
   /// The index of every name that a reference resolves by: the first
@@ -70,8 +58,10 @@ struct RuleTable {
 /// Empties the table: no rule, the word classes in the index.
 void ClearRules(RuleTable& table);
 
-/// Stores the first 20 characters of `name` as the next entry. False, and
-/// nothing stored, when the table is full.
+/// Stores the next rule of the source under the first 20 characters of
+/// its `name`: a reference of those characters finds it unless an earlier
+/// rule has the same ones. False, and nothing stored, when the table is
+/// full.
 bool AddRule(RuleTable& table, std::string_view name);
 
 /// The number of the rule that `name` refers to: the first source rule of

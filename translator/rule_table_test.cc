@@ -5,59 +5,81 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "translator/test_text.h"
 #include "translator/testing/reference.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {
 
 using testing::Lines;
 using testing::MemoryConsole;
-using testing::TokenOf;
-using testing::ReferenceFindRule;
+using testing::ReferenceAddRule;
 using testing::ReferenceRuleNumber;
+using testing::TokenOf;
 
-// The table's index finds every name as the search through the entries in
-// order does.
-void ExpectIndexAgrees(const RuleTable& table, const std::string& name) {
+// A rule table and the names that the in-order search holds it against.
+struct Rules {
+  std::unique_ptr<RuleTable> table = std::make_unique<RuleTable>();
+  std::vector<std::string> names;
+};
+
+// Adds the rule to both; the two agree on whether it was stored.
+bool Add(Rules& rules, std::string_view name) {
+  const bool stored = AddRule(*rules.table, name);
+  EXPECT_EQ(stored, ReferenceAddRule(rules.names, name)) << name;
+  return stored;
+}
+
+int Resolve(const RuleTable& table, std::string_view name) {
   MemoryConsole console;
-  const int expected = ReferenceRuleNumber(table, name);
-  EXPECT_EQ(ResolveRuleNumber(table, TokenOf(name), console.writer), expected == 0 ? 1 : expected) << name;
+  return ResolveRuleNumber(table, TokenOf(name), console.writer);
+}
+
+// The table's index finds every name as the search through the names in
+// order does.
+void ExpectIndexAgrees(const Rules& rules, std::string_view name) {
+  EXPECT_EQ(Resolve(*rules.table, name), ReferenceRuleNumber(rules.names, name)) << name;
 }
 
 TEST(RuleTable, KeepsTwentyCharactersAndFindsTheFirstOfTwo) {
-  auto table = std::make_unique<RuleTable>();
-  ASSERT_TRUE(AddRule(*table, "SUBJEKT"));
-  ASSERT_TRUE(AddRule(*table, "ABCDEFGHIJKLMNOPQRSTUVWXY"));  // 25 characters
-  ASSERT_TRUE(AddRule(*table, "SUBJEKT"));
-  EXPECT_EQ(table->count, 3);
-  EXPECT_EQ(table->names[1].view(), "ABCDEFGHIJKLMNOPQRST");
-  EXPECT_EQ(ReferenceFindRule(*table, "SUBJEKT"), 1);
-  EXPECT_EQ(ReferenceFindRule(*table, "ABCDEFGHIJKLMNOPQRST"), 2);
-  EXPECT_EQ(ReferenceFindRule(*table, "ABCDEFGHIJKLMNOPQRSTUVWXY"), 0);
-  EXPECT_EQ(ReferenceFindRule(*table, "ABCDEFGHIJKLMNOPQRS"), 0);
-  EXPECT_EQ(ReferenceFindRule(*table, "SUBJEK"), 0);
-  for (const char* name : {"SUBJEKT", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRSTUVWXY",
-                           "ABCDEFGHIJKLMNOPQRS", "SUBJEK"})
-    ExpectIndexAgrees(*table, name);
-  ClearRules(*table);
-  EXPECT_EQ(table->count, 0);
-  EXPECT_EQ(ReferenceFindRule(*table, "SUBJEKT"), 0);
-  ExpectIndexAgrees(*table, "SUBJEKT");
+  Rules rules;
+  // The second name has 25 characters.
+  for (const char* name : {"SUBJEKT", "ABCDEFGHIJKLMNOPQRSTUVWXY", "SUBJEKT"})
+    ASSERT_TRUE(Add(rules, name));
+  EXPECT_EQ(rules.table->count, 3);
+  const std::pair<const char*, int> found[] = {
+      {"SUBJEKT", 10},
+      {"ABCDEFGHIJKLMNOPQRST", 11},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", 1},
+      {"ABCDEFGHIJKLMNOPQRS", 1},
+      {"SUBJEK", 1},
+  };
+  for (const auto& [name, number] : found) {
+    EXPECT_EQ(Resolve(*rules.table, name), number) << name;
+    ExpectIndexAgrees(rules, name);
+  }
+  ClearRules(*rules.table);
+  rules.names.clear();
+  EXPECT_EQ(rules.table->count, 0);
+  EXPECT_EQ(Resolve(*rules.table, "SUBJEKT"), 1);
+  ExpectIndexAgrees(rules, "SUBJEKT");
 }
 
 TEST(RuleTable, HoldsTwoThousandNamesAndNoMore) {
-  auto table = std::make_unique<RuleTable>();
-  for (int k = 1; k <= 2000; ++k) ASSERT_TRUE(AddRule(*table, "R" + std::to_string(k)));
-  EXPECT_FALSE(AddRule(*table, "R2001"));
-  EXPECT_EQ(table->count, 2000);
+  Rules rules;
+  for (int k = 1; k <= 2000; ++k) ASSERT_TRUE(Add(rules, "R" + std::to_string(k)));
+  EXPECT_FALSE(Add(rules, "R2001"));
+  EXPECT_EQ(rules.table->count, 2000);
   for (int k = 1; k <= 2000; ++k) {
-    EXPECT_EQ(ReferenceFindRule(*table, "R" + std::to_string(k)), k);
-    ExpectIndexAgrees(*table, "R" + std::to_string(k));
+    EXPECT_EQ(Resolve(*rules.table, "R" + std::to_string(k)), k + 9);
+    ExpectIndexAgrees(rules, "R" + std::to_string(k));
   }
-  EXPECT_EQ(ReferenceFindRule(*table, "R2001"), 0);
-  ExpectIndexAgrees(*table, "R2001");
+  EXPECT_EQ(Resolve(*rules.table, "R2001"), 1);
+  ExpectIndexAgrees(rules, "R2001");
 }
 
 struct ReferenceCase {
@@ -67,9 +89,9 @@ struct ReferenceCase {
 };
 
 TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
-  auto rules = std::make_unique<RuleTable>();
+  Rules rules;
   for (const char* name : {"AUSSAGE", "VERB", "ABCDEFGHIJKLMNOPQRSTUVWXY", "AUSSAGE"})
-    AddRule(*rules, name);
+    Add(rules, name);
   const ReferenceCase cases[] = {
       {"AUSSAGE", 10, ""},
       {"VERB", 11, ""},  // the source rule hides the word class
@@ -89,9 +111,9 @@ TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
   };
   for (const ReferenceCase& c : cases) {
     MemoryConsole console;
-    EXPECT_EQ(ResolveRuleNumber(*rules, TokenOf(c.reference), console.writer), c.number) << c.reference;
+    EXPECT_EQ(ResolveRuleNumber(*rules.table, TokenOf(c.reference), console.writer), c.number) << c.reference;
     EXPECT_EQ(console.Text(), c.message) << c.reference;
-    ExpectIndexAgrees(*rules, c.reference);
+    ExpectIndexAgrees(rules, c.reference);
   }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "translator/second_pass.h"
 
-#include <cstring>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -18,7 +18,8 @@ struct Translation {
   common::Writer& out;
   common::Writer& console;
   const RuleTable& rules;
-  uint64_t& label_counter;
+  /// The marked words labelled so far.
+  uint64_t label_counter;
   /// The name of the rule being written, whole.
   Token rule_name;
   /// The token read last.
@@ -30,23 +31,9 @@ struct Translation {
 // Reads the next token into t.token. False when the file ends first.
 bool ReadToken(Translation& t) { return NextToken(t.source, &t.token); }
 
-void Write(Translation& t, std::string_view text) {
-  t.out.Write(text);
-  t.line_open = true;
-}
-
 void EndLine(Translation& t) {
   t.out.EndLine();
   t.line_open = false;
-}
-
-// Writes a rule number in its four columns and a blank.
-void WriteRuleNumberColumns(Translation& t, int number) {
-  char* const start = t.out.Reserve(kMaxRuleNumberLength + 1);
-  char* end = PutRuleNumber(start, number);
-  *end++ = ' ';
-  t.out.Commit(static_cast<size_t>(end - start));
-  t.line_open = true;
 }
 
 // A terminal: its word, with a label when its third character is "%", and
@@ -55,15 +42,13 @@ bool WriteTerminal(Translation& t) {
   std::string_view word = t.token.view().substr(1);
   if (word.size() >= 2 && word[1] == '%') {
     word.remove_prefix(2);
-    char* const start = t.out.Reserve(kWordLabelLength);
-    t.out.Commit(static_cast<size_t>(PutWordLabel(start, ++t.label_counter) - start));
+    WriteWordLabel(t.out, ++t.label_counter);
   }
   // The word goes out before the data tokens are read.
-  Write(t, word);
+  t.out.Write(word);
   for (int i = 0; i < 5; ++i) {
     if (!ReadToken(t)) return false;
-    t.out.Put(' ');
-    t.out.Write(t.token.view());
+    WriteWordData(t.out, t.token.view());
   }
   EndLine(t);
   return true;
@@ -75,32 +60,31 @@ bool WriteItem(Translation& t, bool& terminal) {
   terminal = false;
   switch (t.token.text[0]) {
     case '(':
-      Write(t, "( ");
-      t.out.Write(t.token.view().substr(1));
-      t.out.Put(' ');
+      WriteCondition(t.out, t.token.view().substr(1));
       return true;
     case ':':
-      Write(t, t.token.view());
-      t.out.Put(' ');
+      WriteCopiedItem(t.out, t.token.view());
       return true;
     case '_':
       terminal = true;
       return WriteTerminal(t);
     default:
-      WriteRuleNumberColumns(t, ResolveRuleNumber(t.rules, t.token, t.console));
+      WriteRuleNumber(t.out, ResolveRuleNumber(t.rules, t.token, t.console));
       return true;
   }
 }
 
-// The colon closing: ": 0 0 ", the first data token and a line end, the
-// second data token and a line end. False when the file ends first.
+// The colon closing: the colon with the syllable fields, the first data
+// token and a line end, the second data token and a line end. False when
+// the file ends first.
 bool WriteColonClosing(Translation& t) {
-  Write(t, ": 0 0 ");
+  BeginColonClosing(t.out);
+  t.line_open = true;
   if (!ReadToken(t)) return false;
   t.out.Write(t.token.view());
   EndLine(t);
   if (!ReadToken(t)) return false;
-  Write(t, t.token.view());
+  t.out.Write(t.token.view());
   EndLine(t);
   return true;
 }
@@ -110,12 +94,9 @@ bool WriteColonClosing(Translation& t) {
 // first.
 bool WriteAlternatives(Translation& t) {
   for (bool first = true;; first = false) {
-    // Every alternative's first item stands in the column after the head
-    // "NNNN NAME ".
+    // Every alternative's first item stands in the column after the head.
     if (!first) {
-      char* const start = t.out.Reserve(t.rule_name.length + 6);
-      std::memset(start, ' ', t.rule_name.length + 6);
-      t.out.Commit(t.rule_name.length + 6);
+      WriteAlternativeIndent(t.out, t.rule_name.length);
       t.line_open = true;
     }
     bool terminal;
@@ -128,8 +109,7 @@ bool WriteAlternatives(Translation& t) {
       if (!ReadToken(t)) return false;
     }
     if (t.token.Is('#')) {
-      Write(t, "#");
-      EndLine(t);
+      WriteRuleEnd(t.out);
       return true;
     }
   }
@@ -145,9 +125,8 @@ bool WriteRules(Translation& t) {
   while (!AtEndOfSource(t.source) && NextToken(t.source, &t.rule_name)) {
     ++rule_counter;
     const bool has_item = ReadToken(t);
-    WriteRuleNumberColumns(t, rule_counter);
-    t.out.Write(t.rule_name.view());
-    t.out.Put(' ');
+    WriteRuleHead(t.out, rule_counter, t.rule_name.view());
+    t.line_open = true;
     if (!has_item || !WriteAlternatives(t)) return false;
   }
   return true;
@@ -161,7 +140,7 @@ void ReportDiskError(common::Writer& console) {
 }  // namespace
 
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
-                      const RuleTable& rules, uint64_t& label_counter) {
+                      const RuleTable& rules) {
   if (!files.source) return ReportDiskError(console);
   // A target that is the source itself (a link) would replace the source.
   const common::Result<common::FileInfo> old_target = fs.Inspect(files.target);
@@ -174,13 +153,12 @@ void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer
   common::Writer& out = target->writer();
   WriteStartRule(out);
   TokenReader source = StartTokenReader(std::move(*files.source));
-  Translation t{source, out, console, rules, label_counter, {}, {}};
+  Translation t{source, out, console, rules, 0, {}, {}};
   if (!WriteRules(t)) {
     // The end of the file ends the rule and the source: the rule is closed
     // as it stands, and what was written is kept.
     if (t.line_open) EndLine(t);
-    Write(t, "#");
-    EndLine(t);
+    WriteRuleEnd(out);
     console.Write("Fehler : Dateiende mitten in Regel ");
     console.Write(t.rule_name.view());
     console.EndLine();

@@ -2,7 +2,6 @@
 // The second pass over the grammar source: write the compiled grammar.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,14 +24,13 @@ struct SourceFiles {
 
 /// Reads the source again from its start and writes BASE.GRA: the start rule,
 /// then every source rule under its number with references resolved through
-/// `rules` and the word classes, conditions, words and data tokens copied.
-/// `label_counter` counts the marked words of the run and goes on from its
-/// value. The grammar is written into a new file that replaces BASE.GRA
-/// once it is complete. Messages on the console: "Diskettenfehler" when the
-/// source cannot be read or the grammar cannot be written in place of
-/// BASE.GRA, one line per undefined reference, and one line when the end of
-/// the file cuts off a rule.
+/// `rules` and the word classes, conditions, words and data tokens copied,
+/// and the marked words labelled from "%%0001" on. The grammar is written
+/// into a new file that replaces BASE.GRA once it is complete. Messages on
+/// the console: "Diskettenfehler" when the source cannot be read or the
+/// grammar cannot be written in place of BASE.GRA, one line per undefined
+/// reference, and one line when the end of the file cuts off a rule.
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
-                      const RuleTable& rules, uint64_t& label_counter);
+                      const RuleTable& rules);
 
 }  // namespace translator

@@ -8,7 +8,7 @@
 
 #include "common/testing/memory_filesystem.h"
 #include "translator/first_pass.h"
-#include "translator/test_text.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {
@@ -25,15 +25,14 @@ struct Translated {
 };
 
 // Both passes over `source` as T.BGR.
-Translated Translate(const std::string& source, uint64_t labels_before = 0) {
+Translated Translate(const std::string& source) {
   common::MemoryFileSystem fs;
   fs.Set("T.BGR", source);
   auto rules = std::make_unique<RuleTable>();
   MemoryConsole first, second;
   CollectRules(fs.OpenRead("T.BGR").Take(), first.writer, *rules);
-  uint64_t labels = labels_before;
   SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
-  TranslateGrammar(files, fs, second.writer, *rules, labels);
+  TranslateGrammar(files, fs, second.writer, *rules);
   return {fs.Get("T.GRA").value_or("(keine Datei)"), second.Text()};
 }
 
@@ -137,9 +136,18 @@ TEST(TranslateGrammar, TheEndOfTheFileCutsOffARule) {
 }
 
 TEST(TranslateGrammar, LabelsPastTheSixteenBitCount) {
-  Translated got = Translate("A _%%a 1 1 0 0 0 _%%b 1 1 0 0 0 #", 32767);
-  EXPECT_EQ(got.grammar,
-            kStartRule + Lines({"  10 A %%2768A 1 1 0 0 0", Blanks(7) + "%%2769B 1 1 0 0 0", "#"}));
+  // Marked words W1, W2, ... of one rule, and one of a second rule.
+  std::string source = "A";
+  for (int k = 1; k <= 32768; ++k) source += " _%%w" + std::to_string(k) + " 1 1 0 0 0";
+  source += " # B _%%x 1 1 0 0 0 #";
+  Translated got = Translate(source);
+  for (const std::string& lines :
+       {Lines({"  10 A %%0001W1 1 1 0 0 0", Blanks(7) + "%%0002W2 1 1 0 0 0"}),
+        Lines({Blanks(7) + "%%9999W9999 1 1 0 0 0", Blanks(7) + "%%0000W10000 1 1 0 0 0",
+               Blanks(7) + "%%0001W10001 1 1 0 0 0"}),
+        Lines({Blanks(7) + "%%2767W32767 1 1 0 0 0", Blanks(7) + "%%2768W32768 1 1 0 0 0", "#",
+               "  11 B %%2769X 1 1 0 0 0", "#"})})
+    EXPECT_NE(got.grammar.find(lines), std::string::npos) << lines;
 }
 
 TEST(TranslateGrammar, RulesPastTheTableAreNumberedOnButNotFound) {
@@ -159,10 +167,9 @@ TEST(TranslateGrammar, FilesThatCannotBeOpenedOrCreated) {
   {
     common::MemoryFileSystem fs;
     RuleTable rules;
-    uint64_t labels = 0;
     MemoryConsole console;
     SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
-    TranslateGrammar(files, fs, console.writer, rules, labels);
+    TranslateGrammar(files, fs, console.writer, rules);
     EXPECT_EQ(console.Text(), Lines({"Diskettenfehler"}));
     EXPECT_FALSE(fs.Get("T.GRA"));
   }
@@ -172,10 +179,9 @@ TEST(TranslateGrammar, FilesThatCannotBeOpenedOrCreated) {
     fs.Set("T.GRA", "alt");
     fs.Block("T.GRA");
     RuleTable rules;
-    uint64_t labels = 0;
     MemoryConsole console;
     SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
-    TranslateGrammar(files, fs, console.writer, rules, labels);
+    TranslateGrammar(files, fs, console.writer, rules);
     EXPECT_EQ(console.Text(), Lines({"Diskettenfehler"}));
     EXPECT_EQ(fs.Get("T.GRA"), "alt");
   }

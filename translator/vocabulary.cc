@@ -5,18 +5,6 @@ namespace translator {
 
 // Ä is byte 142 in code page 437; the literals are split after each "\x8E" so
 // that no following letter is read as part of the escape.
-const std::array<std::string_view, kWordClassSlots> kWordClassTable = {
-    "SUBSTANTIV_SACHE",
-    "SUBSTANTIV_PERSON",
-    "SUBSTANTIV_T\x8E" "TIGKEIT",
-    "SUBSTANTIV_ORT",
-    "SUBSTANTIV_EIGENNAME",
-    "VERB",
-    "ADJEKTIV",
-    "ADVERB",
-    "",
-};
-
 namespace {
 
 // The adverbial kinds of BESTART and AKTBEST. "ART" stands twice; a lookup

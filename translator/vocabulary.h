@@ -10,11 +10,22 @@
 
 namespace translator {
 
-/// Slots of the word class table: eight classes and one empty slot.
-inline constexpr size_t kWordClassSlots = 9;
-/// The word classes in their fixed order; class c (1..8) is slot c - 1.
-/// The ninth slot is empty and matches no token.
-extern const std::array<std::string_view, kWordClassSlots> kWordClassTable;
+/// The word classes in their fixed order; class c (1..8) is entry c - 1.
+/// The rule numbers of the compiled grammar follow from this table: the
+/// classes take the numbers after the start rule's, and the source rules
+/// those after the classes' (compiled_grammar.h). Ä is byte 142 in code
+/// page 437, split from the next letter so that it is not read as part of
+/// the escape.
+inline constexpr auto kWordClasses = std::to_array<std::string_view>({
+    "SUBSTANTIV_SACHE",
+    "SUBSTANTIV_PERSON",
+    "SUBSTANTIV_T\x8E" "TIGKEIT",
+    "SUBSTANTIV_ORT",
+    "SUBSTANTIV_EIGENNAME",
+    "VERB",
+    "ADJEKTIV",
+    "ADVERB",
+});
 
 /// The number of attribute variables.
 inline constexpr size_t kAttributeVariableCount = 39;

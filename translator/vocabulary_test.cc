@@ -9,8 +9,7 @@ namespace translator {
 namespace {
 
 TEST(Vocabulary, TablesHoldTheSpellingsInUse) {
-  EXPECT_EQ(kWordClassTable[2], "SUBSTANTIV_T\x8E" "TIGKEIT");
-  EXPECT_EQ(kWordClassTable[8], "");
+  EXPECT_EQ(kWordClasses[2], "SUBSTANTIV_T\x8E" "TIGKEIT");
   int longest = 0;
   for (const AttributeVariable& v : kAttributeTable) {
     // The condition check compares first characters: no name is empty.

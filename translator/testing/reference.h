@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Plain readings of the translator's rules, for tests and fuzzers to hold
 // the product's code against: the token reader a byte at a time over the
-// whole text, and the resolution of a reference by searching the tables in
+// whole text, the rule names that the first pass collects, and the
+// resolution of a reference by searching the names and the word classes in
 // order.
 #pragma once
 
@@ -9,12 +10,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/charset.h"
-#include "translator/compiled_grammar.h"
-#include "translator/rule_table.h"
 #include "translator/token_reader.h"
-#include "translator/vocabulary.h"
 
 namespace translator::testing {
 
@@ -67,27 +66,21 @@ struct ReferenceReader {
   int calls = 0;
 };
 
-/// The number k of the first of the table's entries 1..count equal to
-/// `name`, 0 for none.
-inline int ReferenceFindRule(const RuleTable& rules, std::string_view name) {
-  for (int k = 1; k <= rules.count; ++k)
-    if (rules.names[static_cast<size_t>(k - 1)].view() == name) return k;
-  return 0;
-}
+/// Stores `name` after `rule_names` as the rule table keeps a rule: its
+/// first 20 characters, and nothing once 2000 names are stored. False when
+/// nothing was stored.
+bool ReferenceAddRule(std::vector<std::string>& rule_names, std::string_view name);
 
-/// The class number c (1..8) of a word class name, 0 for any other name.
-inline int ReferenceFindWordClass(std::string_view name) {
-  for (size_t c = 1; c < kWordClassSlots; ++c)
-    if (kWordClassTable[c - 1] == name) return static_cast<int>(c);
-  return 0;
-}
+/// The rule names of `source` as the first pass collects them, read with
+/// ReferenceReader: each rule is its name and every token up to and
+/// including the first "#", and the source ends where AtEnd says so before
+/// a name, or where no token is left.
+std::vector<std::string> ReferenceRuleNames(const std::string& source);
 
-/// The number that a reference to `name` resolves to: the first source rule
-/// of that name, else its word class; 0 when it names neither.
-inline int ReferenceRuleNumber(const RuleTable& rules, std::string_view name) {
-  if (int k = ReferenceFindRule(rules, name); k != 0) return SourceRuleNumber(k);
-  if (int c = ReferenceFindWordClass(name); c != 0) return WordClassRuleNumber(c);
-  return 0;
-}
+/// The number that a reference to `name` resolves to when `rule_names` are
+/// the names stored for the source's rules in order: the first of them
+/// equal to `name` gives its rule's number, else the word class of that
+/// name gives the class's; a name found in neither gives the start rule's.
+int ReferenceRuleNumber(const std::vector<std::string>& rule_names, std::string_view name);
 
 }  // namespace translator::testing

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Helpers of the translator's unit tests: console and file texts with CR LF
-// line ends, and a console in memory.
+// Helpers of the translator's tests: console and file texts with CR LF line
+// ends, tokens made from text, and a console in memory.
 #pragma once
 
-#include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,33 +14,20 @@
 namespace translator::testing {
 
 /// The lines joined, each followed by CR LF.
-inline std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (std::string_view line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
+std::string Lines(std::initializer_list<std::string_view> lines);
 
 /// `text` as the token reader delivers it: its first 130 characters.
-inline Token TokenOf(std::string_view text) {
-  Token token;
-  token.length = std::min(text.size(), kMaxTokenLength);
-  std::memcpy(token.text, text.data(), token.length);
-  return token;
-}
+Token TokenOf(std::string_view text);
 
 /// A console that collects what is written to it.
 struct MemoryConsole {
+  /// Where the writer's bytes go.
   std::shared_ptr<std::string> text = std::make_shared<std::string>();
+  /// The console to write to.
   common::Writer writer = common::Writer::ToMemory(text, "console");
 
   /// Everything written so far.
-  const std::string& Text() {
-    writer.Flush();
-    return *text;
-  }
+  const std::string& Text();
 };
 
 }  // namespace translator::testing
