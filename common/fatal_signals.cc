@@ -9,8 +9,12 @@
 namespace common {
 namespace {
 
-constexpr int kCaught[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-                           SIGVTALRM, SIGPROF, SIGPOLL, SIGXCPU, SIGPIPE};
+// The signals that end the program, asynchronous ones and those of a fault
+// in the program itself, which dump core (SIGABRT also ends a call of
+// std::terminate).
+constexpr int kCaught[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                           SIGPROF, SIGPOLL, SIGXCPU, SIGPIPE, SIGSEGV, SIGBUS,  SIGABRT, SIGFPE,
+                           SIGILL,  SIGTRAP, SIGSYS};
 
 // The registered actions; a slot is empty when null. Written with the
 // caught signals blocked, read by the handler.

@@ -15,8 +15,10 @@ inline constexpr int kMaxSignalCleanups = 4;
 
 /// Registers `cleanup` and, with the first registration, installs the
 /// handler for every signal whose default action ends the program and that
-/// the program can catch asynchronously (HUP, INT, QUIT, TERM, USR1, USR2,
-/// ALRM, VTALRM, PROF, POLL, XCPU, and PIPE when it is not ignored). A
+/// the program can catch (HUP, INT, QUIT, TERM, USR1, USR2, ALRM, VTALRM,
+/// PROF, POLL, XCPU, PIPE when it is not ignored, and the faults that dump
+/// core: SEGV, BUS, ABRT, which std::terminate raises, FPE, ILL, TRAP, SYS;
+/// the core dump and the exit status stay what they would be). A
 /// signal that was ignored when the program started stays ignored. The
 /// handler runs every registered action, newest first, then raises the
 /// signal again with its default action. Returns false when the table is

@@ -2,6 +2,7 @@
 #include "common/filesystem.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -246,17 +248,22 @@ TEST_F(DosPathTest, TheLockHolderRemovesLeftoversOfKilledRuns) {
   EXPECT_FALSE(fs.LockTarget(dir_ + "/Sub").held());
 }
 
+// Also a fault that dumps core, and std::terminate (0 here), which aborts.
 TEST_F(DosPathTest, AnEndingSignalRemovesTheNewFile) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, 0}) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const struct rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       PosixFileSystem fs("test");
       Result<Replacement> file = fs.BeginReplace(dir_ + "/Sub/x");
       if (!file) _exit(3);
+      if (signal_number == 0) std::terminate();
       raise(signal_number);
       _exit(4);
     }
+    if (signal_number == 0) signal_number = SIGABRT;
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
