@@ -95,9 +95,25 @@ char ChooseGender(const CommandLine& command_line, Keyboard& keyboard, common::W
   }
 }
 
-// The run from the banner on, with the printer opened at the start.
-int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
-                   common::FileSystem& fs, common::Writer& screen, Printer& printer) {
+// What the questions at the start of a run settled.
+struct RunAnswers {
+  /// The text file's name, as the program formed it.
+  std::string text_name;
+  /// The name file's name, formed from the text file's.
+  std::string name_file_name;
+  /// The gender letter, M or W.
+  char gender = 'M';
+  /// True when every record is listed on the screen (/T).
+  bool list_on_screen = false;
+  /// True when every record is listed on the printer (/D).
+  bool list_on_printer = false;
+};
+
+// The dialogue of a run: the banner, the check of the command line, the
+// gender, the file name and the lines that announce the conversion.
+// Nullopt when the command line is rejected, which ends the run.
+std::optional<RunAnswers> AskForTheRun(const std::vector<std::string>& words, Keyboard& keyboard,
+                                       common::Writer& screen) {
   CommandLine command_line = ScanOptions(words);
 
   keyboard.ClearScreen(screen);
@@ -113,14 +129,15 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
     screen.EndLine();
     Beep(screen);
     screen.Flush();
-    return 0;
+    return std::nullopt;
   }
-  bool list_on_printer = HasOption(command_line.options, 'D');
-  bool list_on_screen = HasOption(command_line.options, 'T');
+  RunAnswers answers;
+  answers.list_on_printer = HasOption(command_line.options, 'D');
+  answers.list_on_screen = HasOption(command_line.options, 'T');
 
   screen.Write("(M) M\x84nnliche  (W) Weibliche  : ");
-  char gender = ChooseGender(command_line, keyboard, screen);
-  screen.Put(gender);
+  answers.gender = ChooseGender(command_line, keyboard, screen);
+  screen.Put(answers.gender);
   screen.EndLine();
   screen.EndLine();
 
@@ -134,8 +151,8 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   }
   screen.EndLine();
 
-  std::string text_name = TextFileName(typed);
-  std::string name_file_name = NameFileName(text_name);
+  answers.text_name = TextFileName(typed);
+  answers.name_file_name = NameFileName(answers.text_name);
 
   screen.Write("Die Datei darf nur einen Namen pro Zeile enthalten!");
   screen.EndLine();
@@ -143,11 +160,50 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   screen.EndLine();
   screen.EndLine();
   // The name came in the terminal's own encoding and is shown as it came.
-  screen.WriteVerbatim(text_name);
+  screen.WriteVerbatim(answers.text_name);
   screen.Write(" -> ");
-  screen.WriteVerbatim(name_file_name);
+  screen.WriteVerbatim(answers.name_file_name);
   screen.EndLine();
   screen.Flush();
+  return answers;
+}
+
+// The conversion of the opened `text` into the created `name_file`, whose
+// clean-up on a signal `cut_on_signal` keeps, with records of gender
+// `genus` listed on `listing`, up to the end of the run: both files closed,
+// or "Dateifehler!" on `screen` when a line cannot be read. Returns the
+// exit status; a failure that ends the run at once throws common::RunError
+// with the records converted so far whole in the name file.
+int ConvertList(common::Reader& text, common::Writer& name_file, NameFileOnSignal& cut_on_signal,
+                uint8_t genus, const ListingTargets& listing, common::Writer& screen) {
+  try {
+    if (ConvertNames(text, name_file, genus, listing) == ConversionEnd::kReadFailed) {
+      CloseNameFile(name_file, cut_on_signal);
+      return FileError(screen);
+    }
+    text.Close();
+    CloseNameFile(name_file, cut_on_signal);
+  } catch (const common::RunError&) {
+    // The records converted so far stay, whole, in the name file.
+    try {
+      name_file.Flush();
+    } catch (const common::RunError&) {
+      // The name file itself failed; what reached it is cut back below.
+    }
+    name_file.CutBackToWholeUnits(kRecordSize);
+    throw;
+  }
+  screen.Flush();
+  return 0;
+}
+
+// The run from the banner on, with the printer opened at the start.
+int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
+                   common::FileSystem& fs, common::Writer& screen, Printer& printer) {
+  std::optional<RunAnswers> answers = AskForTheRun(words, keyboard, screen);
+  if (!answers) return 0;
+  const std::string& text_name = answers->text_name;
+  const std::string& name_file_name = answers->name_file_name;
 
   std::optional<common::Reader> text = fs.OpenRead(text_name);
   if (!text) return FileError(screen);
@@ -164,28 +220,10 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   NameFileOnSignal cut_on_signal(*name_file);
 
   ListingTargets listing;
-  if (list_on_screen) listing.screen = &screen;
-  if (list_on_printer) listing.printer = &printer;
-  uint8_t genus = gender == 'M' ? kGenusMasculine : kGenusFeminine;
-  try {
-    if (ConvertNames(*text, *name_file, genus, listing) == ConversionEnd::kReadFailed) {
-      CloseNameFile(*name_file, cut_on_signal);
-      return FileError(screen);
-    }
-    text->Close();
-    CloseNameFile(*name_file, cut_on_signal);
-  } catch (const common::RunError&) {
-    // The records converted so far stay, whole, in the name file.
-    try {
-      name_file->Flush();
-    } catch (const common::RunError&) {
-      // The name file itself failed; what reached it is cut back below.
-    }
-    name_file->CutBackToWholeUnits(kRecordSize);
-    throw;
-  }
-  screen.Flush();
-  return 0;
+  if (answers->list_on_screen) listing.screen = &screen;
+  if (answers->list_on_printer) listing.printer = &printer;
+  uint8_t genus = answers->gender == 'M' ? kGenusMasculine : kGenusFeminine;
+  return ConvertList(*text, *name_file, cut_on_signal, genus, listing, screen);
 }
 
 }  // namespace
