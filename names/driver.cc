@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string_view>
 
 #include "common/charset.h"
 #include "common/fatal_signals.h"
@@ -168,16 +169,30 @@ std::optional<RunAnswers> AskForTheRun(const std::vector<std::string>& words, Ke
   return answers;
 }
 
+// The first span of `text`, which the conversion then reads: the bytes that
+// its first read gives, looked at before and not consumed. Nullopt when
+// that read fails, as it would have failed in the conversion.
+std::optional<std::string_view> FirstSpan(common::Reader& text) {
+  try {
+    return text.Available();
+  } catch (const common::RunError&) {
+    return std::nullopt;
+  }
+}
+
 // The conversion of the opened `text` into the created `name_file`, whose
 // clean-up on a signal `cut_on_signal` keeps, with records of gender
 // `genus` listed on `listing`, up to the end of the run: both files closed,
-// or "Dateifehler!" on `screen` when a line cannot be read. Returns the
-// exit status; a failure that ends the run at once throws common::RunError
-// with the records converted so far whole in the name file.
+// or "Dateifehler!" on `screen` when a line cannot be read. The start of
+// the text as read goes to `seen` when it is not null. Returns the exit
+// status; a failure that ends the run at once throws common::RunError with
+// the records converted so far whole in the name file.
 int ConvertList(common::Reader& text, common::Writer& name_file, NameFileOnSignal& cut_on_signal,
-                uint8_t genus, const ListingTargets& listing, common::Writer& screen) {
+                uint8_t genus, const ListingTargets& listing, common::Writer& screen, ListStart* seen) {
   try {
-    if (ConvertNames(text, name_file, genus, listing) == ConversionEnd::kReadFailed) {
+    std::optional<std::string_view> first = FirstSpan(text);
+    if (first && seen != nullptr) *seen = ListStartOf(text.name(), *first, text.Size());
+    if (!first || ConvertNames(text, name_file, genus, listing) == ConversionEnd::kReadFailed) {
       CloseNameFile(name_file, cut_on_signal);
       return FileError(screen);
     }
@@ -199,7 +214,7 @@ int ConvertList(common::Reader& text, common::Writer& name_file, NameFileOnSigna
 
 // The run from the banner on, with the printer opened at the start.
 int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
-                   common::FileSystem& fs, common::Writer& screen, Printer& printer) {
+                   common::FileSystem& fs, common::Writer& screen, Printer& printer, ListStart* seen) {
   std::optional<RunAnswers> answers = AskForTheRun(words, keyboard, screen);
   if (!answers) return 0;
   const std::string& text_name = answers->text_name;
@@ -223,15 +238,15 @@ int RunWithPrinter(const std::vector<std::string>& words, Keyboard& keyboard,
   if (answers->list_on_screen) listing.screen = &screen;
   if (answers->list_on_printer) listing.printer = &printer;
   uint8_t genus = answers->gender == 'M' ? kGenusMasculine : kGenusFeminine;
-  return ConvertList(*text, *name_file, cut_on_signal, genus, listing, screen);
+  return ConvertList(*text, *name_file, cut_on_signal, genus, listing, screen, seen);
 }
 
 }  // namespace
 
 int RunRuflist(const std::vector<std::string>& words, Keyboard& keyboard, common::FileSystem& fs,
-               common::Writer& screen, const std::string& printer_path) {
+               common::Writer& screen, const std::string& printer_path, ListStart* seen) {
   Printer printer = OpenPrinter(fs, printer_path);
-  int status = RunWithPrinter(words, keyboard, fs, screen, printer);
+  int status = RunWithPrinter(words, keyboard, fs, screen, printer, seen);
   // Every end the program describes closes the printer and the keyboard,
   // so that a failing close is not passed over.
   ClosePrinter(printer);

@@ -12,11 +12,11 @@
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
-#include "common/hints.h"
 #include "common/program.h"
 #include "common/standard_descriptors.h"
 #include "common/reader.h"
 #include "names/driver.h"
+#include "names/hints.h"
 #include "names/keyboard.h"
 #include "names/terminal.h"
 
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
   std::string printer_path =
       printer_env != nullptr && *printer_env != '\0' ? printer_env : names::kDefaultPrinterPath;
   common::Writer screen = common::OpenStdoutConsole();
-  common::PosixFileSystem files;
-  common::FirstInputKept fs(files);  // the name list, kept for the hints
+  common::PosixFileSystem fs;
   bool screen_is_terminal = ::isatty(STDOUT_FILENO) == 1;
   // Outlives the run, so that its destructor puts the terminal back last.
   std::unique_ptr<names::Keyboard> keyboard;
@@ -41,8 +40,9 @@ int main(int argc, char** argv) {
       keyboard = std::make_unique<names::StreamKeyboard>(
           common::Reader::FromFd(::dup(STDIN_FILENO), "Standardeingabe"), screen_is_terminal);
     }
-    int status = names::RunRuflist(words, *keyboard, fs, screen, printer_path);
-    common::ShowHints(common::NameListHints(fs.Name(), fs.Start()));
+    names::ListStart seen;  // the start of the name list, for the hints
+    int status = names::RunRuflist(words, *keyboard, fs, screen, printer_path, &seen);
+    common::ShowHints(names::NameListHints(seen));
     return status;
   });
 }

@@ -22,6 +22,7 @@
 #include "common/testing/memory_filesystem.h"
 #include "common/writer.h"
 #include "names/driver.h"
+#include "names/hints.h"
 #include "names/keyboard.h"
 #include "tests/support/e2e.h"
 
@@ -253,7 +254,8 @@ struct Outcome {
 };
 
 // The run in this process: the files in memory, the answers from memory,
-// and the run-time error stop reported as main reports it.
+// and standard error as main writes it: the hints after a run, or the
+// report of the run-time error stop.
 Outcome InProcess(const RunCase& c) {
   common::MemoryFileSystem fs;
   for (const auto& [name, content] : c.before) fs.Set(name, content);
@@ -267,8 +269,10 @@ Outcome InProcess(const RunCase& c) {
   names::StreamKeyboard keyboard(common::Reader::FromMemory(*answers, answers, "Standardeingabe"));
   Outcome outcome;
   try {
+    names::ListStart seen;
     outcome.status = names::RunRuflist(common::SplitWords(static_cast<int>(argv.size()), argv.data()),
-                                       keyboard, fs, screen, kPrinter);
+                                       keyboard, fs, screen, kPrinter, &seen);
+    for (const std::string& line : names::NameListHints(seen)) outcome.err += line + "\n";
   } catch (const common::RunError& e) {
     outcome.status = common::kRunErrorExitStatus;
     outcome.err = common::FormatRunError("ruflist", e) + "\n";
