@@ -33,13 +33,7 @@ void RunCleanupsAndReraise(int signal_number) {
     SignalCleanup cleanup = g_cleanups[i].load(std::memory_order_relaxed);
     if (cleanup != nullptr) cleanup();
   }
-  // SA_RESETHAND put the default action back; the signal is blocked while
-  // its handler runs, so it is delivered once the handler unblocks it.
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  ::raise(signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  RaiseWithDefaultAction(signal_number);
 }
 
 void InstallHandlers() {
@@ -60,6 +54,21 @@ void InstallHandlers() {
 }
 
 }  // namespace
+
+void RaiseWithDefaultAction(int signal_number) {
+  struct sigaction default_action;
+  std::memset(&default_action, 0, sizeof default_action);
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  // The signal is blocked while its handler runs, so it is delivered once
+  // it is unblocked.
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  ::raise(signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
 
 bool AddSignalCleanup(SignalCleanup cleanup) {
   SignalBlock block;

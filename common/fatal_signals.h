@@ -29,6 +29,13 @@ bool AddSignalCleanup(SignalCleanup cleanup);
 /// than re-raise when no action is left).
 void RemoveSignalCleanup(SignalCleanup cleanup);
 
+/// From the handler of `signal_number`: puts the signal's default action in
+/// force and raises the signal again, so that it does to the program what
+/// it would have done without the handler (ends it, or stops it until it is
+/// continued, after which this returns). The signal, blocked while its
+/// handler runs, is unblocked for that. Async-signal-safe.
+void RaiseWithDefaultAction(int signal_number);
+
 /// Blocks the signals the handler catches, so that a clean-up action's data
 /// can be changed without the handler seeing it half done; the returned
 /// object unblocks them when it goes out of scope.

@@ -85,5 +85,50 @@ TEST(FatalSignals, RemovedCleanupsAndIgnoredSignalsStayQuiet) {
   EXPECT_TRUE(WIFSIGNALED(blocked.status) && WTERMSIG(blocked.status) == SIGINT);
 }
 
+// A handler of its own that passes the signal on: a stop signal stops the
+// program and the handler goes on once the program is continued; an ending
+// signal ends it.
+void PassOn(int signal_number) {
+  RaiseWithDefaultAction(signal_number);
+  SayA();
+}
+
+TEST(FatalSignals, RaisingWithTheDefaultActionFromAHandler) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    g_pipe = fds[1];
+    // A process group of its own, whose parent is in the same session, is
+    // not orphaned: the stop signal stops it.
+    ::setpgid(0, 0);
+    for (int s : {SIGTSTP, SIGTERM}) {
+      struct sigaction action {};
+      action.sa_handler = PassOn;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(s, &action, nullptr);
+    }
+    ::raise(SIGTSTP);
+    SayB();
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP);
+  ::kill(pid, SIGCONT);
+  std::string said;
+  char buf[16];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  // The stop handler went on after SIGCONT; the ending one never did.
+  EXPECT_EQ(said, "ab");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
 }  // namespace
 }  // namespace common

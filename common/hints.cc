@@ -53,13 +53,6 @@ bool ReadsAs(std::string_view token, int value) {
 
 bool LooksLikeUtf8(std::string_view text) { return FirstUtf8Sequence(text).has_value(); }
 
-bool HasLfOnlyLineEnd(std::string_view text) {
-  for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-    if (i == 0 || text[i - 1] != '\r') return true;
-  }
-  return false;
-}
-
 std::optional<MisnumberedRule> FirstMisnumberedRule(std::string_view text) {
   // The reading rules of silben: a rule is its number, its name and its
   // alternatives up to "#"; an alternative that begins with a digit is a
@@ -92,16 +85,6 @@ std::vector<std::string> SourceHints(const std::string& name, std::string_view t
   std::vector<std::string> lines;
   if (LooksLikeUtf8(text)) {
     lines.push_back("Hinweis: " + name + " scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437");
-  }
-  return lines;
-}
-
-std::vector<std::string> NameListHints(const std::string& name, std::string_view text) {
-  std::vector<std::string> lines = SourceHints(name, text);
-  if (HasLfOnlyLineEnd(text)) {
-    lines.push_back("Hinweis: die Zeilen von " + name +
-                    " enden nur mit LF, so laufen die Namen in einen Datensatz; "
-                    "umwandeln mit sed -i 's/$/\\r/'");
   }
   return lines;
 }

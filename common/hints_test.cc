@@ -27,23 +27,6 @@ std::string WordClassesFrom3() {
   return all.substr(all.find("   3 "));
 }
 
-TEST(Hints, LfOnlyLineEnds) {
-  struct Case {
-    const char* name;
-    std::string text;
-    bool lf_only;
-  } cases[] = {
-      {"empty", "", false},
-      {"one line without an end", "anna", false},
-      {"CR LF", "anna\r\nma2rie\r\n", false},
-      {"CR only", "anna\rma2rie\r", false},
-      {"LF only", "anna\nma2rie\n", true},
-      {"an LF first", "\nanna\r\n", true},
-      {"CR LF, then one line with LF", "anna\r\nma2rie\nolga\r\n", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(HasLfOnlyLineEnd(c.text), c.lf_only) << c.name;
-}
-
 TEST(Hints, RuleNumbersAgainstPositions) {
   struct Case {
     const char* name;
@@ -83,14 +66,6 @@ TEST(Hints, LinesOfEachProgram) {
   const std::string utf8_hint = "Hinweis: X.BGR scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437";
   EXPECT_EQ(SourceHints("X.BGR", "_gr\xC3\xBC\xC3\x9F" "e 2 2\r\n"), Lines{utf8_hint});
   EXPECT_EQ(SourceHints("X.BGR", "_gr\x81\xE1" "e 2 2\r\n"), Lines{});
-
-  EXPECT_EQ(NameListHints("N.TXT", "anna\r\nma2rie\r\n"), Lines{});
-  const std::string lf_hint =
-      "Hinweis: die Zeilen von N.TXT enden nur mit LF, so laufen die Namen in einen Datensatz; "
-      "umwandeln mit sed -i 's/$/\\r/'";
-  EXPECT_EQ(NameListHints("N.TXT", "anna\nma2rie\n"), Lines{lf_hint});
-  EXPECT_EQ(NameListHints("N.TXT", "j\xC3\xBCrgen\n"),
-            (Lines{"Hinweis: N.TXT scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437", lf_hint}));
 
   EXPECT_EQ(GrammarHints("G.GRA", kStart + WordClasses() + kSourceRule), Lines{});
   EXPECT_EQ(GrammarHints("G.GRA", kStart + kSourceRule),

@@ -3,7 +3,8 @@
 // and text file, given as three parts separated by NUL bytes. Every name
 // file must hold whole 18-byte records with sound fields, and the text file
 // must stay as it was. The conversion, with and without a listing, must
-// give the records of the plain reference kept for the tests.
+// give the records of the plain reference kept for the tests. The hints
+// look at a start of the text, without a byte 26.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "common/writer.h"
 #include "names/conversion.h"
 #include "names/driver.h"
+#include "names/hints.h"
 #include "names/keyboard.h"
 #include "names/testing/reference_conversion.h"
 
@@ -87,15 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto screen_text = std::make_shared<std::string>();
   common::Writer screen = common::Writer::ToMemory(screen_text, "screen");
   names::StreamKeyboard keyboard = names::StreamKeyboard::FromString(answers);
+  names::ListStart seen;
   try {
-    int status = names::RunRuflist(common::SplitWords(command_line), keyboard, fs, screen, printer);
+    int status = names::RunRuflist(common::SplitWords(command_line), keyboard, fs, screen, printer, &seen);
     Check(status == 0);
     screen.Close();
+    names::NameListHints(seen);
   } catch (const common::RunError&) {
     // The answers ran out while a key or a line was awaited.
   }
 
   for (const std::string& name : fs.read()) Check(fs.Get(name) == text);
+  Check(text.compare(0, seen.bytes.size(), seen.bytes) == 0);
+  Check(seen.bytes.find('\x1A') == std::string::npos);
+  Check(!seen.whole || seen.bytes == text.substr(0, text.find('\x1A')));
   for (const auto& [name, content] : fs.Files()) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".NAM") != 0) continue;
     if (fs.read().count(name)) continue;

@@ -9,6 +9,7 @@
 
 #include "common/filesystem.h"
 #include "common/writer.h"
+#include "names/hints.h"
 #include "names/keyboard.h"
 
 namespace names {
@@ -20,8 +21,10 @@ inline constexpr const char* kDefaultPrinterPath = "/dev/lp0";
 /// reading answers from `keyboard`, files from `fs` and listing on `screen`
 /// and on the printer at `printer_path`. Returns the exit status (0 at every
 /// end the program describes); a failure that ends the run at once throws
-/// common::RunError.
+/// common::RunError. When `seen` is not null it receives the start of the
+/// list as the conversion read it, for the hints; it stays as it was when
+/// the conversion read nothing.
 int RunRuflist(const std::vector<std::string>& words, Keyboard& keyboard, common::FileSystem& fs,
-               common::Writer& screen, const std::string& printer_path);
+               common::Writer& screen, const std::string& printer_path, ListStart* seen = nullptr);
 
 }  // namespace names

@@ -16,6 +16,7 @@
 #include "common/standard_descriptors.h"
 #include "common/reader.h"
 #include "names/driver.h"
+#include "names/hints.h"
 #include "names/keyboard.h"
 #include "names/terminal.h"
 
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
       keyboard = std::make_unique<names::StreamKeyboard>(
           common::Reader::FromFd(::dup(STDIN_FILENO), "Standardeingabe"), screen_is_terminal);
     }
-    int status = names::RunRuflist(words, *keyboard, fs, screen, printer_path);
+    names::ListStart seen;  // the start of the name list, for the hints
+    int status = names::RunRuflist(words, *keyboard, fs, screen, printer_path, &seen);
+    common::ShowHints(names::NameListHints(seen));
     return status;
   });
 }

@@ -45,18 +45,8 @@ void InstallJobHandler(int signal_number, void (*handler)(int));
 void StopWithSettingsBack(int signal_number) {
   int saved_errno = errno;
   if (g_mode_active) RestoreSettings();
-  struct sigaction stop;
-  std::memset(&stop, 0, sizeof stop);
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  ::sigaction(signal_number, &stop, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  ::raise(signal_number);
-  // The signal is blocked while its handler runs; unblocking it stops the
-  // program here until SIGCONT.
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // The program stops in here until SIGCONT.
+  common::RaiseWithDefaultAction(signal_number);
   InstallJobHandler(signal_number, StopWithSettingsBack);
   ResumeMode();
   errno = saved_errno;

@@ -124,6 +124,22 @@ const RuflistCase kCases[] = {
     {"long", {"close", "fail", "EIO", "files"}},
 };
 
+// A list ended by a 26 is read in one call, and nothing reads it again
+// after the run: the one read that can fail is the conversion's, which
+// ends in "Dateifehler!" and status 0, never in the run-time error stop.
+TEST(RuflistFaultsOnce, AListEndedBy26IsReadInOneCall) {
+  const Scenario scenario{RUFLIST, {"/M", "namen"}, {{"NAMEN.TXT", "Anna\r\nBert\r\n\x1A" "Carl\r\n"}, {"LPT", ""}},
+                          "", {{"RUFLIST_PRINTER", "{dir}/LPT"}}, 30};
+  long calls = Sweep(scenario, Fault{"read", "fail", "EIO", "files"}, [&](const Fault& fault, const Outcome& outcome) {
+    SCOPED_TRACE(Describe(fault, outcome));
+    EXPECT_EQ(outcome.result.status, 0) << outcome.result.err;
+    if (outcome.fired) {
+      EXPECT_TRUE(outcome.result.out.ends_with(kFileError));
+    }
+  });
+  EXPECT_EQ(calls, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Calls, RuflistFaults, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<RuflistCase>& info) {
                            return std::string(info.param.scenario) + "_" + info.param.fault.Name();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ruflist as a script drives it: answers through a pipe, the screen on a
-// pipe, files in a fresh folder.
+// pipe, files in a fresh folder; here the runs that need the real file
+// system (DOS names, links, devices, a full disk), beside the table of runs
+// made both ways in ruflist_runs_test.cc.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +25,6 @@ std::string Hints(const std::string& text, const std::string& name_file) {
          text + " -> " + name_file + "\r\n";
 }
 
-std::string Listed(const std::string& name, int genus, int betonung) {
-  return "\"" + name + "\"" + std::string(20 - name.size(), ' ') + "- genus " +
-         std::to_string(genus) + " - betonung " + std::to_string(betonung) + "\r\n";
-}
-
 class RuflistE2e : public ::testing::Test {
  protected:
   e2e::RunOptions Options(const std::string& answers = "") const {
@@ -35,7 +32,7 @@ class RuflistE2e : public ::testing::Test {
     options.cwd = dir_.path();
     options.input = answers;
     options.env["RUFLIST_PRINTER"] = printer_;
-    options.timeout_seconds = 20;
+    options.timeout_seconds = 10;
     return options;
   }
   e2e::RunResult Run(const std::vector<std::string>& args, const std::string& answers = "") {
@@ -47,98 +44,14 @@ class RuflistE2e : public ::testing::Test {
   std::string printer_ = dir_ / "drucker";
 };
 
-TEST_F(RuflistE2e, ScreenAndNameFileOfAnAskedRun) {
-  e2e::WriteFile(dir_ / "NAMEN.TXT", "Marlene\r\n# Kommentar\r\n\r\n  J\x81rgen\r\nAn2na\r\n");
-  e2e::WriteFile(printer_, "");
-  // Junk before the m, then the file name in small letters.
-  e2e::RunResult r = Run({"/T"}, "x\r\n7m" "namen\r\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\nDateiname : namen\r\n\r\n" +
-                       Hints("NAMEN.TXT", "NAMEN.NAM") + Listed("MARLENE", 1, 1) +
-                       Listed("J\x9ARGEN", 1, 1) + Listed("ANNA", 1, 2));
-  EXPECT_EQ(r.err, "");
-  // 18 bytes a record; the shorter names keep what MARLENE left behind them.
-  EXPECT_EQ(File("NAMEN.NAM"), std::string("\x07MARLENE\0\0\0\0\0\0\0\0\x01\x01"
-                                           "\x06J\x9ARGENE\0\0\0\0\0\0\0\0\x01\x01"
-                                           "\x04" "ANNAENE\0\0\0\0\0\0\0\0\x01\x02", 54));
-  EXPECT_EQ(File("drucker"), "");
-}
-
-TEST_F(RuflistE2e, GenderFromTheCommandLineAndListingOnThePrinter) {
-  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\nBert2\r\n");
-  e2e::WriteFile(printer_, "schon da\r\n");
-  e2e::RunResult w = Run({"namen", "/D", "/w"});
-  ASSERT_EQ(w.status, 0) << w.err;
-  EXPECT_EQ(w.out, kBanner + kPrompt + "W\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM"));
-  // The printer gets the listing appended; the screen shows none without /T.
-  EXPECT_EQ(File("drucker"), "schon da\r\n" + Listed("ANNA", 2, 1) + Listed("BERT", 2, 2));
-  EXPECT_EQ(File("NAMEN.NAM").substr(16, 2), "\x02\x01");
-
-  e2e::RunResult m = Run({"/W", "/M", "/T", "/D", "namen"});
-  ASSERT_EQ(m.status, 0) << m.err;
-  EXPECT_EQ(m.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") +
-                       Listed("ANNA", 1, 1) + Listed("BERT", 1, 2));
-  EXPECT_EQ(File("NAMEN.NAM"), std::string("\x04" "ANNA\0\0\0\0\0\0\0\0\0\0\0\x01\x01"
-                                           "\x04" "BERT\0\0\0\0\0\0\0\0\0\0\0\x01\x02", 36));
-}
-
-TEST_F(RuflistE2e, APrinterThatIsMissingStopsTheFirstPrinterListing) {
-  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\nBert\r\n");
-  // Without /D nothing is said about it.
-  e2e::RunResult quiet = Run({"/M", "namen"});
-  ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_FALSE(e2e::Exists(printer_));  // never created
-
-  e2e::RunResult r = Run({"/T", "/D", "/M", "namen"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") +
-                       Listed("ANNA", 1, 1));
-  EXPECT_NE(r.err.find("ruflist: "), std::string::npos);
-  EXPECT_NE(r.err.find(printer_), std::string::npos) << r.err;
-  // The name file of the run before stays as it was.
-  EXPECT_EQ(File("NAMEN.NAM").size(), 36u);
-  EXPECT_EQ(e2e::ListDir(dir_.path()), (std::vector<std::string>{"NAMEN.NAM", "NAMEN.TXT"}));
-  EXPECT_FALSE(e2e::Exists(printer_));
-}
-
-TEST_F(RuflistE2e, ARejectedCommandLineTouchesNoFile) {
-  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\n");
-  e2e::WriteFile(dir_ / "NAMEN.NAM", "alt");
-  e2e::WriteFile(printer_, "");
-  const std::vector<std::string> rejected[] = {{"/X", "namen"}, {"namen", "zwei"}, {"/", "/T"}};
-  for (const std::vector<std::string>& args : rejected) {
-    e2e::RunResult r = Run(args, "m");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kBanner + "Unzul\x84ssige(r) Parameter!\r\n\a");
-    EXPECT_EQ(e2e::ListDir(dir_.path()), (std::vector<std::string>{"NAMEN.NAM", "NAMEN.TXT", "drucker"}));
-    EXPECT_EQ(File("NAMEN.NAM"), "alt");
-    EXPECT_EQ(File("drucker"), "");
-  }
-}
-
-TEST_F(RuflistE2e, AMissingTextFileLeavesTheNameFileAsItWas) {
-  e2e::WriteFile(dir_ / "NAMEN.NAM", "alt");
-  e2e::RunResult r = Run({"/M", "namen"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.TXT", "NAMEN.NAM") + kFileError);
-  EXPECT_EQ(File("NAMEN.NAM"), "alt");
-}
-
+// The same name in another spelling is the same file.
 TEST_F(RuflistE2e, TheTextFileIsNeverTakenForItsOwnNameFile) {
   const std::string list = "Anna\r\nBert\r\n";
-  // The same name in another spelling.
   e2e::WriteFile(dir_ / "namen.nam", list);
   e2e::RunResult same = Run({"/M", "Namen.Nam"});
   EXPECT_EQ(same.status, 0);
   EXPECT_EQ(same.out, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("NAMEN.NAM", "NAMEN.NAM") + kFileError);
   EXPECT_EQ(File("namen.nam"), list);
-  // A name file that is a link to the text.
-  e2e::WriteFile(dir_ / "LISTE.TXT", list);
-  ASSERT_EQ(::symlink("LISTE.TXT", (dir_ / "LISTE.NAM").c_str()), 0);
-  e2e::RunResult linked = Run({"/M", "liste"});
-  EXPECT_EQ(linked.status, 0);
-  EXPECT_TRUE(linked.out.ends_with(Hints("LISTE.TXT", "LISTE.NAM") + kFileError));
-  EXPECT_EQ(File("LISTE.TXT"), list);
 }
 
 // A name file that is no regular file (a device, a FIFO) is never written.
@@ -180,17 +93,6 @@ TEST_F(RuflistE2e, NamesInSmallLettersAndFoldersAreFound) {
   e2e::RunResult dos = Run({"/M", "EXAMPLES\\NAMEN"});
   ASSERT_EQ(dos.status, 0) << dos.err;
   EXPECT_EQ(File("examples/NAMEN.NAM").size(), 18u);
-}
-
-TEST_F(RuflistE2e, TheEndOfTheAnswersStopsTheRun) {
-  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\n");
-  e2e::RunResult key = Run({"namen"}, "xyz");
-  EXPECT_EQ(key.status, 2);
-  EXPECT_EQ(key.out, kBanner + kPrompt);
-  EXPECT_EQ(key.err, "ruflist: Lesen von Standardeingabe (Eingabe zu Ende) fehlgeschlagen\n");
-  e2e::RunResult line = Run({"/W"}, "namen");
-  EXPECT_EQ(line.status, 2);
-  EXPECT_FALSE(e2e::Exists(dir_ / "NAMEN.NAM"));
 }
 
 TEST_F(RuflistE2e, AScreenThatCannotBeWrittenStopsTheRun) {
@@ -239,7 +141,7 @@ TEST_F(RuflistE2e, APrinterThatIsTheTextOrTheNameFileIsRefused) {
     e2e::RunOptions options;
     options.cwd = dir.path();
     options.env["RUFLIST_PRINTER"] = c.printer(dir);
-    options.timeout_seconds = 20;
+    options.timeout_seconds = 10;
     e2e::RunResult listed = e2e::Run(RUFLIST_PATH, {"/D", "/W", "namen"}, options);
     EXPECT_EQ(listed.status, 2) << c.name;
     EXPECT_NE(listed.err.find("(Text- oder Namensdatei)"), std::string::npos) << c.name << ": " << listed.err;

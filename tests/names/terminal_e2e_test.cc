@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ namespace {
   ::_exit(127);
 }
 
+// How long a program on the terminal may take to show something, to take
+// a key or to end; after that it counts as hung, is killed, and the test
+// fails.
+constexpr auto kPatience = std::chrono::seconds(10);
+
 // The test's side of a pseudo-terminal: what the program on it shows, the
 // terminal's settings, and keys typed into it.
 class PtyScreen {
@@ -57,20 +63,25 @@ class PtyScreen {
     return t;
   }
 
-  // Waits until `done` holds for the settings; false after 10 seconds.
+  // The settings as they were before the program was started: read before
+  // its process exists, so that nothing it does can come first.
+  const termios& initial() const { return initial_; }
+
+  // Waits until `done` holds for the settings; false after kPatience.
   bool WaitForSettings(const std::function<bool(const termios&)>& done) {
-    for (int i = 0; i < 1000; ++i) {
-      if (done(Settings())) return true;
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done(Settings())) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
       Drain(10);
     }
-    return false;
+    return true;
   }
 
   // Reads what the program shows until `text` has appeared; false after
-  // 10 seconds. (Before the program's side is first opened the terminal
+  // kPatience. (Before the program's side is first opened the terminal
   // reads as closed, so a closed side does not end the wait.)
   bool WaitForOutput(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (out_.find(text) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Drain(50);
@@ -99,6 +110,7 @@ class PtyScreen {
   int master_ = -1;
   std::string slave_name_;
   std::string out_;
+  termios initial_{};
 };
 
 // One ruflist run on a pseudo-terminal.
@@ -106,9 +118,19 @@ class TerminalSession : public PtyScreen {
  public:
   TerminalSession(const std::string& cwd, const std::vector<std::string>& args) {
     char name[256];
-    pid_ = ::forkpty(&master_, name, nullptr, nullptr);
-    if (pid_ == 0) ExecRuflist(cwd, args);
+    int slave = -1;
+    if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) return;
     slave_name_ = name;
+    ::tcgetattr(slave, &initial_);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(master_);
+      // A session of its own, with the terminal as its controlling one and
+      // as its standard streams.
+      if (::login_tty(slave) != 0) ::_exit(125);
+      ExecRuflist(cwd, args);
+    }
+    ::close(slave);
   }
 
   ~TerminalSession() {
@@ -120,13 +142,26 @@ class TerminalSession : public PtyScreen {
 
   bool started() const { return pid_ > 0; }
 
-  // Reads the rest of the output and the exit status (128 + signal).
+  // Reads the rest of the output and the exit status (128 + signal). A
+  // program that has not ended within kPatience is killed, and the test
+  // fails.
   int Finish() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    // The program's side closes when it ends.
     while (std::chrono::steady_clock::now() < deadline && Drain(50)) {
     }
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    for (;;) {
+      pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) break;
+      if (done < 0 || std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "ruflist has not ended; killed. It showed: " << out_;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      ::usleep(10000);
+    }
     reaped_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
@@ -154,7 +189,7 @@ TEST(RuflistTerminal, KeysWithoutEchoALineWithEchoAndTheSettingsPutBack) {
   e2e::WriteFile(dir / "NAMEN.TXT", "J\x81rgen\r\n");
   TerminalSession s(dir.path(), {"/T"});
   ASSERT_TRUE(s.started());
-  termios before = s.Settings();
+  const termios& before = s.initial();
   ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
   ASSERT_TRUE(s.WaitForSettings(KeyMode));
   // A letter, Enter, a digit, an umlaut and a cursor key show nothing.
@@ -202,7 +237,7 @@ TEST(RuflistTerminal, ASignalAtThePromptPutsTheSettingsBack) {
     e2e::TempDir dir;
     TerminalSession s(dir.path(), {});
     ASSERT_TRUE(s.started());
-    termios before = s.Settings();
+    const termios& before = s.initial();
     ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
     ASSERT_TRUE(s.WaitForSettings(KeyMode));
     if (*c.keys != '\0') {
@@ -222,7 +257,7 @@ TEST(RuflistTerminal, TheRunTimeErrorStopPutsTheSettingsBack) {
   // The printer is missing, so the first printer listing line stops the run.
   TerminalSession s(dir.path(), {"/D", "namen"});
   ASSERT_TRUE(s.started());
-  termios before = s.Settings();
+  const termios& before = s.initial();
   ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
   ASSERT_TRUE(s.WaitForSettings(KeyMode));
   s.Type("w");
@@ -241,6 +276,7 @@ class JobControlSession : public PtyScreen {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     slave_name_ = ::ptsname(master_);
+    initial_ = Settings();
     int to_test[2], to_shell[2];
     if (::pipe(to_test) != 0 || ::pipe(to_shell) != 0) return;
     shell_ = ::fork();
@@ -253,9 +289,15 @@ class JobControlSession : public PtyScreen {
     ::close(to_shell[0]);
     from_shell_ = to_test[0];
     to_shell_ = to_shell[1];
+    // The shell's first report is the job's process id; a shell that could
+    // not start it closes the pipe instead.
+    if (::read(from_shell_, &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_)) job_ = -1;
   }
 
   ~JobControlSession() {
+    // The job first: killing the shell alone would leave it behind when it
+    // hangs.
+    if (job_ > 0 && !job_ended_) ::kill(job_, SIGKILL);
     if (shell_ > 0) {
       ::kill(shell_, SIGKILL);
       ::waitpid(shell_, nullptr, 0);
@@ -264,15 +306,23 @@ class JobControlSession : public PtyScreen {
       if (fd >= 0) ::close(fd);
   }
 
-  bool started() const { return shell_ > 0; }
+  bool started() const { return shell_ > 0 && job_ > 0; }
 
   // The shell's next report: 'S' when the job stopped, then, after Fg, the
-  // job's exit status (128 + signal when one ended it); -1 after 10 s.
+  // job's exit status (128 + signal when one ended it); -1 when none came
+  // within kPatience.
   int NextReport() {
-    pollfd p{from_shell_, POLLIN, 0};
-    for (int i = 0; i < 200 && ::poll(&p, 1, 50) == 0; ++i) Drain(0);
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      pollfd p{from_shell_, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) break;
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      Drain(0);
+    }
     unsigned char report;
-    return ::read(from_shell_, &report, 1) == 1 ? report : -1;
+    if (::read(from_shell_, &report, 1) != 1) return -1;
+    if (report != 'S') job_ended_ = true;
+    return report;
   }
 
   // Puts the shell's own settings in force, as a shell does when it takes
@@ -296,6 +346,7 @@ class JobControlSession : public PtyScreen {
       for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
       ExecRuflist(cwd, args);
     }
+    if (job < 0 || ::write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) return 125;
     ::setpgid(job, job);
     ::tcsetpgrp(tty, job);
     for (;;) {
@@ -319,6 +370,10 @@ class JobControlSession : public PtyScreen {
   }
 
   pid_t shell_ = -1;
+  /// The job, ruflist, a child of the shell.
+  pid_t job_ = -1;
+  /// True once the shell has reported the job's end.
+  bool job_ended_ = false;
   int from_shell_ = -1;
   int to_shell_ = -1;
 };
@@ -331,7 +386,7 @@ TEST(RuflistTerminal, CtrlZAndFgAtThePromptKeepTheKeyMode) {
   e2e::WriteFile(dir / "NAMEN.TXT", "Anna\r\n");
   JobControlSession s(dir.path(), {"namen"});
   ASSERT_TRUE(s.started());
-  termios before = s.Settings();
+  const termios& before = s.initial();
   ASSERT_TRUE(s.WaitForOutput(kPrompt)) << s.out();
   ASSERT_TRUE(s.WaitForSettings(KeyMode));
   s.Type("\x1a");
