@@ -18,7 +18,7 @@
 #include "syllables/driver.h"
 #include "syllables/loader.h"
 #include "syllables/rewrite.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/copy_step_by_step.h"
 
 namespace {
 

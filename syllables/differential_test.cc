@@ -19,7 +19,7 @@
 #include "syllables/bounds.h"
 #include "syllables/number.h"
 #include "syllables/recursion.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {

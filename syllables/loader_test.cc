@@ -11,7 +11,7 @@
 
 #include "common/testing/memory_filesystem.h"
 #include "syllables/backup.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {

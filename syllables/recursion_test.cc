@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "syllables/test_support.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {
