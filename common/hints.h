@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Hints on the common traps of the data files: a text saved as UTF-8, a
-// name list whose lines end in LF only, a compiled grammar whose rule
-// numbers are not the rules' positions (the word classes were not put in).
+// name list whose lines end in LF only.
 // A hint looks at the start of the file that the run read, after the run,
 // and goes to standard error only: it changes no file, no byte of standard
 // output and no exit status.
@@ -29,27 +28,11 @@ bool LooksLikeUtf8(std::string_view text);
 /// True when a line of `text` ends in LF without a CR in front of it.
 bool HasLfOnlyLineEnd(std::string_view text);
 
-/// A rule of a compiled grammar whose written number is not its position.
-struct MisnumberedRule {
-  /// The rule's position in the file, counted from 1.
-  int position = 0;
-  /// The number token in front of it, as written.
-  std::string number;
-};
-
-/// The first rule of the compiled grammar `text`, walked as silben reads it,
-/// whose number token does not read as its position; nullopt when every rule
-/// carries its position. A token that reaches the end of `text` may be cut
-/// off and ends the walk.
-std::optional<MisnumberedRule> FirstMisnumberedRule(std::string_view text);
-
 /// The hint lines (without line end) of umsetzen on its source `name`,
 /// whose start is `text`.
 std::vector<std::string> SourceHints(const std::string& name, std::string_view text);
 /// The hint lines of ruflist on its name list.
 std::vector<std::string> NameListHints(const std::string& name, std::string_view text);
-/// The hint lines of silben on its compiled grammar.
-std::vector<std::string> GrammarHints(const std::string& name, std::string_view text);
 
 /// A file system that passes every call on to another one and keeps a
 /// second reader over the first file that it opened for reading, so that a

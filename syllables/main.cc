@@ -7,19 +7,18 @@
 #include "common/cmdline.h"
 #include "common/console.h"
 #include "common/filesystem.h"
-#include "common/hints.h"
 #include "common/program.h"
 #include "syllables/driver.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = common::SplitWords(argc, argv);
-  common::PosixFileSystem files;
-  common::FirstInputKept fs(files);  // the grammar, kept for the hints
+  common::PosixFileSystem fs;
   common::Writer console = common::OpenStdoutConsole();
   return common::RunProgram("silben", &console, [&] {
-    int status = syllables::RunSilben(words, fs, console);
+    std::vector<std::string> hints;
+    const int status = syllables::RunSilben(words, fs, console, hints);
     console.Close();
-    common::ShowHints(common::GrammarHints(fs.Name(), fs.Start()));
+    common::ShowHints(hints);
     return status;
   });
 }
