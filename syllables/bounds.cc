@@ -8,7 +8,7 @@ namespace {
 
 // A rule's entry in the tables below: its bound once known, or a mark.
 constexpr int32_t kUnknown = INT32_MIN;
-/// The rule's minimum is being computed further up.
+/// The rule's bound is being computed further up.
 constexpr int32_t kActive = INT32_MIN + 1;
 
 /// Sums are held at 32767 and -32768 instead of wrapping around.
@@ -100,26 +100,38 @@ struct Maxima {
     return false;
   }
 
+  /// Starts rule `b`.
+  void Enter(int b) {
+    table[b] = kActive;
+    stack.push_back(RuleFrame(g, b, 0));
+  }
+
   /// The maximum of rule `b`, which is not recursive: the greatest of its
   /// alternatives, and at least 0. The maxima of the rules it reaches are
-  /// computed on the way.
+  /// computed on the way. (A rule met while its own maximum is being
+  /// computed would lie on a cycle that `recursive` missed; it adds 1000,
+  /// as a recursive rule does, and no rule stands on the stack twice.)
   int16_t Rule(int b) {
     stack.clear();
-    stack.push_back(RuleFrame(g, b, 0));
+    Enter(b);
     for (;;) {
       Frame& f = stack.back();
       int down = 0;
-      while (f.next < f.end && down == 0) {
+      while (f.next < f.end) {
         const int reference = *f.next++;
         if (static_cast<unsigned>(reference - 1) >= followed) continue;
-        if (table[reference] == kUnknown) {
-          down = reference;
-        } else {
-          f.sum = Saturate(f.sum + table[reference]);
+        int32_t m = table[reference];
+        if (m < INT16_MIN) {
+          if (m == kUnknown) {
+            down = reference;
+            break;
+          }
+          m = kUnboundedCount;
         }
+        f.sum = Saturate(f.sum + m);
       }
       if (down != 0) {
-        stack.push_back(RuleFrame(g, down, 0));
+        Enter(down);
         continue;
       }
       if (f.summing) {
