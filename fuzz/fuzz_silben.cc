@@ -18,7 +18,7 @@
 #include "syllables/driver.h"
 #include "syllables/loader.h"
 #include "syllables/rewrite.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/copy_step_by_step.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ Outcome Count(const std::string& grammar) {
   fs.Set("F.GRA", grammar);
   auto console_text = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(console_text, "console");
-  int status = syllables::RunSilben({"f"}, fs, console);
+  std::vector<std::string> hints;
+  int status = syllables::RunSilben({"f"}, fs, console, hints);
   console.Close();
   // Nothing but the grammar, its backup and no temporary file may remain.
   Check(fs.Files().size() <= 2);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "syllables/recursion.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {

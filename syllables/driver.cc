@@ -8,6 +8,7 @@
 #include "common/charset.h"
 #include "syllables/backup.h"
 #include "syllables/bounds.h"
+#include "syllables/hints.h"
 #include "syllables/loader.h"
 #include "syllables/messages.h"
 #include "syllables/recursion.h"
@@ -19,7 +20,7 @@ constexpr size_t kMaxBaseNameLength = 255;
 }
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
-              common::Writer& console) {
+              common::Writer& console, std::vector<std::string>& hints) {
   console.Write(kBanner);
   if (words.size() != 1) {
     console.Write(kUsage);
@@ -43,6 +44,7 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
     return 0;
   }
   RuleGraph graph = ReadGrammar(files->input, console);
+  hints = GrammarHints(files->grammar, graph.first_misnumbered);
   const std::vector<uint8_t> recursive = MarkRecursiveRules(graph, console);
   ComputeBounds(graph, recursive);
   RewriteGrammar(*files, graph, fs, console);

@@ -14,7 +14,9 @@ namespace syllables {
 /// rewrite, one after the other. Returns the exit status (0 at every end
 /// it reports itself); a failing read or write throws common::RunError,
 /// after the temporary file of an unfinished rewrite has been removed.
+/// `hints` gets the hint lines on the grammar that was loaded, for
+/// standard error once the run is over.
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
-              common::Writer& console);
+              common::Writer& console, std::vector<std::string>& hints);
 
 }  // namespace syllables

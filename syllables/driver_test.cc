@@ -24,7 +24,8 @@ Outcome Silben(const std::vector<std::string>& words, common::FileSystem& fs) {
   auto out = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(out, "Konsole");
   Outcome run;
-  run.status = RunSilben(words, fs, console);
+  std::vector<std::string> hints;
+  run.status = RunSilben(words, fs, console, hints);
   console.Flush();
   run.console = *out;
   return run;

@@ -2,6 +2,7 @@
 #include "syllables/loader.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "syllables/messages.h"
@@ -26,6 +27,16 @@ struct Walk {
   void Pass() {
     if (s.run > kMaxTokenLength) g.long_tokens.push_back(s.offset);
     ScanToken(s);
+  }
+
+  /// Notes the current token, the number of the rule just started, when it
+  /// is the first that does not read as the rule's position.
+  void CheckNumber() {
+    if (g.first_misnumbered.position != 0) return;
+    const int position = RuleCount(g);
+    const std::optional<int16_t> number = Number();
+    if (!number || *number != static_cast<int16_t>(position))
+      g.first_misnumbered = MisnumberedRule{position, std::string(s.Token())};
   }
 
   /// A sequence alternative: its references are the tokens before ":" that
@@ -70,6 +81,7 @@ struct Walk {
       if (Is('#')) Pass();
       if (AtEnd()) return true;
       StartRule(g);
+      CheckNumber();
       Pass();  // the rule's number
       Pass();  // its name
       do {

@@ -11,7 +11,7 @@
 
 #include "common/testing/memory_filesystem.h"
 #include "syllables/backup.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {
@@ -106,6 +106,55 @@ TEST(ReadGrammar, EndInsideARuleIsReportedAndWhatWasReadIsKept) {
     EXPECT_EQ(Describe(g), c.structure) << c.text;
     EXPECT_EQ(console, "Unerwartetes Dateiende in Regel " + std::to_string(c.rule) + "\r\n")
         << c.text;
+  }
+}
+
+// The start rule, the eight word classes and one source rule: consistent.
+const std::string kStart = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
+std::string WordClasses() {
+  std::string text;
+  for (int k = 2; k <= 9; ++k) text += "   " + std::to_string(k) + " KLASSE HAUS 1 1 0 0 0\r\n#\r\n";
+  return text;
+}
+const std::string kSourceRule = "  10 AUSSAGE   11    7 : 0 0 0\r\n|\r\n#\r\n";
+
+TEST(ReadGrammar, NotesTheFirstRuleWhoseNumberIsNotItsPosition) {
+  // The word classes without the first, SUBSTANTIV_SACHE.
+  const std::string from3 = WordClasses().substr(WordClasses().find("   3 "));
+  std::string long_grammar = kStart;
+  for (int k = 2; k <= 5000; ++k) long_grammar += std::to_string(k) + " R W 1 1 0 0 0\r\n#\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int position;  // 0: none misnumbered
+    const char* number;
+  } cases[] = {
+      {"empty", "", 0, ""},
+      {"start rule only", kStart, 0, ""},
+      {"consistent", kStart + WordClasses() + kSourceRule, 0, ""},
+      {"straight from umsetzen", kStart + kSourceRule, 2, "10"},
+      {"one word class missing", kStart + from3 + kSourceRule, 2, "3"},
+      {"the last rule misnumbered", kStart + WordClasses() + "  11 X Y 1 1 0 0 0\r\n#\r\n", 10, "11"},
+      {"a number with leading zeros or a plus", "0001 SATZ 2 : 0 0 0 |\r\n#\r\n+2 W HAUS 1 1 0 0 0\r\n#\r\n", 0,
+       ""},
+      {"a number in hexadecimal", kStart + "  $2 W HAUS 1 1 0 0 0\r\n#\r\n$03 W HAUS 1 1 0 0 0\r\n#\r\n", 0, ""},
+      {"a name where the number belongs", "SATZ 2 : 0 0 0 |\r\n#\r\n", 1, "SATZ"},
+      // The loader passes over a "#" where a rule's number stands.
+      {"a # where the number stands", kStart + "#\r\n   2 W HAUS 1 1 0 0 0\r\n#\r\n", 0, ""},
+      {"a # before a misnumbered rule", kStart + "#\r\n   3 W HAUS 1 1 0 0 0\r\n#\r\n", 2, "3"},
+      // A "#" among the tokens of a word is no rule end: the rule ends at
+      // the "#" after them.
+      {"a # among the data of a word", "   1 S WORT 1 1 # 0 0\r\n#\r\n   2 T X 1 1 0 0 0\r\n#\r\n", 0, ""},
+      {"a # among the data after a colon", "   1 S 2 : 0 0 # |\r\n#\r\n   3 T X 1 1 0 0 0\r\n#\r\n", 2, "3"},
+      {"several alternatives", "   1 S 2 : 0 0 0 |\r\n    2 2 : 0 0 0 |\r\n    W 1 1 0 0 0\r\n#\r\n   5 T\r\n", 2,
+       "5"},
+      {"a rule cut off by the end of the file", kStart + "  1", 2, "1"},
+      {"far into the file", long_grammar + "5002 R W 1 1 0 0 0\r\n#\r\n", 5001, "5002"},
+  };
+  for (const Case& c : cases) {
+    const RuleGraph g = LoadText(c.text);
+    EXPECT_EQ(g.first_misnumbered.position, c.position) << c.name;
+    EXPECT_EQ(g.first_misnumbered.number, c.number) << c.name;
   }
 }
 

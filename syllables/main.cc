@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
   common::PosixFileSystem fs("silben");
   common::Writer console = common::OpenStdoutConsole();
   return common::RunProgram("silben", &console, [&] {
-    int status = syllables::RunSilben(words, fs, console);
+    std::vector<std::string> hints;
+    const int status = syllables::RunSilben(words, fs, console, hints);
     console.Close();
+    common::ShowHints(hints);
     return status;
   });
 }

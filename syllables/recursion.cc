@@ -27,22 +27,54 @@ struct Analysis {
   /// The "regel" lines that the fixed part writes (held at kManyLines).
   std::vector<uint64_t> lines;
 
+  /// The rules whose references are being followed, innermost last, each
+  /// with the index of its next reference: at most every rule that a
+  /// reference can name, and the rule the walk started from.
+  struct Frame {
+    int rule;
+    uint32_t next;
+  };
+  std::vector<Frame> stack;
+
   explicit Analysis(const RuleGraph& graph)
       : g(graph),
         color(RuleCount(graph) + 1, kUnvisited),
         dirty(RuleCount(graph) + 1, 0),
         prefix_end(RuleCount(graph) + 1, 0),
-        lines(RuleCount(graph) + 1, 0) {}
+        lines(RuleCount(graph) + 1, 0) {
+    stack.reserve(static_cast<size_t>(std::min(RuleCount(graph), kMaxRules)) + 1);
+  }
 
-  void Visit(int v) {
-    color[v] = kOnStack;
-    const uint32_t end = EndRuleReference(g, v);
-    for (uint32_t j = FirstRuleReference(g, v); j < end; ++j) {
-      int r = g.references[j];
-      if (Followed(g, r) && color[r] == kUnvisited) Visit(r);
+  /// Visits every rule reachable from `start` that is not visited yet,
+  /// depth first, and finishes each once every rule it refers to is
+  /// finished or on the stack.
+  void Visit(int start) {
+    color[start] = kOnStack;
+    stack.push_back({start, FirstRuleReference(g, start)});
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      const uint32_t end = EndRuleReference(g, f.rule);
+      int down = 0;
+      while (f.next < end && down == 0) {
+        const int r = g.references[f.next++];
+        if (Followed(g, r) && color[r] == kUnvisited) down = r;
+      }
+      if (down != 0) {
+        color[down] = kOnStack;
+        stack.push_back({down, FirstRuleReference(g, down)});
+        continue;
+      }
+      const int v = f.rule;
+      stack.pop_back();
+      Finish(v);
     }
-    // Every rule that v refers to is now either finished or on the stack;
-    // one on the stack lies on a cycle through v.
+  }
+
+  /// Works out rule v's fixed part: every rule that v refers to is now
+  /// either finished or on the stack, and one on the stack lies on a
+  /// cycle through v.
+  void Finish(int v) {
+    const uint32_t end = EndRuleReference(g, v);
     uint64_t count = 0;
     uint32_t j = FirstRuleReference(g, v);
     for (; j < end; ++j) {
@@ -81,6 +113,7 @@ struct LineWriter {
     size_t cached = static_cast<size_t>(std::min(RuleCount(a.g), kMaxRules)) + 1;
     productive.resize(cached);
     productive_built.resize(cached, 0);
+    stack.reserve(cached + 1);
   }
 
   bool Productive(int r) const {
@@ -103,23 +136,51 @@ struct LineWriter {
     return true;
   }
 
-  bool Item(int rule, int r) { return OutOfRange(r) ? Line(rule, r) : FixedPart(r); }
+  /// The fixed parts being written, innermost last, each with its
+  /// references not yet written. A fixed part refers only to clean rules,
+  /// which reach no cycle, so no rule stands twice here: at most every rule
+  /// that a reference can name, and the rule the writing started from.
+  struct Frame {
+    int rule;
+    const int16_t* next;
+    const int16_t* end;
+  };
+  std::vector<Frame> stack;
 
-  /// Writes the lines of rule v's fixed part; false once stopped.
-  bool FixedPart(int v) {
+  /// Rule v's fixed part as a frame: the references that write lines, or
+  /// beyond kMaxRules all of them.
+  Frame Part(int v) {
     if (static_cast<size_t>(v) < productive.size()) {
+      std::vector<int16_t>& list = productive[v];
       if (!productive_built[v]) {
         for (uint32_t j = FirstRuleReference(a.g, v); j < a.prefix_end[v]; ++j)
-          if (Productive(a.g.references[j])) productive[v].push_back(a.g.references[j]);
+          if (Productive(a.g.references[j])) list.push_back(a.g.references[j]);
         productive_built[v] = 1;
       }
-      for (int16_t r : productive[v])
-        if (!Item(v, r)) return false;
-      return true;
+      return {v, list.data(), list.data() + list.size()};
     }
-    for (uint32_t j = FirstRuleReference(a.g, v); j < a.prefix_end[v]; ++j) {
-      int r = a.g.references[j];
-      if (Productive(r) && !Item(v, r)) return false;
+    return {v, a.g.references.begin() + FirstRuleReference(a.g, v), a.g.references.begin() + a.prefix_end[v]};
+  }
+
+  /// Writes the lines of rule v's fixed part: those of its references
+  /// outside 1..1000 and of the fixed parts of the rules it refers to, in
+  /// order. False once stopped.
+  bool FixedPart(int v) {
+    stack.clear();
+    stack.push_back(Part(v));
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (f.next == f.end) {
+        stack.pop_back();
+        continue;
+      }
+      const int r = *f.next++;
+      if (!Productive(r)) continue;
+      if (!OutOfRange(r)) {
+        stack.push_back(Part(r));
+      } else if (!Line(f.rule, r)) {
+        return false;
+      }
     }
     return true;
   }

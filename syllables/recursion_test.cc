@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
-#include "syllables/test_support.h"
+#include "syllables/bounds.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {
 
+using testing::BoundsText;
 using testing::Grammar;
 using testing::LoadText;
 using testing::RegelLine;
@@ -85,6 +88,28 @@ TEST(MarkRecursiveRules, ReportsReferencesOutsideTheRangeAsTheSearchMeetsThem) {
     Check check = RunCheck(c.grammar);
     EXPECT_EQ(check.console, c.console) << c.name;
   }
+}
+
+// A grammar of 1001 rules, whose 1001st refers back to rule 1: the
+// reference 1001 of rule 1 is reported and leads nowhere, though a rule
+// stands there; followed, it would close a cycle.
+TEST(MarkRecursiveRules, ReferencesBeyond1000LeadNowhereEvenToALoadedRule) {
+  std::string text = Grammar({"S 1001 2", "T 1 2"});
+  for (int k = 3; k <= 1000; ++k) text += std::to_string(k) + " R W 1 1 0 0 0\r\n#\r\n";
+  text += "1001 R 1 : 0 0 0 |\r\n#\r\n";
+  RuleGraph g = LoadText(text);
+  ASSERT_EQ(RuleCount(g), 1001);
+  auto out = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  const std::vector<uint8_t> flags = MarkRecursiveRules(g, console);
+  console.Flush();
+  EXPECT_EQ(std::count(flags.begin() + 1, flags.end(), 1), 0);
+  // From rule 1, and from rule 1001 through rule 1.
+  EXPECT_EQ(*out, RegelLine(1, 1001) + RegelLine(1, 1001));
+  ComputeBounds(g, flags);
+  std::string bounds = "1:(1,2) 2:(1,2)";
+  for (int k = 3; k <= 1000; ++k) bounds += " " + std::to_string(k) + ":(1,1)";
+  EXPECT_EQ(BoundsText(g), bounds + " 1001:(1,2)");
 }
 
 TEST(MarkRecursiveRules, LeavesOutTheLinesBeyondTheLimit) {

@@ -13,7 +13,8 @@
 #include "common/run_error.h"
 #include "common/testing/memory_filesystem.h"
 #include "syllables/scanner.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/copy_step_by_step.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {

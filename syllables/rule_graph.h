@@ -3,10 +3,12 @@
 // the file, the alternatives of each rule in file order and the references
 // of each sequence alternative in file order. They live in three flat
 // arrays; a rule is a range of alternatives, an alternative a range of
-// references. Beside them, the places in the file that the rewrite needs.
+// references. Beside them, the places in the file that the rewrite needs,
+// and the first rule whose number is not its position, for a hint.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "syllables/growing_array.h"
@@ -39,6 +41,14 @@ struct AlternativeNode {
   int16_t max = 0;
 };
 
+/// A rule whose number token does not read as its position in the file.
+struct MisnumberedRule {
+  /// The rule's position, counted from 1; 0 for none.
+  int position = 0;
+  /// Its number token as read.
+  std::string number;
+};
+
 /// The loaded grammar.
 struct RuleGraph {
   /// Entry k (1..RuleCount) is the index of rule k's first alternative;
@@ -62,6 +72,10 @@ struct RuleGraph {
   /// The bytes of the file that were read: all of them, or those before
   /// the first ^Z. The rewrite copies none beyond.
   uint64_t text_size = 0;
+  /// The first rule whose number token does not read as its position: the
+  /// references count positions, so they then name other rules than the
+  /// grammar's author meant.
+  MisnumberedRule first_misnumbered;
 };
 
 /// The number of loaded rules.

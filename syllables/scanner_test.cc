@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/charset.h"
-#include "syllables/test_support.h"
+#include "syllables/testing/grammars.h"
 
 namespace syllables {
 namespace {

@@ -80,6 +80,13 @@ TEST_P(SilbenFaults, KeepsTheGrammarWhole) {
     EXPECT_TRUE((has_gra && (gra == original || gra == annotated)) || bak == original)
         << "the grammar is lost";
 
+    // The run reads nothing once the new grammar is in place (the hint on
+    // its rule numbers comes from the loading): a failed read never turns a
+    // finished run into a failure.
+    if (fault.func == "read" && has_gra && gra == annotated) {
+      EXPECT_EQ(outcome.result.status, 0) << "a failed read after the new grammar was in place";
+    }
+
     std::string console = outcome.result.out;
     bool disk_error = outcome.result.status == 0 && console.size() >= sizeof kDiskError - 1 &&
                       console.compare(console.size() - (sizeof kDiskError - 1), std::string::npos,

@@ -90,6 +90,10 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
                    static_cast<rlim_t>(options.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.stack_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.stack_limit), static_cast<rlim_t>(options.stack_limit)};
+      if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
+    }
     dup2(in_fd, 0);
     switch (options.stdout_kind) {
       case StdoutKind::kCapture:

@@ -34,6 +34,9 @@ struct SpawnOptions {
   std::string stdin_path;
   /// The most bytes a file may grow to (`ulimit -f`); 0 for no limit.
   long file_size_limit = 0;
+  /// The most bytes the program's stack may grow to (`ulimit -s`); 0 for
+  /// the limit in force.
+  long stack_limit = 0;
   StdoutKind stdout_kind = StdoutKind::kCapture;
   /// Used with StdoutKind::kPath.
   std::string stdout_path;

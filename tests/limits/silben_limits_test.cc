@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // silben at and beyond its fixed sizes: tokens cut at 255 characters, the
-// 1000 rule positions, a chain of 1000 rules as deep as the recursion of
-// the check and of the bounds can go, and a large grammar in little memory.
+// 1000 rule positions, a chain of 1000 rules (as deep as a walk through the
+// rules can go) also under a small stack limit, and a large grammar in
+// little memory.
 
 #include <gtest/gtest.h>
 
@@ -64,22 +65,62 @@ TEST(SilbenRuleCount, Handles1000And1001Rules) {
   EXPECT_TRUE(Annotate(RuleTable(1001, "0 0", "0 0")) == RuleTable(1001, "3 4", "6 8"));
 }
 
+/// How the chain below ends.
+enum class ChainEnd { kWord, kCycle, kBadReference };
+
 /// Rules 1 to 999 each refer to the next one; rule 1000 is a word of 1 to 2
-/// syllables, or with `cycle` refers back to rule 1.
-std::string Chain(bool cycle, const char* bounds) {
+/// syllables, refers back to rule 1, or refers to 0, outside 1..1000. Each
+/// sequence has the bounds in `bounds`.
+std::string Chain(ChainEnd end, const char* bounds) {
   std::string g;
   for (int k = 1; k < 1000; ++k)
     g += std::to_string(k) + " R " + std::to_string(k + 1) + " : " + bounds + " 0 |\r\n#\r\n";
-  g += cycle ? "1000 R 1 : " + std::string(bounds) + " 0 |\r\n#\r\n"
-             : std::string("1000 R WORT 1 2 0 0 0\r\n#\r\n");
+  switch (end) {
+    case ChainEnd::kWord: return g + "1000 R WORT 1 2 0 0 0\r\n#\r\n";
+    case ChainEnd::kCycle: return g + "1000 R 1 : " + bounds + " 0 |\r\n#\r\n";
+    case ChainEnd::kBadReference: return g + "1000 R 0 : " + bounds + " 0 |\r\n#\r\n";
+  }
   return g;
 }
 
-// The recursion check and the bounds follow the chain 1000 rules deep.
+// The recursion check, the bounds and the "regel" lines follow the chain
+// 1000 rules deep, and hold the rules on the way apart from the call stack:
+// a stack limit of a few pages does not end the run either.
 TEST(SilbenChain, ThousandRulesDeep) {
-  EXPECT_TRUE(Annotate(Chain(false, "0 0")) == Chain(false, "1 2"));
-  // On a cycle every rule is recursive and every minimum is cut.
-  EXPECT_TRUE(Annotate(Chain(true, "0 0")) == Chain(true, "1000 1000"));
+  struct Case {
+    const char* name;
+    ChainEnd end;
+    const char* bounds;
+    /// The console after the banner.
+    std::string regel;
+  };
+  std::string regel;
+  for (int k = 1; k <= 1000; ++k) regel += "regel : 1000 nr : 0\r\n";
+  const Case cases[] = {
+      {"words at the end", ChainEnd::kWord, "1 2", ""},
+      // On a cycle every rule is recursive and every minimum is cut.
+      {"a cycle through all", ChainEnd::kCycle, "1000 1000", ""},
+      // Every rule reaches the reference, each on its own path.
+      {"a reference outside 1..1000 at the end", ChainEnd::kBadReference, "0 0", regel},
+  };
+  for (long stack_limit : {0L, 64L * 1024}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", stack limit " + std::to_string(stack_limit));
+      const std::string grammar = Chain(c.end, "0 0");
+      e2e::TempDir dir;
+      e2e::WriteFile(dir / "LIMIT.GRA", grammar);
+      faults::SpawnOptions options;
+      options.cwd = dir.path();
+      options.timeout_seconds = kTimeLimitSeconds;
+      options.stack_limit = stack_limit;
+      faults::SpawnResult r = faults::Spawn(SILBEN, {"limit"}, options);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(r.out == kBanner + c.regel) << r.out.substr(0, 200);
+      EXPECT_TRUE(e2e::ReadFile(dir / "LIMIT.BAK") == grammar);
+      EXPECT_TRUE(e2e::Exists(dir / "LIMIT.GRA") && e2e::ReadFile(dir / "LIMIT.GRA") == Chain(c.end, c.bounds));
+    }
+  }
 }
 
 // A grammar of about 36 MB: rule 1 is a word, every other rule refers to
