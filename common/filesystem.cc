@@ -284,7 +284,8 @@ std::string FollowLinks(const std::string& path) {
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<size_t>(n) >= link.size()) return path;
     link.resize(static_cast<size_t>(n));
-    current = !link.empty() && link[0] == '/' ? link : FolderOf(current) + link;
+    if (link.empty() || link[0] != '/') link.insert(0, FolderOf(current));
+    current = std::move(link);
   }
   return path;
 }

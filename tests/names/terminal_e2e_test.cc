@@ -346,6 +346,7 @@ class JobControlSession : public PtyScreen {
       for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
       ExecRuflist(cwd, args);
     }
+    // cppcheck-suppress resourceLeak ; the terminal stays open until the shell process ends
     if (job < 0 || ::write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) return 125;
     ::setpgid(job, job);
     ::tcsetpgrp(tty, job);
