@@ -59,8 +59,6 @@ bool LocaleIsUtf8() {
   return utf8;
 }
 
-bool StdoutWantsUtf8() { return ::isatty(STDOUT_FILENO) && LocaleIsUtf8(); }
-
 Writer OpenStdoutConsole() {
   bool terminal = ::isatty(STDOUT_FILENO) == 1;
   Writer console = Writer::ToFd(STDOUT_FILENO, "Standardausgabe", /*owns_fd=*/false,

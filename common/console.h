@@ -19,12 +19,9 @@ bool LocaleIsUtf8();
 /// gives it.
 bool LocaleNameIsUtf8(const char* name);
 
-/// True when standard output is a terminal whose locale uses UTF-8, so that
-/// code page 437 bytes must be shown as UTF-8 characters.
-bool StdoutWantsUtf8();
-
 /// A writer to standard output (not owned). Bytes from 128 up are shown as
-/// UTF-8 when StdoutWantsUtf8, and go out unchanged otherwise. On a
+/// UTF-8 when standard output is a terminal whose locale uses UTF-8, and go
+/// out unchanged otherwise. On a
 /// terminal every line is handed over when it ends.
 Writer OpenStdoutConsole();
 

@@ -190,4 +190,17 @@ TEST_F(RuflistE2e, ATextThatIsNoPlainFileCannotBeOpened) {
   }
 }
 
+// A printer that is a FIFO nobody reads never holds the run up: without /D
+// it is not opened at all, with /D it is a printer that is not ready.
+TEST_F(RuflistE2e, APrinterThatWouldBlockIsNeverWaitedFor) {
+  e2e::WriteFile(dir_ / "NAMEN.TXT", "Anna\r\n");
+  ASSERT_EQ(::mkfifo(printer_.c_str(), 0644), 0);
+  e2e::RunResult quiet = Run({"/M", "namen"});
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(File("NAMEN.NAM").size(), 18u);
+  e2e::RunResult listed = Run({"/D", "/M", "namen"});
+  EXPECT_EQ(listed.status, 2) << listed.err;
+  EXPECT_NE(listed.err.find(printer_), std::string::npos) << listed.err;
+}
+
 }  // namespace
