@@ -121,18 +121,6 @@ Real RunReal(const std::string& text, uint64_t limit) {
   return real;
 }
 
-// The first `limit` lines of `console`, and the closing line if there were more.
-std::string Limited(const std::string& console, uint64_t limit) {
-  size_t pos = 0;
-  for (uint64_t i = 0; i < limit; ++i) {
-    pos = console.find('\n', pos);
-    if (pos == std::string::npos) return console;
-    ++pos;
-  }
-  if (pos == console.size()) return console;
-  return console.substr(0, pos) + "weitere regel-Zeilen ausgelassen\r\n";
-}
-
 // Compares silben with the search step by step on the grammars of `seeds`;
 // gives how many were small enough for the latter.
 int Compare(unsigned seeds, bool deep) {
@@ -156,7 +144,7 @@ int Compare(unsigned seeds, bool deep) {
     // Limited lines.
     uint64_t limit = static_cast<uint64_t>(gen.Uniform(0, 6));
     Real limited = RunReal(text, limit);
-    EXPECT_TRUE(limited.console == Limited(literal.console, limit))
+    EXPECT_TRUE(limited.console == testing::Limited(literal.console, limit))
         << "seed " << seed << " limit " << limit << "\n" << text;
     EXPECT_EQ(limited.bounds, literal_bounds) << "seed " << seed << "\n" << text;
     if (::testing::Test::HasFailure()) break;  // one grammar shown is enough

@@ -9,6 +9,7 @@
 
 #include "syllables/bounds.h"
 #include "syllables/testing/grammars.h"
+#include "syllables/testing/reference.h"
 
 namespace syllables {
 namespace {
@@ -126,27 +127,37 @@ TEST(MarkRecursiveRules, LeavesOutTheLinesBeyondTheLimit) {
 }
 
 TEST(MarkRecursiveRules, AstronomicNumbersOfLinesStopAtTheLimit) {
-  // Thirty layers of two rules, each referring twice to both rules of the
-  // next layer, over one rule with a bad reference: 4^30 paths lead to it.
-  std::string text;
-  int k = 0;
-  for (int layer = 0; layer < 30; ++layer)
-    for (int i = 0; i < 2; ++i) {
-      std::string next = std::to_string(2 * layer + 3), other = std::to_string(2 * layer + 4);
-      text += std::to_string(++k);
-      text += " L " + next;
-      text += " " + other;
-      text += " " + next;
-      text += " " + other;
-      text += " : 0 0 0 | #\r\n";
-    }
-  text += std::to_string(++k) + " X 0 : 0 0 0 | #\r\n";
-  text += std::to_string(++k) + " Y W 1 1 0 0 0 #\r\n";
+  // Forty layers of two rules over two rules with a bad reference each:
+  // each rule refers twice to both rules of the layer below, the first
+  // rule of a layer in the order (first, second), the second rule in the
+  // order (second, first), so that the lines come in an order that does
+  // not repeat. Rule 1 refers to the top with a bad reference before and
+  // after. 4^k paths lead down from layer k; from layer 32 on that is 2^64
+  // or more, more than a count of lines can hold.
+  constexpr int kLayers = 40;
+  const auto first = [](int layer) { return std::to_string(2 + 2 * (kLayers - layer)); };
+  const auto second = [](int layer) { return std::to_string(3 + 2 * (kLayers - layer)); };
+  std::string text = "1 T 0 " + first(kLayers) + " -1 : 0 0 0 |\r\n#\r\n";
+  for (int layer = kLayers; layer >= 1; --layer) {
+    const std::string a = first(layer - 1), b = second(layer - 1);
+    text += first(layer) + " A " + a + " " + b + " " + a + " " + b + " : 0 0 0 |\r\n#\r\n";
+    text += second(layer) + " B " + b + " " + a + " " + b + " " + a + " : 0 0 0 |\r\n#\r\n";
+  }
+  text += first(0) + " X 0 : 0 0 0 |\r\n#\r\n" + second(0) + " Y 0 : 0 0 0 |\r\n#\r\n";
+  const RuleGraph g = LoadText(text);
+  ASSERT_EQ(RuleCount(g), 3 + 2 * kLayers);
+
   Check check = RunCheck(text);
-  EXPECT_EQ(check.flags, std::string(62, '-'));
-  std::string expected;
-  for (uint64_t i = 0; i < kRegelLineLimit; ++i) expected += RegelLine(61, 0);
-  expected += "weitere regel-Zeilen ausgelassen\r\n";
+  EXPECT_EQ(check.flags, std::string(3 + 2 * kLayers, '-'));
+  // The search step by step, stopped once it has written one line beyond
+  // the limit.
+  const testing::PlainGrammar plain = testing::FromGraph(g);
+  testing::PlainSearch search(plain);
+  search.line_cap = kRegelLineLimit + 1;
+  search.MarkRecursiveRules();
+  ASSERT_EQ(search.lines, kRegelLineLimit + 1);
+  const std::string expected = testing::Limited(search.console, kRegelLineLimit);
+  EXPECT_EQ(check.console.substr(0, 200), expected.substr(0, 200));
   EXPECT_EQ(check.console.size(), expected.size());
   EXPECT_TRUE(check.console == expected);
 }

@@ -100,4 +100,15 @@ std::string RegelLine(int rule, int reference) {
   return "regel : " + std::to_string(rule) + " nr : " + std::to_string(reference) + "\r\n";
 }
 
+std::string Limited(const std::string& console, uint64_t limit) {
+  size_t pos = 0;
+  for (uint64_t i = 0; i < limit; ++i) {
+    pos = console.find('\n', pos);
+    if (pos == std::string::npos) return console;
+    ++pos;
+  }
+  if (pos == console.size()) return console;
+  return console.substr(0, pos) + "weitere regel-Zeilen ausgelassen\r\n";
+}
+
 }  // namespace syllables::testing

@@ -4,6 +4,7 @@
 // bounds and console lines of a run as short texts.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -37,5 +38,9 @@ std::string BoundsText(const RuleGraph& g);
 
 /// One console line about a reference outside 1..1000.
 std::string RegelLine(int rule, int reference);
+
+/// The first `limit` lines of `console`, and the line that says that more
+/// were left out if there were more: the console of a run with that limit.
+std::string Limited(const std::string& console, uint64_t limit);
 
 }  // namespace syllables::testing

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // silben under failing reads, writes, closes, renames, unlinks, syncs and
-// changes of permission bits: whatever call fails, the grammar survives whole in NAME.GRA or NAME.BAK, no
-// temporary file stays behind, and the run ends normally, with
-// "Diskfehler", or through the run-time error stop.
+// changes of permission bits: whatever call fails, the grammar survives
+// whole in NAME.GRA or NAME.BAK, no temporary file stays behind, and the run
+// ends normally, with "Diskfehler", or through the run-time error stop. And
+// the order of the syncs and the rename that puts the new grammar in place,
+// from the trace of a run.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/faults/sweep.h"
 
@@ -53,6 +56,16 @@ Scenario Counting() {
 
 const char kDiskError[] = "Diskfehler\r\n";
 
+/// The last part of a path.
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+/// True when the call that a fault hit (as Outcome::fired_what has it: its
+/// number, then the names) renamed a file onto `name`.
+bool RenamedOnto(const std::string& fired_what, const std::string& name) {
+  const size_t arrow = fired_what.rfind(" -> ");
+  return arrow != std::string::npos && BaseName(fired_what.substr(arrow + 4)) == name;
+}
+
 class SilbenFaults : public testing::TestWithParam<Fault> {};
 
 TEST_P(SilbenFaults, KeepsTheGrammarWhole) {
@@ -65,7 +78,10 @@ TEST_P(SilbenFaults, KeepsTheGrammarWhole) {
   ASSERT_NE(annotated, original);
   ASSERT_GT(annotated.size(), 65536u) << "the fixture should span buffers";
 
-  Sweep(scenario, GetParam(), [&](const Fault& fault, const Outcome& outcome) {
+  // The runs whose failing call was the rename of the new grammar onto
+  // GRAM.GRA.
+  int renames_into_place = 0;
+  const long calls = Sweep(scenario, GetParam(), [&](const Fault& fault, const Outcome& outcome) {
     SCOPED_TRACE(Describe(fault, outcome));
     CheckCommon("silben", fault, outcome, reference);
     auto files = outcome.files;
@@ -87,6 +103,15 @@ TEST_P(SilbenFaults, KeepsTheGrammarWhole) {
       EXPECT_EQ(outcome.result.status, 0) << "a failed read after the new grammar was in place";
     }
 
+    // The new grammar cannot be put in place: "Diskfehler" after all that
+    // the run wrote before, and a normal end.
+    if (outcome.fired && fault.mode == "fail" && RenamedOnto(outcome.fired_what, "GRAM.GRA")) {
+      ++renames_into_place;
+      EXPECT_EQ(outcome.result.status, 0);
+      EXPECT_EQ(outcome.result.out, reference.result.out + kDiskError)
+          << FirstDifference(outcome.result.out, reference.result.out + kDiskError);
+    }
+
     std::string console = outcome.result.out;
     bool disk_error = outcome.result.status == 0 && console.size() >= sizeof kDiskError - 1 &&
                       console.compare(console.size() - (sizeof kDiskError - 1), std::string::npos,
@@ -103,6 +128,14 @@ TEST_P(SilbenFaults, KeepsTheGrammarWhole) {
     files.erase("GRAM.BAK");
     EXPECT_TRUE(files.empty()) << "a file was left behind: " << files.begin()->first;
   });
+  // Every run reads, writes, closes, renames and syncs: a sweep that met
+  // no call tested nothing.
+  if (GetParam().func != "unlink" && GetParam().func != "fchmod") {
+    EXPECT_GT(calls, 0) << "no " << GetParam().func << " was counted";
+  }
+  if (GetParam().func == "rename") {
+    EXPECT_GT(renames_into_place, 0) << "no run failed the rename onto GRAM.GRA";
+  }
 }
 
 const Fault kFaults[] = {
@@ -114,6 +147,86 @@ const Fault kFaults[] = {
     {"fchmod", "fail", "EPERM", "files"}, {"write", "fail", "EIO", "stdout"},
     {"write", "short", "EIO", "stdout"},
 };
+
+// One line of the fault library's trace: "FUNC TARGET n=ARG -> RESULT",
+// TARGET "fd N PATH" for a call on a descriptor, "FROM -> TO" for a rename.
+struct Call {
+  std::string func;
+  /// The descriptor's file (its path when the call was made), or the names
+  /// of a rename, from and to.
+  std::string path;
+  std::string to;
+  long long result = -1;
+};
+
+std::vector<Call> ReadTrace(const std::string& text) {
+  std::vector<Call> calls;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(' ');
+    const size_t n = line.rfind(" n=");
+    const size_t result = line.rfind(" -> ");
+    if (space == std::string::npos || n == std::string::npos || result == std::string::npos || result < n) continue;
+    Call call;
+    call.func = line.substr(0, space);
+    std::string target = line.substr(space + 1, n - space - 1);
+    if (target.rfind("fd ", 0) == 0) {
+      const size_t path = target.find(' ', 3);
+      call.path = path == std::string::npos ? "" : target.substr(path + 1);
+    } else if (const size_t arrow = target.find(" -> "); arrow != std::string::npos) {
+      call.path = target.substr(0, arrow);
+      call.to = target.substr(arrow + 4);
+    } else {
+      call.path = target;
+    }
+    call.result = std::stoll(line.substr(result + 4));
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+bool IsSync(const Call& call) { return call.func == "fsync" || call.func == "fdatasync"; }
+bool IsRename(const Call& call) { return call.func.rfind("rename", 0) == 0; }
+
+// The new grammar is written, made durable and only then renamed onto
+// GRAM.GRA; the folder is made durable after that rename. Whatever else
+// happens in between (the backup made by a rename or by a link), the
+// trace shows: the last write of the file that is renamed onto GRAM.GRA,
+// then its sync, then the rename, then a sync of its folder.
+TEST(SilbenSyncs, TheNewFileBeforeItsRenameAndTheFolderAfter) {
+  Scenario scenario = Counting();
+  e2e::TempDir side;
+  scenario.env["FAULT_TRACE"] = side / "trace";
+  const Outcome run = RunUnder(scenario, Fault{"write", "fail", "EIO", "files", 0});
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const std::vector<Call> trace = ReadTrace(e2e::ReadFile(side / "trace"));
+
+  size_t rename = trace.size();
+  for (size_t i = 0; i < trace.size(); ++i)
+    if (IsRename(trace[i]) && trace[i].result == 0 && BaseName(trace[i].to) == "GRAM.GRA") rename = i;
+  ASSERT_LT(rename, trace.size()) << "no rename onto GRAM.GRA";
+  const std::string file = BaseName(trace[rename].path);
+
+  size_t last_write = trace.size();
+  for (size_t i = 0; i < rename; ++i)
+    if (trace[i].func == "write" && BaseName(trace[i].path) == file) last_write = i;
+  ASSERT_LT(last_write, rename) << file << " was not written before its rename";
+
+  std::string folder;
+  for (size_t i = last_write + 1; i < rename && folder.empty(); ++i)
+    if (IsSync(trace[i]) && trace[i].result == 0 && BaseName(trace[i].path) == file)
+      folder = trace[i].path.substr(0, trace[i].path.rfind('/'));
+  ASSERT_FALSE(folder.empty()) << file << " was not synced between its last write and its rename";
+
+  bool folder_synced = false;
+  for (size_t i = rename + 1; i < trace.size(); ++i)
+    folder_synced = folder_synced || (IsSync(trace[i]) && trace[i].result == 0 && trace[i].path == folder);
+  EXPECT_TRUE(folder_synced) << "the folder " << folder << " was not synced after the rename";
+}
 
 INSTANTIATE_TEST_SUITE_P(Calls, SilbenFaults, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<Fault>& info) { return info.param.Name(); });

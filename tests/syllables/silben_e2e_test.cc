@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The built silben, run in a fresh folder as a user would run it.
+// The built silben, run in a fresh folder as a user would run it: the table
+// of runs that the unit tests make in memory, then what only a real folder
+// shows (links, case twins, permission bits, signals, two runs at once).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "syllables/testing/runs.h"
+#include "tests/faults/spawn.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -33,120 +38,41 @@ e2e::RunResult Silben(const e2e::TempDir& dir, const std::vector<std::string>& a
 }
 
 using Names = std::vector<std::string>;
+using syllables::testing::SilbenCase;
+using syllables::testing::SilbenRun;
 
-TEST(Silben, UsageWithoutExactlyOneWord) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{"a", "b"},
-        std::vector<std::string>{"a b"}, std::vector<std::string>{""}}) {
-    e2e::TempDir dir;
-    e2e::WriteFile(dir / "A.GRA", "1 A W 1 1 0 0 0 #");
-    e2e::RunResult r = Silben(dir, args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kBanner + "Parameter: Name der Datei (ohne Extension)\r\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(e2e::ListDir(dir.path()), Names{"A.GRA"});
-    EXPECT_EQ(e2e::ReadFile(dir / "A.GRA"), "1 A W 1 1 0 0 0 #");
+class SilbenCases : public testing::TestWithParam<SilbenCase> {};
+
+// The runs of the table, one after the other in one folder.
+TEST_P(SilbenCases, ShowAndLeaveWhatTheTableSays) {
+  const SilbenCase& c = GetParam();
+  e2e::TempDir dir;
+  for (const auto& [name, content] : c.before) e2e::WriteFile(dir / name, content);
+  for (const SilbenRun& step : c.runs) {
+    SCOPED_TRACE("run " + std::to_string(&step - c.runs.data() + 1));
+    faults::SpawnOptions options;
+    options.cwd = dir.path();
+    options.file_size_limit = static_cast<long>(step.file_size_limit);
+    options.timeout_seconds = 30;
+    const faults::SpawnResult r = faults::Spawn(kSilben, step.args, options);
+    EXPECT_EQ(r.status, step.stops ? 2 : 0);
+    EXPECT_EQ(r.out, step.console);
+    if (step.stops) {
+      EXPECT_EQ(r.err.rfind("silben: ", 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else {
+      EXPECT_EQ(r.err, step.hints);
+    }
+    syllables::testing::Files files;
+    for (const std::string& name : e2e::ListDir(dir.path())) files[name] = e2e::ReadFile(dir / name);
+    EXPECT_EQ(files, step.after);
   }
 }
 
-TEST(Silben, BannerRaisesOnlyAsciiLetters) {
-  struct Case {
-    std::string arg;
-    std::string base;
-  };
-  const Case cases[] = {{"KuNdE", "KUNDE"}, {"k\x84se", "K\x84SE"}, {"kunde.gra", "KUNDE.GRA"}};
-  for (const Case& c : cases) {
-    e2e::TempDir dir;
-    e2e::WriteFile(dir / (c.base + ".GRA"), "1 A W 1 1 0 0 0 #\r\n");
-    e2e::RunResult r = Silben(dir, {c.arg});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, BannerLine(c.base));
-    EXPECT_EQ(e2e::ListDir(dir.path()), (Names{c.base + ".BAK", c.base + ".GRA"}));
-  }
-}
-
-TEST(Silben, MissingGrammarKeepsTheBackup) {
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.BAK", "the last good grammar");
-  e2e::RunResult r = Silben(dir, {"k"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, BannerLine("K") + "Diskfehler\r\n");
-  EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.BAK"});
-  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), "the last good grammar");
-}
-
-// A grammar of four rules with conditions, a sequence spanning two lines,
-// terminals with negative counts, a reference outside 1..1000, and a ^Z
-// after its last rule.
-const std::string kGrammar =
-    "   1 SATZ 2 : 0 0 0 |\r\n"
-    "#\r\n"
-    "\r\n"
-    "   2 AUSSAGE    3 ( GENUS-MASKULINUM    4\r\n"
-    "    :    9 9    X\r\n"
-    "|\r\n"
-    "             4 : 0 0 0\r\n"
-    "|\r\n"
-    "#\r\n"
-    "   3 WORT %%0001DER 1 1 0 0 0\r\n"
-    "          DIE 1 2 0 0 0\r\n"
-    "#\r\n"
-    "   4 MINUS STILL -3 -2 0 0 0\r\n"
-    "           1001 : 0 0 0\r\n"
-    "|\r\n"
-    "#\r\n"
-    "\x1a rest 5 : 0 0 0 | #\r\n";
-const std::string kAnnotated =
-    "   1 SATZ 2 : -3 2 0 |\r\n"
-    "#\r\n"
-    "\r\n"
-    "   2 AUSSAGE    3 ( GENUS-MASKULINUM    4\r\n"
-    "    :    -2 2    X\r\n"
-    "|\r\n"
-    "             4 : -3 0 0\r\n"
-    "|\r\n"
-    "#\r\n"
-    "   3 WORT %%0001DER 1 1 0 0 0\r\n"
-    "          DIE 1 2 0 0 0\r\n"
-    "#\r\n"
-    "   4 MINUS STILL -3 -2 0 0 0\r\n"
-    "           1001 : 0 0 0\r\n"
-    "|\r\n"
-    "#\r\n";
-
-TEST(Silben, RewriteCopiesEveryByteButTheBounds) {
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.GRA", kGrammar);
-  e2e::RunResult r = Silben(dir, {"k"});
-  EXPECT_EQ(r.status, 0);
-  // Rule 4 is met twice from rule 1, twice from rule 2 and once from itself.
-  std::string regel;
-  for (int i = 0; i < 5; ++i) regel += "regel : 4 nr : 1001\r\n";
-  EXPECT_EQ(r.out, BannerLine("K") + regel);
-  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), kGrammar);
-  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), kAnnotated);
-}
-
-TEST(Silben, RunOnItsOwnOutputChangesNothing) {
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.GRA", kGrammar);
-  ASSERT_EQ(Silben(dir, {"k"}).status, 0);
-  e2e::RunResult r = Silben(dir, {"K"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), kAnnotated);
-  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), kAnnotated);
-}
-
-TEST(Silben, EmptyGrammarIsReportedAndWrittenAllTheSame) {
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.GRA", "");
-  e2e::RunResult r = Silben(dir, {"k"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, BannerLine("K") + "Unerwartetes Dateiende in Regel 1\r\n");
-  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), "");
-}
+INSTANTIATE_TEST_SUITE_P(Table, SilbenCases, testing::ValuesIn(syllables::testing::SilbenCases()),
+                         [](const testing::TestParamInfo<SilbenCase>& info) {
+                           return syllables::testing::TestName(info.param);
+                         });
 
 // Runs silben on K.GRA in `dir`, which holds `grammar`, with a file size
 // limit of `blocks`, which makes the rewrite fail half-way as a full disk
@@ -163,20 +89,6 @@ void SilbenOnAFullDisk(const e2e::TempDir& dir, const std::string& grammar, int 
   EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
   EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.GRA"});
   EXPECT_TRUE(e2e::ReadFile(dir / "K.GRA") == grammar);
-}
-
-TEST(Silben, FullDiskDuringTheRewriteLeavesTheGrammar) {
-  std::string grammar;
-  for (int k = 1; k <= 5000; ++k) grammar += "  12 REGEL    1 : 0 0 0\r\n|\r\n#\r\n";
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.GRA", grammar);
-  SilbenOnAFullDisk(dir, grammar, 64);
-  // The next run has all it needs.
-  e2e::RunResult r = Silben(dir, {"k"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, BannerLine("K"));
-  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-  EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), grammar);
 }
 
 // A grammar of many buffer loads: rule 1 is a word of one or two
@@ -326,13 +238,13 @@ TEST(Silben, LongBaseNamesAndLeftOversOfEarlierRuns) {
 TEST(Silben, NewGrammarKeepsThePermissionBits) {
   for (mode_t mode : {0600, 0640, 0664}) {
     e2e::TempDir dir;
-    e2e::WriteFile(dir / "K.GRA", kGrammar);
+    e2e::WriteFile(dir / "K.GRA", syllables::testing::SampleGrammar());
     ASSERT_EQ(chmod((dir / "K.GRA").c_str(), mode), 0);
     ASSERT_EQ(Silben(dir, {"k"}).status, 0);
     struct stat st;
     ASSERT_EQ(stat((dir / "K.GRA").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
-    EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), kAnnotated);
+    EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), syllables::testing::SampleAnnotated());
   }
 }
 
@@ -428,7 +340,7 @@ TEST(Silben, EndingSignalsLeaveNoTemporaryFileAndKeepTheGrammar) {
 // Standard output that fails stops the run before any file is touched.
 TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRunFirst) {
   e2e::TempDir dir;
-  e2e::WriteFile(dir / "K.GRA", kGrammar);
+  e2e::WriteFile(dir / "K.GRA", syllables::testing::SampleGrammar());
   e2e::WriteFile(dir / "K.BAK", "older");
   e2e::RunOptions options;
   options.cwd = dir.path();
@@ -437,7 +349,7 @@ TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRunFirst) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("silben"), std::string::npos) << r.err;
   EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"K.BAK", "K.GRA"}));
-  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), kGrammar);
+  EXPECT_EQ(e2e::ReadFile(dir / "K.GRA"), syllables::testing::SampleGrammar());
   EXPECT_EQ(e2e::ReadFile(dir / "K.BAK"), "older");
 }
 
