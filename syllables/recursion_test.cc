@@ -140,8 +140,11 @@ TEST(MarkRecursiveRules, AstronomicNumbersOfLinesStopAtTheLimit) {
   std::string text = "1 T 0 " + first(kLayers) + " -1 : 0 0 0 |\r\n#\r\n";
   for (int layer = kLayers; layer >= 1; --layer) {
     const std::string a = first(layer - 1), b = second(layer - 1);
-    text += first(layer) + " A " + a + " " + b + " " + a + " " + b + " : 0 0 0 |\r\n#\r\n";
-    text += second(layer) + " B " + b + " " + a + " " + b + " " + a + " : 0 0 0 |\r\n#\r\n";
+    for (const std::string& part : {first(layer), std::string(" A "), a, std::string(" "), b, std::string(" "), a,
+                                    std::string(" "), b, std::string(" : 0 0 0 |\r\n#\r\n"), second(layer),
+                                    std::string(" B "), b, std::string(" "), a, std::string(" "), b,
+                                    std::string(" "), a, std::string(" : 0 0 0 |\r\n#\r\n")})
+      text += part;
   }
   text += first(0) + " X 0 : 0 0 0 |\r\n#\r\n" + second(0) + " Y 0 : 0 0 0 |\r\n#\r\n";
   const RuleGraph g = LoadText(text);
