@@ -18,6 +18,7 @@ bool IsTokenByte(int c) { return common::IsTokenChar(static_cast<unsigned char>(
 // False at the physical end of the file.
 bool NextSpan(TokenReader& r) {
   r.file.Consume(static_cast<size_t>(r.end - r.span));
+  r.span_offset += static_cast<uint64_t>(r.end - r.span);
   std::string_view bytes = r.file.Available();
   r.span = r.next = reinterpret_cast<const unsigned char*>(bytes.data());
   r.end = r.next + bytes.size();
@@ -34,6 +35,10 @@ int ReadByteAfterSpan(TokenReader& r) {
 }
 
 bool SkipComment(TokenReader& r) {
+  // The "{" was read last, unless the end test has passed over blanks
+  // behind it since.
+  if (!r.comment_offset_set) r.comment_offset = ReadOffset(r) - 1;
+  r.comment_offset_set = false;
   for (;;) {
     if (r.next != r.end) {
       const void* close = std::memchr(r.next, '}', static_cast<size_t>(r.end - r.next));
@@ -43,7 +48,10 @@ bool SkipComment(TokenReader& r) {
       }
       r.next = r.end;
     }
-    if (!NextSpan(r)) return false;
+    if (!NextSpan(r)) {
+      r.comment_unclosed = true;
+      return false;
+    }
   }
 }
 
@@ -57,6 +65,13 @@ TokenReader StartTokenReader(common::Reader file) {
 
 bool AtEndOfSource(TokenReader& r) {
   if (IsTokenByte(r.look_ahead)) return false;
+  // A "{" in the look-ahead is the byte before the first one passed over.
+  // The test passes over bytes only right after a token, so the "{" is
+  // noted once, before the first byte passed over.
+  if (r.look_ahead == '{' && !r.comment_offset_set) {
+    r.comment_offset = ReadOffset(r) - 1;
+    r.comment_offset_set = true;
+  }
   for (;;) {
     if (r.next == r.end && !NextSpan(r)) return true;
     const unsigned char c = *r.next;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "common/charset.h"
@@ -26,6 +27,8 @@ struct Token {
   char text[kMaxTokenLength + kTokenRoomBehind] = {};
   /// How many characters the token holds.
   size_t length = 0;
+  /// Where the token begins: the offset of its first byte in the file.
+  uint64_t offset = 0;
 
   std::string_view view() const { return std::string_view(text, length); }
   /// True when the token is this one character alone.
@@ -42,10 +45,28 @@ struct TokenReader {
   const unsigned char* span = nullptr;
   const unsigned char* next = nullptr;
   const unsigned char* end = nullptr;
+  /// The offset in the file of the span's first byte.
+  uint64_t span_offset = 0;
+  /// The offset in the file of the "{" of the comment read last. Set when
+  /// the comment is read, or already when the end test passes over blanks
+  /// behind a "{" that waits in the look-ahead.
+  uint64_t comment_offset = 0;
+  /// True when the end test has set `comment_offset` for the "{" in the
+  /// look-ahead.
+  bool comment_offset_set = false;
+  /// True once the file has ended inside a comment.
+  bool comment_unclosed = false;
   /// The byte read but not yet used, or common::kEndOfInput past the last
   /// byte of the file (which reads as byte 26, a separator).
   int look_ahead = common::kEndOfInput;
 };
+
+/// The offset in the file of the next byte not yet read: right after the
+/// look-ahead once a token has been read, and after an end test that
+/// answered no, the byte that it stopped at.
+inline uint64_t ReadOffset(const TokenReader& reader) {
+  return reader.span_offset + static_cast<uint64_t>(reader.next - reader.span);
+}
 
 /// Starts reading a source: its first byte goes into the look-ahead.
 TokenReader StartTokenReader(common::Reader file);
@@ -69,7 +90,8 @@ namespace token_reader_internal {
 /// common::kEndOfInput at the physical end of the file.
 int ReadByteAfterSpan(TokenReader& reader);
 /// Reads the rest of a comment whose "{" was read, up to and including the
-/// next "}". False when the file ends first.
+/// next "}", and notes where the comment began. False, and the comment
+/// noted as unclosed, when the file ends first.
 bool SkipComment(TokenReader& reader);
 
 }  // namespace token_reader_internal
@@ -86,6 +108,8 @@ inline bool NextToken(TokenReader& r, Token* token) {
     }
     c = r.next != r.end ? *r.next++ : ReadByteAfterSpan(r);
   }
+  // The token's first byte is the one read last.
+  token->offset = ReadOffset(r) - 1;
   // The run of token characters; what does not fit is read and dropped.
   // The span is followed in locals, which the stores of the characters
   // cannot be taken to change.

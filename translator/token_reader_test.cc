@@ -159,6 +159,86 @@ TokenReader FileSourceOf(const std::string& text) {
   return StartTokenReader(common::Reader::FromFd(fd, "T.BGR"));
 }
 
+// The span size of a file reader: a read of a file that is longer takes
+// the next span in hand on the way.
+constexpr size_t kSpan = 1 << 16;
+
+struct OffsetCase {
+  const char* name;
+  std::string source;
+  /// Where each token begins.
+  std::vector<uint64_t> offsets;
+};
+
+TEST(NextToken, TellsWhereEachTokenBegins) {
+  const std::string pad(kSpan - 2, ' ');
+  const std::string long_run(200, 'x');
+  const OffsetCase cases[] = {
+      {"first byte and after separators", "AB  (C)\r\n#", {0, 4, 9}},
+      {"after a comment", "{x}Y {z} W", {3, 9}},
+      {"after a long run", long_run + " Z", {0, 201}},
+      {"a token that ends the file", "  Q", {2}},
+      {"a token across the end of a span", pad + "ABCD", {kSpan - 2}},
+      {"a token right at a span's start", pad + "  ABCD", {kSpan}},
+      {"a token that ends a span", pad.substr(1) + "X Y", {kSpan - 3, kSpan - 1}},
+      {"a comment across the end of a span", pad + "{ab}C", {kSpan + 2}},
+      {"a long run across the end of a span", pad + long_run + " D",
+       {kSpan - 2, kSpan - 2 + 201}},
+  };
+  for (const OffsetCase& c : cases) {
+    for (bool from_file : {false, true}) {
+      TokenReader source = from_file ? FileSourceOf(c.source) : SourceOf(c.source);
+      std::vector<uint64_t> offsets;
+      Token token;
+      while (NextToken(source, &token)) offsets.push_back(token.offset);
+      EXPECT_EQ(offsets, c.offsets) << c.name << (from_file ? " (file)" : "");
+    }
+  }
+}
+
+struct CommentCase {
+  const char* name;
+  std::string source;
+  uint64_t comment_offset;
+  /// Tokens read before the end test, which comes before the last read.
+  int tokens_before;
+  bool unclosed;
+};
+
+TEST(NextToken, TellsWhereTheCommentReadLastBegan) {
+  const std::string pad(kSpan - 1, ' ');
+  const CommentCase cases[] = {
+      {"closed comment after the last token", "A {b} ", 2, 1, false},
+      {"unclosed comment", "A {b", 2, 1, true},
+      {"the end test passes over blanks behind the brace", "#{   x", 1, 1, true},
+      {"the end test passes over blanks behind a closed one", "#{   x}", 1, 1, false},
+      {"the brace is the first byte", "{ x", 0, 0, true},
+      {"the brace ends a span", pad + "{ x", kSpan - 1, 0, true},
+      {"the brace in the second span", pad + " A{ x", kSpan + 1, 1, true},
+      {"blanks behind it in the next span", pad.substr(1) + "#{    x", kSpan - 1, 1, true},
+  };
+  for (const CommentCase& c : cases) {
+    for (bool from_file : {false, true}) {
+      TokenReader source = from_file ? FileSourceOf(c.source) : SourceOf(c.source);
+      Token token;
+      for (int i = 0; i < c.tokens_before; ++i) ASSERT_TRUE(NextToken(source, &token)) << c.name;
+      EXPECT_FALSE(AtEndOfSource(source)) << c.name;
+      EXPECT_FALSE(NextToken(source, &token)) << c.name;
+      EXPECT_EQ(source.comment_offset, c.comment_offset) << c.name;
+      EXPECT_EQ(source.comment_unclosed, c.unclosed) << c.name;
+    }
+  }
+}
+
+TEST(AtEndOfSource, TellsWhereItStopped) {
+  TokenReader source = SourceOf("A #  \r\n ) B");
+  Token token;
+  ASSERT_TRUE(NextToken(source, &token));
+  ASSERT_TRUE(NextToken(source, &token));
+  EXPECT_FALSE(AtEndOfSource(source));
+  EXPECT_EQ(ReadOffset(source), 8u);
+}
+
 TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     const std::string text = MixedText(seed, 400000);
@@ -181,6 +261,16 @@ TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
         if (!got) break;
         ASSERT_EQ(token.view(), expected) << seed << " step " << step;
         ASSERT_EQ(source.look_ahead, plain.look_ahead) << seed << " step " << step;
+        // The token's run of bytes begins at its offset and ends where the
+        // plain reader stopped.
+        const size_t run_end = plain.at - (plain.look_ahead >= 0 ? 1 : 0);
+        ASSERT_LT(token.offset, run_end) << seed << " step " << step;
+        ASSERT_TRUE(token.offset == 0 || !testing::ReferenceReader::IsToken(
+                                             static_cast<unsigned char>(text[token.offset - 1])))
+            << seed << " step " << step;
+        for (size_t i = token.offset; i < run_end; ++i)
+          ASSERT_TRUE(testing::ReferenceReader::IsToken(static_cast<unsigned char>(text[i])))
+              << seed << " step " << step;
       }
       // The whole text was read: the comment at its end is never closed.
       EXPECT_EQ(plain.at, text.size());
