@@ -242,7 +242,7 @@ bool Read(Check& c, Role role) {
 
 void NoteSatz(std::vector<Note>& notes) {
   notes.push_back({std::nullopt,
-                   "umsetzen schreibt den Verweis als Regel 1, und das ist SATZ selbst"});
+                   "umsetzen schreibt den Verweis als Regel 1, und das ist die Startregel SATZ selbst"});
 }
 
 // A reference whose name no rule and no word class has.

@@ -50,7 +50,7 @@ struct Components {
 };
 
 std::string NameOf(const std::vector<std::string_view>& names, int node) {
-  return node == 0 ? std::string("SATZ") : std::string(names[static_cast<size_t>(node - 1)]);
+  return node == 0 ? std::string("Startregel") : std::string(names[static_cast<size_t>(node - 1)]);
 }
 
 // A shortest way from `start` back to itself within `members`, as the
@@ -99,9 +99,12 @@ Diagnostic CycleWarning(const ReferenceGraph& g, const std::vector<std::string_v
     if (i < kNamesShown) {
       way += " -> " + NameOf(names, path[i]->target);
       if (from == 0)
-        d.notes.push_back({std::nullopt, "SATZ verweist auf die erste Regel der Quelle, " + NameOf(names, path[i]->target)});
+        d.notes.push_back({std::nullopt, "die Startregel SATZ verweist auf die erste Regel der Quelle, " +
+                                             NameOf(names, path[i]->target)});
       else
-        d.notes.push_back({path[i]->place, NameOf(names, from) + " verweist hier auf " + NameOf(names, path[i]->target)});
+        d.notes.push_back({path[i]->place, NameOf(names, from) + " verweist hier auf " +
+                                               (path[i]->target == 0 ? std::string("die Startregel")
+                                                                     : NameOf(names, path[i]->target))});
     } else if (i == kNamesShown) {
       way += " -> ...";
     }
