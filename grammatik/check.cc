@@ -429,12 +429,8 @@ void UnclosedComment(Check& c) {
         "der Kommentar wird nie geschlossen: alles bis zum Dateiende fehlt der Grammatik");
 }
 
-// The second reading: every rule as the second pass walks it.
-void WalkRules(Check& c, const common::Reader& file) {
-  std::optional<common::Reader> part = file.PartFrom(0);
-  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
-  translator::TokenReader reader = translator::StartTokenReader(std::move(*part));
-  c.source = &reader;
+// The rules of the source that `reader` reads, as the second pass walks them.
+void WalkRulesOf(Check& c, translator::TokenReader& reader) {
   for (;;) {
     if (translator::AtEndOfSource(reader)) return;
     const uint64_t stop = translator::ReadOffset(reader);
@@ -462,6 +458,16 @@ void WalkRules(Check& c, const common::Reader& file) {
       return;
     }
   }
+}
+
+// The second reading: every rule as the second pass walks it.
+void WalkRules(Check& c, const common::Reader& file) {
+  std::optional<common::Reader> part = file.PartFrom(0);
+  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
+  translator::TokenReader reader = translator::StartTokenReader(std::move(*part));
+  c.source = &reader;
+  WalkRulesOf(c, reader);
+  c.source = nullptr;
 }
 
 }  // namespace

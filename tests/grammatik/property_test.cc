@@ -48,6 +48,7 @@ std::string Generate(uint64_t seed, bool faults) {
   Random r{seed};
   const int rules = 2 + static_cast<int>(r.Below(10));
   std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(rules));
   for (int i = 0; i < rules; ++i) names.push_back("Regel" + std::string(1, static_cast<char>('a' + i)));
   if (faults && r.Percent(20)) names[static_cast<size_t>(rules - 1)] = names[0];
   if (faults && r.Percent(10)) names[1] = "Verb";
@@ -239,7 +240,7 @@ void ExpectPlacesReRead(const std::string& source, const std::vector<Diagnostic>
         if (d.severity == Severity::kWarning && d.category == Category::kEnde) break;
         ASSERT_TRUE(tokens.count(d.span.offset)) << d.message;
         EXPECT_EQ(d.span.length, std::min<size_t>(tokens.at(d.span.offset).size(), 130));
-        if (d.message.find("Regel ") == 0 || d.message.find("Verweis ") == 0) {
+        if (d.message.starts_with("Regel ") || d.message.starts_with("Verweis ")) {
           EXPECT_EQ(d.message.find(tokens.at(d.span.offset).substr(0, 20)), d.message.find(' ') + 1) << d.message;
         }
     }
