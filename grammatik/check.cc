@@ -82,6 +82,14 @@ struct Check {
 
   /// The references between rules.
   ReferenceGraph graph;
+  /// Called with every reference to a rule, when set: the rule it stands
+  /// in, the node it refers to (0 for SATZ), and where it stands.
+  std::function<void(int rule, int target, Span place)> on_reference;
+};
+
+// Takes every diagnostic and shows none.
+struct NoSink : DiagnosticSink {
+  void Report(const Diagnostic&) override {}
 };
 
 Span SpanOf(const Token& token) {
@@ -301,13 +309,16 @@ void SharpAsItem(Check& c, int items, bool first_alternative) {
 // The reference read last, in rule c.rule.
 void Reference(Check& c) {
   const int number = translator::FindRuleNumber(c.rules, c.token.view());
+  int target = -1;
   if (number == 0) {
     UndefinedReference(c);
-    AddReference(c.graph, c.rule, 0, SpanOf(c.token));
-    return;
+    target = 0;
+  } else if (number >= translator::SourceRuleNumber(1)) {
+    target = number - translator::SourceRuleNumber(0);
   }
-  if (number >= translator::SourceRuleNumber(1))
-    AddReference(c.graph, c.rule, number - translator::SourceRuleNumber(0), SpanOf(c.token));
+  if (target < 0) return;
+  AddReference(c.graph, c.rule, target);
+  if (c.on_reference) c.on_reference(c.rule, target, SpanOf(c.token));
 }
 
 // The data token read last, the `index`-th (0..4) after a word or (0..1)
@@ -481,10 +492,32 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
   WalkRules(c, file);
   if (c.passes_differ || c.rule != c.first_pass_rules) return;
   std::vector<std::string_view> names;
+  names.reserve(static_cast<size_t>(c.rules.count));
   for (int k = 1; k <= c.rules.count; ++k) names.push_back(c.rules.names[static_cast<size_t>(k - 1)].view());
   std::vector<bool> duplicates;
+  duplicates.reserve(c.facts.size());
   for (const RuleFacts& facts : c.facts) duplicates.push_back(facts.same_as != 0);
-  CheckGraph(c.graph, names, duplicates, sink);
+  // The places of the references that the warnings show: the file is
+  // walked once more, quietly, only when a warning needs them.
+  const PlaceFinder find_places = [&](const std::vector<std::pair<int, int>>& wanted) {
+    std::vector<std::optional<Span>> places(wanted.size());
+    NoSink quiet;
+    Check again(file_name, rules, quiet);
+    again.facts = c.facts;
+    again.first_pass_rules = c.first_pass_rules;
+    again.utf8 = true;
+    StartGraph(again.graph, c.rules.count);
+    std::vector<std::vector<size_t>> wanted_in(static_cast<size_t>(c.rules.count) + 1);
+    for (size_t i = 0; i < wanted.size(); ++i) wanted_in[static_cast<size_t>(wanted[i].first)].push_back(i);
+    again.on_reference = [&](int rule, int target, Span place) {
+      if (static_cast<size_t>(rule) >= wanted_in.size()) return;
+      for (size_t i : wanted_in[static_cast<size_t>(rule)])
+        if (!places[i] && wanted[i].second == target) places[i] = place;
+    };
+    WalkRules(again, file);
+    return places;
+  };
+  CheckGraph(c.graph, names, duplicates, find_places, sink);
 }
 
 }  // namespace grammatik

@@ -4,30 +4,28 @@
 // themselves, which silben gives the greatest syllable count 1000.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grammatik/diagnostic.h"
 
 namespace grammatik {
 
-/// One reference from a rule to another, the first of its kind in the rule.
-struct RuleReference {
-  /// The rule referred to: 0 for SATZ, k for rule k of the rule table.
-  int target = 0;
-  /// Where the first such reference stands.
-  Span place;
-};
-
 /// Node 0 is SATZ, whose one alternative leads to rule 1; node k is rule k
-/// of the rule table. Each rule keeps every rule it refers to once, so the
-/// graph grows with the rules, not with the file.
+/// of the rule table. Which rule refers to which is one bit per pair, so
+/// the graph takes the same room whatever the size of the file.
 struct ReferenceGraph {
-  /// Per node, the rules it refers to, in the order first met.
-  std::vector<std::vector<RuleReference>> references;
-  /// Per node, the last rule that referred to it: a reference met again
-  /// in the same rule is not stored twice.
-  std::vector<int> last_referrer;
+  /// The number of nodes: the rules and SATZ.
+  size_t nodes = 0;
+  /// 64-bit words per node.
+  size_t words = 0;
+  /// Node v refers to node w when bit w of row v is set; row v is words
+  /// v * words to (v + 1) * words - 1.
+  std::vector<uint64_t> bits;
   /// Per node, where the rule's name stands (nothing for SATZ).
   std::vector<Span> names;
 };
@@ -38,15 +36,22 @@ void StartGraph(ReferenceGraph& graph, int rule_count);
 /// Notes where rule `rule` begins; rules past the graph's size are left out.
 void StartRule(ReferenceGraph& graph, int rule, Span name);
 
-/// Rule `rule` refers to node `target` at `place`.
-void AddReference(ReferenceGraph& graph, int rule, int target, Span place);
+/// Rule `rule` refers to node `target`.
+void AddReference(ReferenceGraph& graph, int rule, int target);
+
+/// True when node `from` refers to node `to`.
+bool Refers(const ReferenceGraph& graph, int from, int to);
+
+/// Where the first reference of each rule `from` to node `to` stands, for
+/// pairs (from, to) of rules that refer so; nullopt where it is not known.
+using PlaceFinder = std::function<std::vector<std::optional<Span>>(const std::vector<std::pair<int, int>>&)>;
 
 /// Reports the rules that SATZ does not reach (other than `duplicate`
 /// ones, which no reference can reach), and each cycle of references once,
-/// at the rule of the cycle that stands first in the source. `names` are
-/// the rules' names, entry k - 1 for rule k. The warnings come in source
-/// order.
+/// at the rule of the cycle that stands first in the source, with a note
+/// at each reference of the cycle (found by `find_places`). `names` are the
+/// rules' names, entry k - 1 for rule k. The warnings come in source order.
 void CheckGraph(const ReferenceGraph& graph, const std::vector<std::string_view>& names,
-                const std::vector<bool>& duplicate, DiagnosticSink& sink);
+                const std::vector<bool>& duplicate, const PlaceFinder& find_places, DiagnosticSink& sink);
 
 }  // namespace grammatik
