@@ -8,16 +8,11 @@ namespace {
 
 constexpr std::string_view kUnknownVariable = "Fehler Variablenname unbekannt.";
 constexpr std::string_view kUnknownValue = "Fehler Moeglichkeit unbekannt.";
-/// Stands for any value of a variable.
-constexpr std::string_view kAnyValue = "EGAL";
-
-bool IsStopChar(char c) { return c == '!' || c == '+' || c == ',' || c == '-'; }
-
 // The name at the front of `rest`: its first character, whatever it is, and
 // every following character up to the next stop character or the end.
 std::string_view NameAtFront(std::string_view rest) {
   size_t n = rest.empty() ? 0 : 1;
-  while (n < rest.size() && !IsStopChar(rest[n])) ++n;
+  while (n < rest.size() && !IsConditionStopChar(rest[n])) ++n;
   return rest.substr(0, n);
 }
 
@@ -26,19 +21,6 @@ std::string_view NameAtFront(std::string_view rest) {
 bool IsName(std::string_view vocabulary_name, std::string_view name) {
   return vocabulary_name.size() == name.size() && vocabulary_name[0] == name[0] &&
          vocabulary_name == name;
-}
-
-// The first variable of that name, or null.
-const AttributeVariable* FindVariable(std::string_view name) {
-  for (const AttributeVariable& variable : kAttributeTable)
-    if (IsName(variable.name, name)) return &variable;
-  return nullptr;
-}
-
-bool IsValueOf(const AttributeVariable& variable, std::string_view name) {
-  for (size_t i = 0; i < variable.value_count; ++i)
-    if (IsName(variable.values[i], name)) return true;
-  return false;
 }
 
 void Report(common::Writer& console, std::string_view what, std::string_view rest) {
@@ -52,12 +34,24 @@ void Report(common::Writer& console, std::string_view what, std::string_view res
 
 }  // namespace
 
+const AttributeVariable* FindAttributeVariable(std::string_view name) {
+  for (const AttributeVariable& variable : kAttributeTable)
+    if (IsName(variable.name, name)) return &variable;
+  return nullptr;
+}
+
+bool IsAttributeValue(const AttributeVariable& variable, std::string_view name) {
+  for (size_t i = 0; i < variable.value_count; ++i)
+    if (IsName(variable.values[i], name)) return true;
+  return false;
+}
+
 void CheckCondition(std::string_view token, common::Writer& console) {
   // What is left to read, after the "(".
   std::string_view rest = token.substr(1);
   for (;;) {
     const std::string_view name = NameAtFront(rest);
-    const AttributeVariable* variable = FindVariable(name);
+    const AttributeVariable* variable = FindAttributeVariable(name);
     if (variable != nullptr) {
       rest.remove_prefix(name.size());
     } else {
@@ -70,7 +64,7 @@ void CheckCondition(std::string_view token, common::Writer& console) {
         const std::string_view value = NameAtFront(rest);
         if (rest.starts_with(kAnyValue)) {
           rest.remove_prefix(kAnyValue.size());
-        } else if (variable != nullptr && IsValueOf(*variable, value)) {
+        } else if (variable != nullptr && IsAttributeValue(*variable, value)) {
           rest.remove_prefix(value.size());
         } else {
           Report(console, kUnknownValue, rest);

@@ -5,8 +5,22 @@
 #include <string_view>
 
 #include "common/writer.h"
+#include "translator/vocabulary.h"
 
 namespace translator {
+
+/// Stands for any value of a variable.
+inline constexpr std::string_view kAnyValue = "EGAL";
+
+/// True for the characters that end a name in a condition: "!", "+", ","
+/// and "-".
+inline bool IsConditionStopChar(char c) { return c == '!' || c == '+' || c == ',' || c == '-'; }
+
+/// The first variable of the vocabulary named `name`, or null.
+const AttributeVariable* FindAttributeVariable(std::string_view name);
+
+/// True when `name` is one of the named values of `variable`.
+bool IsAttributeValue(const AttributeVariable& variable, std::string_view name);
 
 /// Checks one condition token (upper case, first character "(") and writes
 /// a message on the console for every unknown variable or value name.

@@ -100,6 +100,11 @@ bool AddRule(RuleTable& table, std::string_view name) {
   return true;
 }
 
+int FindRuleNumber(const RuleTable& rules, std::string_view name) {
+  if (name.size() > kMaxRuleNameLength) return 0;
+  return rules.index[SlotOf(rules, KeyOf(name))].number;
+}
+
 int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::Writer& console) {
   if (name.length <= kMaxRuleNameLength) {
     // The token's room behind its characters lets the key be read whole.

@@ -64,6 +64,11 @@ void ClearRules(RuleTable& table);
 /// full.
 bool AddRule(RuleTable& table, std::string_view name);
 
+/// The number that a reference to `name` resolves to, as ResolveRuleNumber
+/// gives it, but 0 and no message for a name that is neither a source rule
+/// nor a word class.
+int FindRuleNumber(const RuleTable& rules, std::string_view name);
+
 /// The number of the rule that `name` refers to: the first source rule of
 /// that name (its first 20 characters stored, so a longer name finds
 /// none), else the word class of that name, else the start rule's number 1

@@ -1,0 +1,528 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/charset.h"
+#include "common/utf8.h"
+#include "translator/hints.h"
+#include "common/run_error.h"
+#include "common/utf8.h"
+#include "grammatik/condition.h"
+#include "grammatik/graph.h"
+#include "grammatik/suggest.h"
+#include "syllables/number.h"
+#include "translator/compiled_grammar.h"
+#include "translator/first_pass.h"
+#include "translator/token_reader.h"
+#include "translator/vocabulary.h"
+
+namespace grammatik {
+namespace {
+
+using translator::Token;
+
+/// Source rules that silben can hold: 1000 rules less SATZ and the eight
+/// word classes.
+constexpr int kMostRulesForSilben = 1000 - 9;
+
+/// What the first reading found out about one rule of the rule table.
+struct RuleFacts {
+  /// Where its name stands.
+  Span name;
+  /// The first rule before it whose name has the same first 20
+  /// characters, 0 for none.
+  int same_as = 0;
+  /// The word class (1..8) that its name hides, 0 for none.
+  int hides_word_class = 0;
+};
+
+/// What a token read in the walk stands for in the second pass.
+enum class Role { kRuleName, kItem, kData };
+
+// Everything one check works with.
+struct Check {
+  Check(const std::string& file_name, translator::RuleTable& rules, DiagnosticSink& sink)
+      : file_name(file_name), rules(rules), sink(sink) {}
+
+  const std::string& file_name;
+  translator::RuleTable& rules;
+  /// The names the table holds, in source order, as they were stored (at
+  /// most 20 characters), for suggestions and the graph.
+  std::vector<std::string> rule_names;
+  DiagnosticSink& sink;
+  /// Entry k - 1 for rule k of the rule table.
+  std::vector<RuleFacts> facts;
+  /// Every rule the first reading counted, past the table's size too.
+  int first_pass_rules = 0;
+  /// True when the source is in UTF-8: its bytes then cut words
+  /// everywhere, and they are not reported one by one.
+  bool utf8 = false;
+
+  // The walk of the second pass.
+  translator::TokenReader* source = nullptr;
+  /// The token read last.
+  Token token;
+  /// The name of the rule being walked.
+  Token rule_name;
+  /// Its number among the rules the walk has met, from 1.
+  int rule = 0;
+  /// True when a "#" stands where the two passes read it differently, or a
+  /// rule is cut off by the end of the file: the rules of the two passes
+  /// then no longer match, and the graph is not looked at.
+  bool passes_differ = false;
+
+  // The first pass's view of the same tokens: it takes the first token as
+  // a rule name and every following one up to a "#" as the rule's body.
+  bool first_pass_at_name = true;
+  bool first_pass_ended = false;
+  int first_pass_rule = 0;
+
+  /// The references between rules.
+  ReferenceGraph graph;
+  /// Called with every reference to a rule, when set: the rule it stands
+  /// in, the node it refers to (0 for SATZ), and where it stands.
+  std::function<void(int rule, int target, Span place)> on_reference;
+};
+
+// Takes every diagnostic and shows none.
+struct NoSink : DiagnosticSink {
+  void Report(const Diagnostic&) override {}
+};
+
+Span SpanOf(const Token& token) {
+  return {token.offset, static_cast<uint32_t>(std::max<size_t>(token.length, 1))};
+}
+
+std::string Text(const Token& token) { return std::string(token.view()); }
+
+void Report(Check& c, Severity severity, Category category, Span span, std::string message,
+            std::string suggestion = {}, std::vector<Note> notes = {}) {
+  Diagnostic d;
+  d.severity = severity;
+  d.category = category;
+  d.span = span;
+  d.message = std::move(message);
+  d.suggestion = std::move(suggestion);
+  d.notes = std::move(notes);
+  c.sink.Report(d);
+}
+
+void Error(Check& c, Category category, Span span, std::string message,
+           std::string suggestion = {}, std::vector<Note> notes = {}) {
+  Report(c, Severity::kError, category, span, std::move(message), std::move(suggestion), std::move(notes));
+}
+
+// The first reading: the rule names into the table, as umsetzen's first
+// pass collects them: the first token of a rule is its name, and the rule
+// ends at the next "#".
+void CollectRuleNames(Check& c, const common::Reader& file) {
+  std::optional<common::Reader> part = file.PartFrom(0);
+  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
+  translator::TokenReader reader = translator::StartTokenReader(std::move(*part));
+  translator::ClearRules(c.rules);
+  Token name;
+  Token token;
+  while (!translator::AtEndOfSource(reader) && translator::NextToken(reader, &name)) {
+    ++c.first_pass_rules;
+    if (c.rules.count < static_cast<int16_t>(translator::kRuleTableSize)) {
+      RuleFacts facts;
+      facts.name = SpanOf(name);
+      const int number = translator::FindRuleNumber(
+          c.rules, name.view().substr(0, translator::kMaxRuleNameLength));
+      if (number >= translator::SourceRuleNumber(1)) facts.same_as = number - translator::SourceRuleNumber(0);
+      else if (number != 0) facts.hides_word_class = number - 1;
+      c.facts.push_back(facts);
+      if (translator::AddRule(c.rules, name.view()))
+        c.rule_names.emplace_back(name.view().substr(0, translator::kMaxRuleNameLength));
+    }
+    bool closed = false;
+    while (translator::NextToken(reader, &token)) {
+      if (token.Is('#')) {
+        closed = true;
+        break;
+      }
+    }
+    if (!closed) break;
+  }
+}
+
+// A source saved as UTF-8, found in its first bytes as the hints find it.
+void CheckEncoding(Check& c, const common::Reader& file) {
+  std::optional<common::Reader> part = file.PartFrom(0);
+  if (!part) return;
+  std::string start;
+  while (start.size() < translator::kHintScanLimit) {
+    const std::string_view bytes = part->Available();
+    if (bytes.empty()) break;
+    const size_t take = std::min(bytes.size(), translator::kHintScanLimit - start.size());
+    start.append(bytes.substr(0, take));
+    part->Consume(take);
+  }
+  const std::optional<size_t> at = common::FirstUtf8Sequence(start);
+  if (!at) return;
+  c.utf8 = true;
+  const int length = common::Utf8LeadOf(static_cast<unsigned char>(start[*at])).length;
+  Error(c, Category::kUtf8, {*at, static_cast<uint32_t>(std::max(length, 1))},
+        "die Quelle ist in UTF-8 gespeichert; umsetzen liest Codepage 437 und trennt die "
+        "W\x94rter an jedem Umlaut",
+        {},
+        {{std::nullopt, "umwandeln mit: iconv -f UTF-8 -t CP437 " + c.file_name + " > neu.bgr && mv neu.bgr " +
+                            c.file_name}});
+}
+
+// Letters of code page 437 that are not token characters: each one ends
+// the word it stands in.
+bool IsLetterOutsideTokens(int c) {
+  return (c >= 128 && c <= 165 && c != 129 && c != 132 && c != 142 && c != 148 && c != 153 &&
+          c != 154 && !(c >= 155 && c <= 159));
+}
+
+void CheckRuleName(Check& c, int k) {
+  if (k == static_cast<int>(translator::kRuleTableSize) + 1) {
+    Error(c, Category::kRegelzahl, SpanOf(c.token),
+          "mehr als 2000 Regeln: umsetzen speichert ab hier keinen Namen mehr, und jeder "
+          "Verweis auf diese Regeln wird zu Regel 1 (SATZ)");
+    return;
+  }
+  if (k > static_cast<int>(translator::kRuleTableSize)) return;
+  const RuleFacts& facts = c.facts[static_cast<size_t>(k - 1)];
+  const std::string name = Text(c.token);
+  if (facts.same_as != 0) {
+    const RuleFacts& first = c.facts[static_cast<size_t>(facts.same_as - 1)];
+    const bool same_name = c.token.length <= translator::kMaxRuleNameLength &&
+                           first.name.length <= translator::kMaxRuleNameLength;
+    Error(c, Category::kDoppelt, facts.name,
+          same_name ? "Regel " + name + " ist schon definiert; jeder Verweis f\x81hrt zur ersten"
+                    : "Regel " + name +
+                          " gleicht in den ersten 20 Zeichen einer fr\x81heren Regel; umsetzen "
+                          "unterscheidet Regelnamen nur an ihren ersten 20 Zeichen, und jeder "
+                          "Verweis f\x81hrt zur ersten",
+          {}, {{first.name, "erste Definition hier"}});
+  }
+  if (facts.hides_word_class != 0) {
+    const std::string word_class(translator::kWordClasses[static_cast<size_t>(facts.hides_word_class - 1)]);
+    Report(c, Severity::kWarning, Category::kWortklasse, facts.name,
+           "Regel " + name + " verdeckt die Wortklasse " + word_class + ": jeder Verweis auf " +
+               word_class + " f\x81hrt zu dieser Regel");
+  }
+}
+
+// What umsetzen's first pass does with the token read last: it stores a
+// rule name, and checks the length of every other token and every token
+// that begins with "(" as a condition.
+void FirstPassView(Check& c, Role role) {
+  if (c.first_pass_ended) return;
+  const Token& t = c.token;
+  if (c.first_pass_at_name) {
+    c.first_pass_at_name = false;
+    CheckRuleName(c, ++c.first_pass_rule);
+    return;
+  }
+  if (t.length > translator::kLongestFineToken)
+    Error(c, Category::kZuLang, SpanOf(t),
+          "das Wort ist l\x84nger als 100 Zeichen; umsetzen meldet es und beh\x84lt seine "
+          "ersten 130");
+  if (t.text[0] == '(') CheckConditionToken(t.view(), t.offset, role == Role::kData, c.sink);
+  if (t.Is('#')) c.first_pass_at_name = true;
+}
+
+// Reads the next token of the walk into c.token, as a token of `role`.
+// False when the file has none left.
+bool Read(Check& c, Role role) {
+  // The first pass stops where the file ends at one of its rule
+  // boundaries.
+  if (c.first_pass_at_name && !c.first_pass_ended && translator::AtEndOfSource(*c.source))
+    c.first_pass_ended = true;
+  if (!translator::NextToken(*c.source, &c.token)) return false;
+  FirstPassView(c, role);
+  const int after = c.source->look_ahead;
+  if (!c.utf8 && IsLetterOutsideTokens(after)) {
+    const char letter = static_cast<char>(after);
+    Report(c, Severity::kWarning, Category::kZeichen, {translator::ReadOffset(*c.source) - 1, 1},
+           std::string("das Zeichen ") + letter +
+               " ist kein Wortzeichen: umsetzen beendet das Wort " + Text(c.token) +
+               " vor ihm und liest den Rest als neues Wort");
+  }
+  return true;
+}
+
+void NoteSatz(std::vector<Note>& notes) {
+  notes.push_back({std::nullopt,
+                   "umsetzen schreibt den Verweis als Regel 1, und das ist die Startregel SATZ selbst"});
+}
+
+// A reference whose name no rule and no word class has.
+void UndefinedReference(Check& c) {
+  const std::string name = Text(c.token);
+  std::vector<Note> notes;
+  std::string suggestion;
+  std::string message;
+  if (c.token.length > translator::kMaxRuleNameLength) {
+    message = "Verweis " + name +
+              " ist l\x84nger als 20 Zeichen und wird nie gefunden: umsetzen vergleicht nur die "
+              "ersten 20 Zeichen der Regelnamen";
+    const std::string_view head = c.token.view().substr(0, translator::kMaxRuleNameLength);
+    const int number = translator::FindRuleNumber(c.rules, head);
+    if (number >= translator::SourceRuleNumber(1)) {
+      suggestion = std::string(head);
+      message += "; meinten Sie " + suggestion + "?";
+      const size_t k = static_cast<size_t>(number - translator::SourceRuleNumber(0));
+      notes.push_back({c.facts[k - 1].name, "diese Regel ist mit ihren ersten 20 Zeichen gemeint"});
+    }
+  } else {
+    message = "Regel " + name + " ist nicht definiert";
+    Nearest nearest(c.token.view());
+    for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
+    for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
+    suggestion = std::string(nearest.best);
+    if (!suggestion.empty()) message += "; meinten Sie " + suggestion + "?";
+    if (c.token.Is('|'))
+      notes.push_back({std::nullopt,
+                       "Alternativen haben kein Trennzeichen: eine Alternative endet mit einem "
+                       "Wort und seinen f\x81nf Angaben oder mit : und zwei Angaben"});
+  }
+  NoteSatz(notes);
+  Error(c, Category::kUndefiniert, SpanOf(c.token), std::move(message), std::move(suggestion),
+        std::move(notes));
+}
+
+// A "#" where the second pass reads an item, with `items` items of the
+// alternative before it.
+void SharpAsItem(Check& c, int items, bool first_alternative) {
+  c.passes_differ = true;
+  std::vector<Note> notes;
+  if (items == 0 && first_alternative) {
+    Error(c, Category::kRaute, SpanOf(c.token),
+          "Regel " + Text(c.rule_name) +
+              " hat keine Alternative: umsetzen liest das # als Verweis und die Regel l\x84uft "
+              "bis zum n\x84" "chsten # weiter, das einem Abschluss folgt",
+          {}, {{SpanOf(c.rule_name), "die Regel beginnt hier"}});
+    return;
+  }
+  Error(c, Category::kRaute, SpanOf(c.token),
+        "# vor dem Abschluss der Alternative: eine Alternative endet mit einem Wort und seinen "
+        "f\x81nf Angaben oder mit : und zwei Angaben; umsetzen liest das # als Verweis");
+}
+
+// The reference read last, in rule c.rule.
+void Reference(Check& c) {
+  const int number = translator::FindRuleNumber(c.rules, c.token.view());
+  int target = -1;
+  if (number == 0) {
+    UndefinedReference(c);
+    target = 0;
+  } else if (number >= translator::SourceRuleNumber(1)) {
+    target = number - translator::SourceRuleNumber(0);
+  }
+  if (target < 0) return;
+  AddReference(c.graph, c.rule, target);
+  if (c.on_reference) c.on_reference(c.rule, target, SpanOf(c.token));
+}
+
+// The data token read last, the `index`-th (0..4) after a word or (0..1)
+// after a colon.
+void CheckDataSharp(Check& c) {
+  if (!c.token.Is('#')) return;
+  c.passes_differ = true;
+  Error(c, Category::kRaute, SpanOf(c.token),
+        "# unter den Angaben: umsetzen liest es hier als Angabe, aber seine erste Lesung beendet "
+        "die Regel hier, und von da an z\x84hlen die beiden die Regeln verschieden");
+}
+
+// The five data tokens after a word; the first two are its least and
+// greatest syllable counts. False when the file ends first.
+bool WordData(Check& c) {
+  std::optional<int16_t> counts[2];
+  Span count_spans[2];
+  for (int i = 0; i < 5; ++i) {
+    if (!Read(c, Role::kData)) return false;
+    CheckDataSharp(c);
+    if (i >= 2 || c.token.Is('#')) continue;
+    count_spans[i] = SpanOf(c.token);
+    counts[i] = syllables::ReadNumber(c.token.view());
+    if (!counts[i])
+      Error(c, Category::kSilbenzahl, count_spans[i],
+            std::string(i == 0 ? "die kleinste" : "die gr\x94\xE1te") + " Silbenzahl " + Text(c.token) +
+                " ist keine ganze Zahl; silben liest sie als 0");
+  }
+  if (counts[0] && counts[1] && *counts[0] > *counts[1])
+    Error(c, Category::kSilbenzahl, count_spans[1],
+          "die gr\x94\xE1te Silbenzahl " + std::to_string(*counts[1]) + " ist kleiner als die kleinste " +
+              std::to_string(*counts[0]),
+          {}, {{count_spans[0], "die kleinste steht hier"}});
+  return true;
+}
+
+// The word read last, after `items` items of its alternative.
+void CheckWord(Check& c, int items, Span first_item) {
+  if (items > 0)
+    Error(c, Category::kSilben, SpanOf(c.token),
+          "vor dem Wort stehen Elemente: silben liest eine solche Alternative falsch; ein Wort "
+          "steht allein in seiner Alternative",
+          {}, {{first_item, "die Alternative beginnt hier"}});
+  std::string_view word = c.token.view().substr(1);
+  // A marked word is written behind its label, which begins with "%".
+  if (word.size() >= 2 && word[1] == '%') return;
+  if (word.empty())
+    Error(c, Category::kSilben, SpanOf(c.token),
+          "leeres Wort: umsetzen schreibt nur seine Angaben, und silben liest die erste als Verweis");
+  else if (word[0] >= '0' && word[0] <= '9')
+    Error(c, Category::kSilben, SpanOf(c.token),
+          "das Wort beginnt mit einer Ziffer: silben liest die Alternative als Folge von Verweisen");
+}
+
+// The alternatives of the rule c.rule_name, whose first item was read
+// last, up to and including the "#" that ends the rule. False when the file
+// ends first.
+bool Alternatives(Check& c) {
+  for (bool first_alternative = true;; first_alternative = false) {
+    const Span first_item = SpanOf(c.token);
+    int items = 0;
+    bool terminal = false;
+    bool after_word = false;
+    do {
+      terminal = false;
+      switch (c.token.text[0]) {
+        case '(':
+          if (items == 0)
+            Error(c, Category::kSilben, SpanOf(c.token),
+                  "die Alternative beginnt mit einer Bedingung: silben liest sie als Wort; "
+                  "zuerst ein Verweis, dann die Bedingung");
+          break;
+        case ':':
+          if (items == 0)
+            Error(c, Category::kSilben, SpanOf(c.token),
+                  "die Alternative beginnt mit " + Text(c.token) + ": silben liest sie als Wort");
+          break;
+        case '_':
+          terminal = true;
+          CheckWord(c, items, first_item);
+          if (!WordData(c)) return false;
+          break;
+        default:
+          if (c.token.Is('#')) SharpAsItem(c, items, first_alternative);
+          else Reference(c);
+          break;
+      }
+      ++items;
+      after_word = terminal;
+      if (!Read(c, Role::kItem)) return false;
+    } while (!terminal && !c.token.Is(':'));
+    if (c.token.Is(':')) {
+      if (after_word)
+        Error(c, Category::kSilben, SpanOf(c.token),
+              ": nach einem Wort: umsetzen schreibt den Abschluss in eigene Zeilen, die silben "
+              "nicht lesen kann");
+      for (int i = 0; i < 2; ++i) {
+        if (!Read(c, Role::kData)) return false;
+        CheckDataSharp(c);
+      }
+      if (!Read(c, Role::kItem)) return false;
+    }
+    if (c.token.Is('#')) return true;
+  }
+}
+
+// The file has ended inside the rule c.rule_name.
+void EndInsideRule(Check& c, bool has_item) {
+  c.passes_differ = true;
+  const std::string name = Text(c.rule_name);
+  Error(c, Category::kEnde, SpanOf(c.rule_name),
+        has_item ? "die Datei endet mitten in Regel " + name + ": ihr # fehlt"
+                 : "nach dem letzten # steht noch " + name +
+                       ": umsetzen liest es als Regel ohne Alternative und meldet das Dateiende");
+}
+
+void UnclosedComment(Check& c) {
+  Error(c, Category::kKommentar, {c.source->comment_offset, 1},
+        "der Kommentar wird nie geschlossen: alles bis zum Dateiende fehlt der Grammatik");
+}
+
+// The rules of the source that `reader` reads, as the second pass walks them.
+void WalkRulesOf(Check& c, translator::TokenReader& reader) {
+  for (;;) {
+    if (translator::AtEndOfSource(reader)) return;
+    const uint64_t stop = translator::ReadOffset(reader);
+    if (!Read(c, Role::kRuleName)) {
+      if (reader.comment_unclosed) {
+        UnclosedComment(c);
+      } else {
+        Report(c, Severity::kWarning, Category::kEnde, {stop, 1},
+               "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und "
+               "andere Zeichen dort sind nicht vorgesehen");
+      }
+      return;
+    }
+    c.rule_name = c.token;
+    ++c.rule;
+    StartRule(c.graph, c.rule, SpanOf(c.rule_name));
+    if (c.rule == kMostRulesForSilben + 1)
+      Error(c, Category::kRegelzahl, SpanOf(c.rule_name),
+            "mehr als 991 Regeln: silben fasst 1000 Regeln, SATZ und die acht Wortklassen "
+            "eingerechnet");
+    const bool has_item = Read(c, Role::kItem);
+    if (!has_item || !Alternatives(c)) {
+      EndInsideRule(c, has_item);
+      if (reader.comment_unclosed) UnclosedComment(c);
+      return;
+    }
+  }
+}
+
+// The second reading: every rule as the second pass walks it.
+void WalkRules(Check& c, const common::Reader& file) {
+  std::optional<common::Reader> part = file.PartFrom(0);
+  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
+  translator::TokenReader reader = translator::StartTokenReader(std::move(*part));
+  c.source = &reader;
+  WalkRulesOf(c, reader);
+  c.source = nullptr;
+}
+
+}  // namespace
+
+void CheckGrammar(const common::Reader& file, const std::string& file_name,
+                  translator::RuleTable& rules, DiagnosticSink& sink) {
+  Check c(file_name, rules, sink);
+  CollectRuleNames(c, file);
+  CheckEncoding(c, file);
+  StartGraph(c.graph, c.rules.count);
+  WalkRules(c, file);
+  if (c.passes_differ || c.rule != c.first_pass_rules) return;
+  std::vector<std::string_view> names;
+  names.reserve(static_cast<size_t>(c.rules.count));
+  for (const std::string& rule_name : c.rule_names) names.push_back(rule_name);
+  std::vector<bool> duplicates;
+  duplicates.reserve(c.facts.size());
+  for (const RuleFacts& facts : c.facts) duplicates.push_back(facts.same_as != 0);
+  // The places of the references that the warnings show: the file is
+  // walked once more, quietly, only when a warning needs them.
+  const PlaceFinder find_places = [&](const std::vector<std::pair<int, int>>& wanted) {
+    std::vector<std::optional<Span>> places(wanted.size());
+    NoSink quiet;
+    Check again(file_name, rules, quiet);
+    again.facts = c.facts;
+    again.first_pass_rules = c.first_pass_rules;
+    again.utf8 = true;
+    StartGraph(again.graph, c.rules.count);
+    std::vector<std::vector<size_t>> wanted_in(static_cast<size_t>(c.rules.count) + 1);
+    for (size_t i = 0; i < wanted.size(); ++i) wanted_in[static_cast<size_t>(wanted[i].first)].push_back(i);
+    again.on_reference = [&](int rule, int target, Span place) {
+      if (static_cast<size_t>(rule) >= wanted_in.size()) return;
+      for (size_t i : wanted_in[static_cast<size_t>(rule)])
+        if (!places[i] && wanted[i].second == target) places[i] = place;
+    };
+    WalkRules(again, file);
+    return places;
+  };
+  CheckGraph(c.graph, names, duplicates, find_places, sink);
+}
+
+}  // namespace grammatik

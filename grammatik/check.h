@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The check of a grammar source: it reads the source as umsetzen does,
+// once for the rule names and once the way the second pass walks it, and
+// reports every fault with its place, in source order; the warnings about
+// the grammar as a graph of rules come after them.
+#pragma once
+
+#include <string>
+
+#include "common/reader.h"
+#include "grammatik/diagnostic.h"
+#include "translator/rule_table.h"
+
+namespace grammatik {
+
+/// Checks the grammar source that `file` reads, which must have a fixed
+/// size (a regular file or memory): the file is read through readers of its
+/// own (Reader::PartFrom), `file` is left as it is. `file_name` is the name
+/// that advice about the file (such as a conversion command) shows. Fills
+/// `rules` as umsetzen's first pass fills its rule table. A failing read
+/// throws common::RunError.
+void CheckGrammar(const common::Reader& file, const std::string& file_name,
+                  translator::RuleTable& rules, DiagnosticSink& sink);
+
+}  // namespace grammatik

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The command line of grammatik: the global options and the table of
+// commands, each of which takes the rest of the arguments.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/filesystem.h"
+#include "common/writer.h"
+
+namespace grammatik {
+
+/// Exit status: no error.
+inline constexpr int kExitClean = 0;
+/// Exit status: the grammar has errors (or warnings under -Werror).
+inline constexpr int kExitFaults = 1;
+/// Exit status: a usage error, or the source cannot be read.
+inline constexpr int kExitTrouble = 2;
+
+/// What a command works with.
+struct Context {
+  common::FileSystem& fs;
+  /// Standard output: help and version.
+  common::Writer& out;
+  /// Standard error: diagnostics and messages.
+  common::Writer& err;
+  /// Standard error is a terminal that shows UTF-8.
+  bool err_utf8 = false;
+};
+
+/// One command: `grammatik NAME ...`.
+struct Command {
+  /// The word that names it.
+  std::string_view name;
+  /// One line for the list of commands.
+  std::string_view summary;
+  /// Runs it on its arguments (the first is the command's name) and gives
+  /// the exit status.
+  int (*run)(Context& context, std::vector<std::string>& args);
+};
+
+/// Every command, in the order the help lists them.
+extern const std::vector<Command> kCommands;
+
+/// Runs `grammatik` with the arguments after the program's name and gives
+/// the exit status. Failing reads and writes throw common::RunError.
+int RunGrammatik(const std::vector<std::string>& args, Context& context);
+
+/// Calls getopt_long over `args` (args[0] is the program or command name)
+/// from the start: it keeps its place in globals, and several commands
+/// read their options in one process.
+void RestartOptions();
+
+/// argv for getopt_long over `args`: pointers into the strings, ending in
+/// a null pointer.
+std::vector<char*> ArgvOf(std::vector<std::string>& args);
+
+}  // namespace grammatik

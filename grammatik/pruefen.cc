@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/pruefen.h"
+
+#include <getopt.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "common/charset.h"
+#include "grammatik/check.h"
+#include "grammatik/report.h"
+#include "grammatik/suggest.h"
+#include "translator/driver.h"
+#include "translator/rule_table.h"
+
+namespace grammatik {
+namespace {
+
+constexpr char kCommand[] = "grammatik pruefen";
+
+void WriteHelp(common::Writer& out) {
+  out.Write(
+      "Aufruf: grammatik pruefen [OPTIONEN] NAME\n"
+      "\n"
+      "Liest NAME.BGR, wie umsetzen es liest (NAME in Grossbuchstaben, mit der\n"
+      "Namenssuche von DOS), schreibt keine Datei und meldet auf der\n"
+      "Standardfehlerausgabe jeden Fehler in der Form DATEI:ZEILE:SPALTE: ...\n"
+      "mit der Zeile der Quelle und einer Marke unter dem Wort.\n"
+      "\n"
+      "Optionen:\n"
+      "  -Wno-KATEGORIE    die Meldungen dieser Kategorie weglassen\n"
+      "  -Werror           Warnungen als Fehler zaehlen\n"
+      "  --format=text     Meldungen wie ein Compiler (Voreinstellung)\n"
+      "  --format=json     ein JSON-Objekt je Meldung und Zeile\n"
+      "  -h, --help        diese Hilfe\n"
+      "\n"
+      "Kategorien:\n");
+  for (const CategoryInfo& info : kCategories) {
+    out.Write("  ");
+    out.Write(info.name);
+    for (size_t i = info.name.size(); i < 14; ++i) out.Put(' ');
+    // The summaries are code page 437; the help is ASCII.
+    for (char ch : info.summary) {
+      switch (static_cast<unsigned char>(ch)) {
+        case 0x81: out.Write("ue"); break;
+        case 0x84: out.Write("ae"); break;
+        case 0x94: out.Write("oe"); break;
+        case 0xE1: out.Write("ss"); break;
+        default: out.Put(ch); break;
+      }
+    }
+    out.Write("\n");
+  }
+  out.Write(
+      "\n"
+      "Ende: 0 ohne Fehler, 1 mit Fehlern (mit -Werror auch bei Warnungen),\n"
+      "2 bei falschem Aufruf oder wenn NAME.BGR nicht gelesen werden kann.\n");
+}
+
+int UsageError(Context& c, const std::string& message) {
+  c.err.Write(kCommand);
+  c.err.Write(": ");
+  c.err.WriteVerbatim(message);
+  c.err.Write("\nMehr mit: grammatik pruefen --help\n");
+  return kExitTrouble;
+}
+
+// The -W option's argument: "error" or "no-CATEGORY". False, with a
+// message, for anything else.
+bool TakeWarningOption(Context& c, std::string_view value, ReportOptions& options, int& status) {
+  if (value == "error") {
+    options.warnings_are_errors = true;
+    return true;
+  }
+  if (value.starts_with("no-")) {
+    const std::string_view name = value.substr(3);
+    for (size_t i = 0; i < kCategories.size(); ++i) {
+      if (kCategories[i].name == name) {
+        options.silenced.set(i);
+        return true;
+      }
+    }
+    Nearest nearest(name);
+    for (const CategoryInfo& info : kCategories) nearest.Consider(info.name);
+    std::string message = "unbekannte Kategorie " + std::string(name);
+    if (!nearest.best.empty()) message += "; meinten Sie " + std::string(nearest.best) + "?";
+    status = UsageError(c, message);
+    return false;
+  }
+  status = UsageError(c, "unbekannte Option -W" + std::string(value));
+  return false;
+}
+
+}  // namespace
+
+int RunPruefen(Context& c, std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgvOf(args);
+  const int argc = static_cast<int>(args.size());
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"format", required_argument, nullptr, 'f'},
+      {nullptr, 0, nullptr, 0},
+  };
+  ReportOptions options;
+  options.utf8 = c.err_utf8;
+  RestartOptions();
+  for (int opt; (opt = getopt_long(argc, argv.data(), "+hW:", kOptions, nullptr)) != -1;) {
+    switch (opt) {
+      case 'h':
+        WriteHelp(c.out);
+        return kExitClean;
+      case 'W': {
+        int status = kExitClean;
+        if (!TakeWarningOption(c, optarg, options, status)) return status;
+        break;
+      }
+      case 'f': {
+        const std::string_view format = optarg;
+        if (format == "text") {
+          options.format = Format::kText;
+        } else if (format == "json") {
+          if (!JsonAvailable())
+            return UsageError(c, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
+          options.format = Format::kJson;
+        } else {
+          return UsageError(c, "unbekanntes Format " + std::string(format) + " (text oder json)");
+        }
+        break;
+      }
+      default:
+        if (optopt == 'W') return UsageError(c, "-W braucht eine Angabe, etwa -Werror");
+        return UsageError(c, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+    }
+  }
+  if (argc - optind != 1)
+    return UsageError(c, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+
+  // The source's name is formed as umsetzen forms it.
+  const std::string base =
+      common::UpcaseAscii(std::string(args[static_cast<size_t>(optind)]).substr(0, translator::kMaxBaseNameLength));
+  const std::string path = c.fs.Resolve(base + ".BGR");
+  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
+  if (!file) {
+    c.err.Write(kCommand);
+    c.err.Write(": ");
+    c.err.WriteVerbatim(base + ".BGR");
+    c.err.Write(" kann nicht gelesen werden\n");
+    return kExitTrouble;
+  }
+  auto rules = std::make_unique<translator::RuleTable>();
+  Reporter reporter(*file, path, options, c.err);
+  CheckGrammar(*file, path, *rules, reporter);
+  file->Close();
+  return reporter.errors() > 0 ? kExitFaults : kExitClean;
+}
+
+}  // namespace grammatik

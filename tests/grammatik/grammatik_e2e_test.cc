@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The built grammatik as a user runs it: help, version, usage errors, the
+// exit status, and its standard error byte for byte on the sources in
+// golden/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+e2e::RunResult Grammatik(const e2e::TempDir& dir, const std::vector<std::string>& args) {
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  return e2e::Run(GRAMMATIK_PATH, args, options);
+}
+
+std::string Golden(const std::string& name) { return e2e::ReadFile(std::string(GRAMMATIK_GOLDEN) + "/" + name); }
+
+TEST(Grammatik, HelpAndVersionGoToStandardOutput) {
+  e2e::TempDir dir;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"pruefen", "--help"}}) {
+    const e2e::RunResult r = Grammatik(dir, args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_TRUE(r.out.starts_with("Aufruf: grammatik")) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  const e2e::RunResult help = Grammatik(dir, {"pruefen", "--help"});
+  for (const char* category : {"zu-lang", "bedingung", "undefiniert", "rekursion", "zeichen"})
+    EXPECT_NE(help.out.find(category), std::string::npos) << category;
+  const e2e::RunResult version = Grammatik(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("grammatik (grammatikwerkzeuge) ")) << version.out;
+}
+
+TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
+  e2e::TempDir dir;
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "grammatik: kein Befehl angegeben\n"},
+      {{"pruefn", "x"}, "grammatik: unbekannter Befehl pruefn; meinten Sie pruefen?\n"},
+      {{"--frei"}, "grammatik: unbekannte Option --frei\n"},
+      {{"pruefen"}, "grammatik pruefen: NAME fehlt (ohne .BGR)\n"},
+      {{"pruefen", "a", "b"}, "grammatik pruefen: nur ein NAME, ohne .BGR\n"},
+      {{"pruefen", "-Wno-rekursio", "a"}, "grammatik pruefen: unbekannte Kategorie rekursio; meinten Sie rekursion?\n"},
+      {{"pruefen", "-Wfoo", "a"}, "grammatik pruefen: unbekannte Option -Wfoo\n"},
+      {{"pruefen", "--format=xml", "a"}, "grammatik pruefen: unbekanntes Format xml (text oder json)\n"},
+      {{"pruefen", "fehlt"}, "grammatik pruefen: FEHLT.BGR kann nicht gelesen werden\n"},
+  };
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Grammatik, TheBundledExampleHasNoError) {
+  e2e::TempDir dir;
+  // The DOS name lookup finds the lower-case file.
+  e2e::WriteFile(dir / "beispiel.bgr", e2e::ReadFile(EXAMPLE_SOURCE));
+  const e2e::RunResult r = Grammatik(dir, {"pruefen", "beispiel"});
+  EXPECT_EQ(r.status, 0);
+  // Its one rule that refers to itself, on purpose, is the one warning.
+  EXPECT_TRUE(r.err.starts_with("beispiel.bgr:34:1: Warnung: Regel ERG\x8ENZUNG erreicht sich selbst")) << r.err;
+  EXPECT_EQ(r.err.find("Fehler"), std::string::npos) << r.err;
+  EXPECT_EQ(Grammatik(dir, {"pruefen", "-Wno-rekursion", "beispiel"}).err, "");
+  EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"beispiel.bgr"});
+}
+
+TEST(Grammatik, StandardErrorIsTheGoldenText) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "FORM.BGR", Golden("form.bgr"));
+  const e2e::RunResult r = Grammatik(dir, {"pruefen", "form"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Golden("form.txt"));
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Grammatik, JsonGivesOneObjectPerDiagnostic) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "FORM.BGR", Golden("form.bgr"));
+  const e2e::RunResult r = Grammatik(dir, {"pruefen", "--format=json", "form"});
+  if (!GW_HAVE_JSON) {
+    EXPECT_EQ(r.status, 2);
+    return;
+  }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Golden("form.json"));
+}
+
+TEST(Grammatik, WarningsCountUnderWerrorAndCategoriesCanBeSilenced) {
+  e2e::TempDir dir;
+  // One warning: a rule that nothing reaches.
+  e2e::WriteFile(dir / "W.BGR", "Start _a 1 1 0 0 0 #\r\nLose _b 1 1 0 0 0 #\r\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool shown;
+  } cases[] = {
+      {{"pruefen", "w"}, 0, true},
+      {{"pruefen", "-Werror", "w"}, 1, true},
+      {{"pruefen", "-W", "error", "w"}, 1, true},
+      {{"pruefen", "-Werror", "-Wno-unerreichbar", "w"}, 0, false},
+  };
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+    EXPECT_EQ(r.err.find("[unerreichbar]") != std::string::npos, c.shown) << r.err;
+  }
+  EXPECT_NE(Grammatik(dir, {"pruefen", "-Werror", "w"}).err.find("W.BGR:2:1: Fehler: Regel LOSE"),
+            std::string::npos);
+}
+
+TEST(Grammatik, AUtf8TerminalSeesTheSourceInUtf8) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "U.BGR", "Start _Gr\x81\xE1" "e x 1 0 0 0 #\r\n");
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.env = {{"LC_ALL", "C.UTF-8"}};
+  const e2e::RunResult r = e2e::RunOnTerminal(GRAMMATIK_PATH, {"pruefen", "u"}, options);
+  EXPECT_NE(r.out.find("Start _Gr\xC3\xBC\xC3\x9F" "e x 1 0 0 0 #"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Silbenzahl X"), std::string::npos) << r.out;
+  // Elsewhere the bytes go out as they are.
+  const e2e::RunResult piped = Grammatik(dir, {"pruefen", "u"});
+  EXPECT_NE(piped.err.find("Start _Gr\x81\xE1" "e x"), std::string::npos) << piped.err;
+}
+
+}  // namespace
