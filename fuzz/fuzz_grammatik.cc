@@ -14,6 +14,7 @@
 #include "common/writer.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
+#include "translator/testing/reference.h"
 #include "translator/first_pass.h"
 #include "translator/rule_table.h"
 
@@ -74,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto ignored = std::make_shared<std::string>();
   common::Writer console = common::Writer::ToMemory(ignored, "console");
   auto collected = std::make_unique<translator::RuleTable>();
-  translator::CollectRules("F", fs, console, *collected);
+  translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *collected);
   Check(collected->count == rules->count);
-  for (int k = 0; k < rules->count; ++k)
-    Check(collected->names[static_cast<size_t>(k)].view() == rules->names[static_cast<size_t>(k)].view());
+  for (const std::string& name : translator::testing::ReferenceRuleNames(*source))
+    Check(translator::FindRuleNumber(*collected, name) == translator::FindRuleNumber(*rules, name));
   return 0;
 }
