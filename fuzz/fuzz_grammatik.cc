@@ -14,9 +14,9 @@
 #include "common/writer.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
-#include "translator/testing/reference.h"
 #include "translator/first_pass.h"
 #include "translator/rule_table.h"
+#include "translator/testing/reference.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "grammatik/testing/collect.h"
 #include "syllables/driver.h"
 #include "tests/support/e2e.h"
-#include "translator/testing/reference.h"
 #include "translator/driver.h"
 #include "translator/first_pass.h"
+#include "translator/testing/reference.h"
 #include "translator/token_reader.h"
 
 namespace grammatik {
