@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "syllables/bounds.h"
 #include "syllables/testing/grammars.h"
@@ -137,16 +138,25 @@ TEST(MarkRecursiveRules, AstronomicNumbersOfLinesStopAtTheLimit) {
   constexpr int kLayers = 40;
   const auto first = [](int layer) { return std::to_string(2 + 2 * (kLayers - layer)); };
   const auto second = [](int layer) { return std::to_string(3 + 2 * (kLayers - layer)); };
-  std::string text = "1 T 0 " + first(kLayers) + " -1 : 0 0 0 |\r\n#\r\n";
+  // A rule of one sequence alternative with the references `refs`.
+  const auto rule = [](const std::string& number, const std::vector<std::string>& refs) {
+    std::string line = number;
+    line += " R";
+    for (const std::string& r : refs) {
+      line += ' ';
+      line += r;
+    }
+    line += " : 0 0 0 |\r\n#\r\n";
+    return line;
+  };
+  std::string text = rule("1", {"0", first(kLayers), "-1"});
   for (int layer = kLayers; layer >= 1; --layer) {
     const std::string a = first(layer - 1), b = second(layer - 1);
-    for (const std::string& part : {first(layer), std::string(" A "), a, std::string(" "), b, std::string(" "), a,
-                                    std::string(" "), b, std::string(" : 0 0 0 |\r\n#\r\n"), second(layer),
-                                    std::string(" B "), b, std::string(" "), a, std::string(" "), b,
-                                    std::string(" "), a, std::string(" : 0 0 0 |\r\n#\r\n")})
-      text += part;
+    text += rule(first(layer), {a, b, a, b});
+    text += rule(second(layer), {b, a, b, a});
   }
-  text += first(0) + " X 0 : 0 0 0 |\r\n#\r\n" + second(0) + " Y 0 : 0 0 0 |\r\n#\r\n";
+  text += rule(first(0), {"0"});
+  text += rule(second(0), {"0"});
   const RuleGraph g = LoadText(text);
   ASSERT_EQ(RuleCount(g), 3 + 2 * kLayers);
 
