@@ -195,8 +195,7 @@ int CopyInto(const std::string& from, int to) {
 }
 
 // Removes the leftover new files of `program` beside `target` whose run
-// is gone. Only a run that holds the target's lock calls this: every live
-// run that writes such a file holds the lock itself.
+// is gone (no process of that pid exists); a live run's files stay.
 void RemoveLeftovers(const std::string& target, const std::string& program) {
   const std::string folder = FolderOf(target);
   const std::string target_name = target.substr(folder.size());
@@ -429,6 +428,9 @@ void PosixFileSystem::Finish(Replacement& file) {
 int PosixFileSystem::KeepBackup(const std::string& target, const std::string& backup) {
   const std::string file = FollowLinks(target);
   if (!AddSignalCleanup(RemoveNewFiles)) return EAGAIN;
+  // New backups that killed runs of this program left (their process is
+  // gone) are second names of old grammars: nothing is lost with them.
+  RemoveLeftovers(backup, program_);
   // A second name of the file, made under a new name beside the backup and
   // renamed over it in one step.
   const std::string pattern = FolderOf(backup) + NewFilePattern(backup, program_, static_cast<long>(::getpid()));
