@@ -60,7 +60,8 @@ bool LfJoinsNames(const ListStart& start) {
 std::vector<std::string> NameListHints(const ListStart& start) {
   std::vector<std::string> lines;
   if (common::FirstUtf8Sequence(start.bytes)) {
-    lines.push_back("Hinweis: " + start.name + " scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437");
+    lines.push_back("Hinweis: " + start.name +
+                    " scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437");
   }
   if (LfJoinsNames(start)) {
     lines.push_back("Hinweis: die Zeilen von " + start.name +

@@ -128,15 +128,20 @@ const RuflistCase kCases[] = {
 // after the run: the one read that can fail is the conversion's, which
 // ends in "Dateifehler!" and status 0, never in the run-time error stop.
 TEST(RuflistFaultsOnce, AListEndedBy26IsReadInOneCall) {
-  const Scenario scenario{RUFLIST, {"/M", "namen"}, {{"NAMEN.TXT", "Anna\r\nBert\r\n\x1A" "Carl\r\n"}, {"LPT", ""}},
-                          "", {{"RUFLIST_PRINTER", "{dir}/LPT"}}, 30};
-  long calls = Sweep(scenario, Fault{"read", "fail", "EIO", "files"}, [&](const Fault& fault, const Outcome& outcome) {
+  const Scenario scenario{RUFLIST,
+                          {"/M", "namen"},
+                          {{"NAMEN.TXT", "Anna\r\nBert\r\n\x1A" "Carl\r\n"}, {"LPT", ""}},
+                          "",
+                          {{"RUFLIST_PRINTER", "{dir}/LPT"}},
+                          30};
+  auto check = [&](const Fault& fault, const Outcome& outcome) {
     SCOPED_TRACE(Describe(fault, outcome));
     EXPECT_EQ(outcome.result.status, 0) << outcome.result.err;
     if (outcome.fired) {
       EXPECT_TRUE(outcome.result.out.ends_with(kFileError));
     }
-  });
+  };
+  long calls = Sweep(scenario, Fault{"read", "fail", "EIO", "files"}, check);
   EXPECT_EQ(calls, 1);
 }
 

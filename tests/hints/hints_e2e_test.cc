@@ -52,8 +52,8 @@ std::vector<Case> Cases() {
        "Hinweis: die Zeilen von NAMEN.TXT" + kLfHint, "NAMEN.NAM", 18},
       // An LF alone that the reading passes over between two lines, and one
       // that runs two names into one record.
-      {"ruflist_an_empty_line_ended_by_lf", RUFLIST_PATH, {"/M", "namen"}, "NAMEN.TXT", "ANNA\r\n\nBERT\r\n", "",
-       "NAMEN.NAM", 36},
+      {"ruflist_an_empty_line_ended_by_lf", RUFLIST_PATH, {"/M", "namen"}, "NAMEN.TXT",
+       "ANNA\r\n\nBERT\r\n", "", "NAMEN.NAM", 36},
       {"ruflist_one_line_end_lf", RUFLIST_PATH, {"/M", "namen"}, "NAMEN.TXT", "anna\r\nmarie\nolga\r\n",
        "Hinweis: die Zeilen von NAMEN.TXT" + kLfHint, "NAMEN.NAM", 36},
       {"ruflist_utf8", RUFLIST_PATH, {"/M", "namen"}, "NAMEN.TXT", "anna\r\nj\xC3\xBCrgen\r\n",

@@ -330,7 +330,8 @@ TEST_P(RuflistRuns, ScreenEndAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothWays, RuflistRuns, testing::Combine(testing::Values(Way::kInProcess, Way::kBuilt), testing::ValuesIn(Cases())),
+    BothWays, RuflistRuns,
+    testing::Combine(testing::Values(Way::kInProcess, Way::kBuilt), testing::ValuesIn(Cases())),
     [](const testing::TestParamInfo<std::tuple<Way, RunCase>>& info) {
       return std::string(std::get<0>(info.param) == Way::kInProcess ? "InProcess_" : "Built_") +
              std::get<1>(info.param).name;

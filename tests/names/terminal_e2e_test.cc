@@ -29,6 +29,11 @@ namespace {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
   ::setenv("LC_ALL", "C.UTF-8", 1);
   ::setenv("RUFLIST_PRINTER", "/nonexistent/printer", 1);
+  // As a shell starts a job in the foreground: a test started in the
+  // background by a shell without job control has SIGINT and SIGQUIT
+  // ignored, and the program would keep them so.
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGQUIT, SIG_DFL);
   std::vector<char*> argv{const_cast<char*>(RUFLIST_PATH)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -346,8 +351,10 @@ class JobControlSession : public PtyScreen {
       for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
       ExecRuflist(cwd, args);
     }
-    // cppcheck-suppress resourceLeak ; the terminal stays open until the shell process ends
-    if (job < 0 || ::write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) return 125;
+    if (job < 0 || ::write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) {
+      ::close(tty);
+      return 125;
+    }
     ::setpgid(job, job);
     ::tcsetpgrp(tty, job);
     for (;;) {
