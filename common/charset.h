@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,17 @@ constexpr unsigned char UpcaseUmlautByte(unsigned char c) { return kByteTraits[c
 /// Raises only a-z to A-Z; umlauts and all other bytes stay.
 constexpr unsigned char UpcaseAsciiByte(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+/// True when `a` and `b` are the same bytes once a-z are raised to A-Z;
+/// umlauts and all other bytes must match exactly.
+constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpcaseAsciiByte(static_cast<unsigned char>(a[i])) != UpcaseAsciiByte(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
 }
 
 /// UpcaseUmlautByte on every byte of `s`.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace common {
 namespace {
@@ -43,6 +44,27 @@ TEST(Upcase, EveryOtherByteStays) {
     const int umlaut = small ? c - 32 : c == 132 ? 142 : c == 148 ? 153 : c == 129 ? 154 : c;
     EXPECT_EQ(UpcaseUmlautByte(b), umlaut) << c;
     EXPECT_EQ(UpcaseAsciiByte(b), small ? c - 32 : c) << c;
+  }
+}
+
+TEST(EqualIgnoringAsciiCase, OnlyAsciiLettersMatchAcrossCase) {
+  struct Case {
+    std::string_view a, b;
+    bool equal;
+  } cases[] = {
+      {"UTF-8", "utf-8", true},
+      {"Grammar.BGR", "gRAMMAR.bgr", true},
+      {"", "", true},
+      {"utf8", "utf-8", false},         // lengths differ
+      {"utf8", "utf", false},
+      {"B\x84R", "b\x84r", true},      // the umlaut itself stays
+      {"B\x8ER", "b\x84r", false},     // Ä and ä are not one letter here
+      {"@", "`", false},                // the bytes beside A-Z and a-z,
+      {"[", "{", false},                // 32 apart as the letters are
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(EqualIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " " << c.a;
   }
 }
 

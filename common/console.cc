@@ -10,19 +10,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/charset.h"
+
 namespace common {
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The locale name that setlocale(LC_CTYPE, "") looks at: the first of
 // LC_ALL, LC_CTYPE and LANG that is set and not empty.
@@ -44,7 +35,7 @@ bool LocaleNameIsUtf8(const char* name) {
   if (dot == std::string_view::npos) return false;
   rest.remove_prefix(dot + 1);
   std::string_view codeset = rest.substr(0, rest.find('@'));
-  return EqualsIgnoringAsciiCase(codeset, "UTF-8") || EqualsIgnoringAsciiCase(codeset, "utf8");
+  return EqualIgnoringAsciiCase(codeset, "UTF-8") || EqualIgnoringAsciiCase(codeset, "utf8");
 }
 
 bool LocaleIsUtf8() {

@@ -23,16 +23,6 @@
 namespace common {
 namespace {
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpcaseAsciiByte(static_cast<unsigned char>(a[i])) !=
-        UpcaseAsciiByte(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;

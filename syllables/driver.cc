@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/charset.h"
+#include "common/base_name.h"
 #include "syllables/backup.h"
 #include "syllables/bounds.h"
 #include "syllables/hints.h"
@@ -16,22 +16,15 @@
 
 namespace syllables {
 namespace {
-constexpr size_t kMaxBaseNameLength = 255;
-}
+/// The base name keeps at most 255 bytes of the command-line word.
+constexpr common::BaseNameBanner kStart{kBanner, 255, ".GRA", ".GRA"};
+}  // namespace
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
               common::Writer& console, std::vector<std::string>& hints) {
-  console.Write(kBanner);
-  if (words.size() != 1) {
-    console.Write(kUsage);
-    console.EndLine();
-    return 0;
-  }
-  const std::string base = common::UpcaseAscii(words[0].substr(0, kMaxBaseNameLength));
-  console.WriteVerbatim(base);
-  console.Write(".GRA  -->  ");
-  console.WriteVerbatim(base);
-  console.Write(".GRA");
+  const std::optional<std::string> start = common::StartWithBaseName(kStart, words, console);
+  if (!start) return 0;
+  const std::string& base = *start;
   console.EndLine();
   // A console that cannot be written stops the run before any file is
   // touched.

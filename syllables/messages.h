@@ -5,7 +5,6 @@
 namespace syllables {
 
 inline constexpr char kBanner[] = "Silben z\x84hlen    : ";
-inline constexpr char kUsage[] = "Parameter: Name der Datei (ohne Extension)";
 inline constexpr char kDiskError[] = "Diskfehler";
 /// Followed by the position of the rule inside which the file ended.
 inline constexpr char kUnexpectedEnd[] = "Unerwartetes Dateiende in Regel ";

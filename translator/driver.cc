@@ -5,30 +5,23 @@
 #include <optional>
 #include <utility>
 
-#include "common/charset.h"
+#include "common/base_name.h"
 #include "translator/first_pass.h"
 #include "translator/hints.h"
 #include "translator/rule_table.h"
 #include "translator/second_pass.h"
 
 namespace translator {
+namespace {
+constexpr common::BaseNameBanner kBanner{"Umsetzen         : ", kMaxBaseNameLength, ".BGR", ".GRA"};
+}  // namespace
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
                 common::Writer& console, std::vector<std::string>* hints) {
-  console.Write("Umsetzen         : ");
-  if (words.size() != 1) {
-    console.Write("Parameter: Name der Datei (ohne Extension)");
-    console.EndLine();
-    console.Flush();
-    return 0;
-  }
-  // Only a-z are raised; umlauts and a drive or folder in front stay.
-  std::string base_name = common::UpcaseAscii(words[0].substr(0, kMaxBaseNameLength));
-  // The name came in the terminal's own encoding and is shown as it came.
-  console.WriteVerbatim(base_name);
-  console.Write(".BGR  -->  ");
-  console.WriteVerbatim(base_name);
-  console.Write(".GRA");
+  // The banner line stays open while the first pass runs.
+  const std::optional<std::string> base = common::StartWithBaseName(kBanner, words, console);
+  if (!base) return 0;
+  const std::string& base_name = *base;
 
   // The state of the run, shared by the two passes.
   auto rules = std::make_unique<RuleTable>();
