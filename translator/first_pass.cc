@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -70,14 +72,48 @@ void StopAt(TokenReader& r, const unsigned char* at) {
   r.next = at + 1;
 }
 
+// Condition tokens that the check found free of unknown names, each in a
+// slot chosen by its length and its last characters: the same token draws
+// no message the next time either, so it is not checked again. Fixed in
+// size; a slot keeps the last such token that chose it.
+struct KnownConditions {
+  static constexpr size_t kSlots = 64;
+  struct Slot {
+    /// The token's characters; 0 for a free slot.
+    uint8_t length = 0;
+    char text[kMaxTokenLength];
+  };
+  std::array<Slot, kSlots> slots;
+};
+static_assert(kMaxTokenLength <= UINT8_MAX);
+
+KnownConditions::Slot& SlotFor(KnownConditions& known, const Token& token) {
+  uint64_t tail = 0;
+  if (token.length >= sizeof tail) std::memcpy(&tail, token.text + token.length - sizeof tail, sizeof tail);
+  const uint64_t hash = (tail ^ token.length) * 0x9E3779B97F4A7C15ull;
+  return known.slots[hash >> 58];
+}
+static_assert(KnownConditions::kSlots == 64, "six bits of the hash choose the slot");
+
+// The condition check of a token that begins with "(", unless it was found
+// free of unknown names before.
+void CheckConditionOnce(const Token& token, KnownConditions& known, common::Writer& console) {
+  KnownConditions::Slot& slot = SlotFor(known, token);
+  if (slot.length == token.length && std::memcmp(slot.text, token.text, token.length) == 0) return;
+  if (!CheckCondition(token.view(), console)) return;
+  slot.length = static_cast<uint8_t>(token.length);
+  std::memcpy(slot.text, token.text, token.length);
+}
+
 // Reads the tokens after a rule name up to and including the first "#",
 // checking each that needs it. False when the file ends first.
-bool CheckRuleBody(TokenReader& source, common::Writer& console) {
+bool CheckRuleBody(TokenReader& source, KnownConditions& known, common::Writer& console) {
   Token token;
   for (;;) {
     SkipUncheckedTokens(source);
     if (!NextToken(source, &token)) return false;
-    CheckBodyToken(token, console);
+    if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
+    if (token.text[0] == '(') CheckConditionOnce(token, known, console);
     if (token.Is('#')) return true;
   }
 }
@@ -149,13 +185,14 @@ void CollectRules(std::optional<common::Reader> file, common::Writer& console, R
   TokenReader source = StartTokenReader(std::move(*file));
   ClearRules(rules);
   bool table_full_reported = false;
+  auto known = std::make_unique<KnownConditions>();
   Token name;
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply
   // stops; the second pass reports a rule that the end of the file cuts off.
   while (!AtEndOfSource(source) && NextToken(source, &name)) {
     StoreRuleName(name, rules, &table_full_reported, console);
-    if (!CheckRuleBody(source, console)) break;
+    if (!CheckRuleBody(source, *known, console)) break;
   }
   source.file.Close();
 }

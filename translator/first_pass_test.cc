@@ -79,6 +79,10 @@ TEST(CollectRules, NamesInSourceOrderAndTheMessages) {
       {"one message per token", "A " + a101 + " (" + a101 + " #", {"A"},
        Overlong(std::string(101, 'A')) + Overlong("(" + std::string(101, 'A')) +
            "\x07" + Lines({"Fehler Variablenname unbekannt.", std::string(101, 'A'), ""})},
+      {"each condition checked, the same one again too",
+       "A (genus-m (genus-maskulinum (genus-m (genus-maskulinum #", {"A"},
+       "\x07" + Lines({"Fehler Moeglichkeit unbekannt.", "M", ""}) + "\x07" +
+           Lines({"Fehler Moeglichkeit unbekannt.", "M", ""})},
       {"conditions are checked in data tokens too", "A _x (genus-m 1 0 0 0 #", {"A"},
        "\x07" + Lines({"Fehler Moeglichkeit unbekannt.", "M", ""})},
       {"rule names are not checked", "(GENUS-X x : 0 | #", {"(GENUS-X"}, ""},
@@ -163,6 +167,14 @@ TEST(CollectRules, FindsWhatReadingEveryTokenFinds) {
   // Mixed texts over several buffer loads, cut into rules by their sharps.
   for (uint64_t seed = 1; seed <= 4; ++seed)
     ExpectSameAsReadingEveryToken(testing::MixedText(seed, 300000), "mixed text " + std::to_string(seed));
+  // Conditions over and over, known ones and ones with unknown names, more
+  // of them than the first pass keeps.
+  std::string conditions = "R ";
+  for (int i = 0; i < 3000; ++i) {
+    const int k = (i * 7919) % 150;
+    conditions += k % 3 == 0 ? "(genus-x" + std::to_string(k) + " " : "(kasus-dativ,numerus-" + std::string(k % 2 == 0 ? "plural" : "singular") + std::string(static_cast<size_t>(k), '+') + "akkusativ ";
+  }
+  ExpectSameAsReadingEveryToken(conditions + "#", "conditions over and over");
   // The sources the fuzzer starts from.
   int corpus_files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(GW_UMSETZEN_CORPUS)) {
