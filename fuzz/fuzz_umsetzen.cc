@@ -2,8 +2,10 @@
 // Translates an arbitrary grammar source in memory. Besides running clean,
 // every translation must begin with the fixed start rule, end each line with
 // CR LF, and come out the same when the run is repeated; the token reader
-// must deliver the tokens of the plain reference reader, and every token
-// must resolve to the number that a search of the tables in order gives.
+// must deliver the tokens of the plain reference reader, the first pass must
+// collect and report what reading every token of the source gives, and
+// every token must resolve to the number that a search of the tables in
+// order gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +67,29 @@ std::vector<std::string> CheckTokens(const std::string& source) {
   }
 }
 
+// The first pass against the one that reads every token: the same rule
+// table and the same console.
+void CheckFirstPass(const std::string& source) {
+  common::MemoryFileSystem fs;
+  fs.Set("F.BGR", source);
+  auto text = std::make_shared<std::string>();
+  auto reference_text = std::make_shared<std::string>();
+  common::Writer console = common::Writer::ToMemory(text, "console");
+  common::Writer reference_console = common::Writer::ToMemory(reference_text, "console");
+  auto rules = std::make_unique<translator::RuleTable>();
+  auto reference_rules = std::make_unique<translator::RuleTable>();
+  translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
+  translator::testing::ReferenceCollectRules(fs.OpenRead("F.BGR").Take(), reference_console,
+                                             *reference_rules);
+  console.Close();
+  reference_console.Close();
+  Check(*text == *reference_text && rules->count == reference_rules->count);
+  for (size_t i = 0; i < translator::kNameIndexSlots; ++i) {
+    Check(rules->index[i].key == reference_rules->index[i].key &&
+          rules->index[i].number == reference_rules->index[i].number);
+  }
+}
+
 // Every token resolved through the rule table that the first pass fills,
 // against the search in order of the rule names that the reference reader
 // finds and of the word classes.
@@ -97,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Outcome second = Translate(source);
   Check(second.status == first.status && second.console == first.console &&
         second.grammar == first.grammar);
+  CheckFirstPass(source);
   CheckReferences(source, CheckTokens(source));
   return 0;
 }

@@ -4,6 +4,7 @@
 // rule's lines.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,9 +36,44 @@ inline constexpr size_t kRuleNumberColumns = 4;
 /// The most characters that PutRuleNumber writes.
 inline constexpr size_t kMaxRuleNumberLength = common::kMaxDecimalLength;
 
+/// The numbers whose text the tables below hold: those of 4 digits at most.
+inline constexpr int kTabledNumbers = 10000;
+
+/// The four characters of `digits` (0..9999) in decimal, right-aligned
+/// behind `fill`.
+constexpr std::array<char, 4> FourColumns(int digits, char fill) {
+  std::array<char, 4> text{fill, fill, fill, fill};
+  size_t at = 4;
+  do {
+    text[--at] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  return text;
+}
+
+/// Per number 0..9999: its text right-aligned in 4 columns behind blanks,
+/// as a rule number stands.
+inline constexpr std::array<std::array<char, 4>, kTabledNumbers> kRuleNumberText = [] {
+  std::array<std::array<char, 4>, kTabledNumbers> t{};
+  for (int n = 0; n < kTabledNumbers; ++n) t[static_cast<size_t>(n)] = FourColumns(n, ' ');
+  return t;
+}();
+
+/// Per number 0..9999: its four digits with leading zeros, as a word label
+/// shows them.
+inline constexpr std::array<std::array<char, 4>, kTabledNumbers> kLabelDigits = [] {
+  std::array<std::array<char, 4>, kTabledNumbers> t{};
+  for (int n = 0; n < kTabledNumbers; ++n) t[static_cast<size_t>(n)] = FourColumns(n, '0');
+  return t;
+}();
+
 /// Puts a rule number right-aligned in 4 columns (wider numbers take the
 /// room they need); returns the end.
 inline char* PutRuleNumber(char* to, int number) {
+  if (number >= 0 && number < kTabledNumbers) {
+    std::memcpy(to, kRuleNumberText[static_cast<size_t>(number)].data(), kRuleNumberColumns);
+    return to + kRuleNumberColumns;
+  }
   return common::PutDecimal(to, number, kRuleNumberColumns);
 }
 
@@ -50,7 +86,8 @@ inline constexpr size_t kWordLabelLength = 6;
 inline char* PutWordLabel(char* to, uint64_t label) {
   to[0] = '%';
   to[1] = '%';
-  return common::PutDecimal(to + 2, static_cast<long long>(label % 10000), 4, '0');
+  std::memcpy(to + 2, kLabelDigits[label % kTabledNumbers].data(), 4);
+  return to + kWordLabelLength;
 }
 
 /// The width of the head "NNNN NAME " of a rule whose name has

@@ -19,12 +19,23 @@ TEST(CompiledGrammar, StartRuleLines) {
 
 TEST(CompiledGrammar, RuleNumbersStandInFourColumns) {
   std::string text;
-  for (int n : {1, 7, 10, 999, 2009, 12345}) {
+  for (int n : {0, 1, 7, 10, 999, 2009, 9999, 10000, 12345}) {
     char buffer[kMaxRuleNumberLength];
     text.append(buffer, PutRuleNumber(buffer, n));
     text += '|';
   }
-  EXPECT_EQ(text, "   1|   7|  10| 999|2009|12345|");
+  EXPECT_EQ(text, "   0|   1|   7|  10| 999|2009|9999|10000|12345|");
+}
+
+TEST(CompiledGrammar, TabledNumbersAreTheirDecimalText) {
+  for (int n = 0; n <= kTabledNumbers; ++n) {
+    char got[kMaxRuleNumberLength], want[kMaxRuleNumberLength];
+    ASSERT_EQ(std::string(got, PutRuleNumber(got, n)), std::string(want, common::PutDecimal(want, n, 4)))
+        << n;
+    ASSERT_EQ(std::string(got, PutWordLabel(got, static_cast<uint64_t>(n))),
+              "%%" + std::string(want, common::PutDecimal(want, n % 10000, 4, '0')))
+        << n;
+  }
 }
 
 TEST(CompiledGrammar, WordLabelsGoOnModuloTenThousand) {

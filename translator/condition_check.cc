@@ -46,9 +46,10 @@ bool IsAttributeValue(const AttributeVariable& variable, std::string_view name) 
   return false;
 }
 
-void CheckCondition(std::string_view token, common::Writer& console) {
+bool CheckCondition(std::string_view token, common::Writer& console) {
   // What is left to read, after the "(".
   std::string_view rest = token.substr(1);
+  bool known = true;
   for (;;) {
     const std::string_view name = NameAtFront(rest);
     const AttributeVariable* variable = FindAttributeVariable(name);
@@ -57,6 +58,7 @@ void CheckCondition(std::string_view token, common::Writer& console) {
     } else {
       // The rest keeps the unknown name, and the variable has no values.
       Report(console, kUnknownVariable, rest);
+      known = false;
     }
     if (!rest.empty() && (rest[0] == '-' || rest[0] == '!')) {
       do {
@@ -68,10 +70,11 @@ void CheckCondition(std::string_view token, common::Writer& console) {
           rest.remove_prefix(value.size());
         } else {
           Report(console, kUnknownValue, rest);
+          known = false;
         }
       } while (!rest.empty() && rest[0] == '+');
     }
-    if (rest.empty() || rest[0] != ',') return;
+    if (rest.empty() || rest[0] != ',') return known;
     rest.remove_prefix(1);
   }
 }

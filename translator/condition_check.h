@@ -24,6 +24,7 @@ bool IsAttributeValue(const AttributeVariable& variable, std::string_view name);
 
 /// Checks one condition token (upper case, first character "(") and writes
 /// a message on the console for every unknown variable or value name.
-void CheckCondition(std::string_view token, common::Writer& console);
+/// True when it wrote none.
+bool CheckCondition(std::string_view token, common::Writer& console);
 
 }  // namespace translator

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "translator/first_pass.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "common/charset.h"
 #include "translator/condition_check.h"
 #include "translator/token_reader.h"
 
@@ -29,19 +34,147 @@ void ReportTableFull(const Token& name, common::Writer& console) {
   console.EndLine();
 }
 
+// What the skip over a rule body looks for in a byte: a separator, and a
+// byte to stop at ("(" and "#", which matter where a token begins, and
+// "{", which opens a comment).
+constexpr uint8_t kSeparatorFlag = 1;
+constexpr uint8_t kStopFlag = 2;
+constexpr std::array<uint8_t, 256> kBodyBytes = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    if (!common::IsTokenChar(static_cast<unsigned char>(c))) t[c] = kSeparatorFlag;
+  for (unsigned char c : {'(', '#', '{'}) t[c] |= kStopFlag;
+  return t;
+}();
+
+// The skip looks at blocks of this many bytes at a time.
+constexpr size_t kBlock = 8;
+// A run of more than 100 token characters holds this many whole blocks one
+// after the other, wherever it begins; a shorter run may hold as many.
+constexpr int kBlocksOfALongRun = static_cast<int>((kLongestFineToken + 1 - (kBlock - 1)) / kBlock);
+static_assert((kBlocksOfALongRun - 1) * kBlock + 2 * (kBlock - 1) <= kLongestFineToken,
+              "a run that holds fewer whole blocks is never too long");
+
+bool IsTokenByte(unsigned char c) { return (kBodyBytes[c] & kSeparatorFlag) == 0; }
+
+// Where the run of token characters that `at` is in or ends begins: `at`
+// itself when the byte before it is a separator. `origin` follows a
+// separator.
+const unsigned char* RunStart(const unsigned char* at, const unsigned char* origin) {
+  while (at > origin && IsTokenByte(at[-1])) --at;
+  return at;
+}
+
+// Leaves the reader with the byte at `at` of the span in hand in the
+// look-ahead.
+void StopAt(TokenReader& r, const unsigned char* at) {
+  r.look_ahead = *at;
+  r.next = at + 1;
+}
+
+// Condition tokens that the check found free of unknown names, each in a
+// slot chosen by its length and its last characters: the same token draws
+// no message the next time either, so it is not checked again. Fixed in
+// size; a slot keeps the last such token that chose it.
+struct KnownConditions {
+  static constexpr size_t kSlots = 64;
+  struct Slot {
+    /// The token's characters; 0 for a free slot.
+    uint8_t length = 0;
+    char text[kMaxTokenLength];
+  };
+  std::array<Slot, kSlots> slots;
+};
+static_assert(kMaxTokenLength <= UINT8_MAX);
+
+KnownConditions::Slot& SlotFor(KnownConditions& known, const Token& token) {
+  uint64_t tail = 0;
+  if (token.length >= sizeof tail) std::memcpy(&tail, token.text + token.length - sizeof tail, sizeof tail);
+  const uint64_t hash = (tail ^ token.length) * 0x9E3779B97F4A7C15ull;
+  return known.slots[hash >> 58];
+}
+static_assert(KnownConditions::kSlots == 64, "six bits of the hash choose the slot");
+
+// The condition check of a token that begins with "(", unless it was found
+// free of unknown names before.
+void CheckConditionOnce(const Token& token, KnownConditions& known, common::Writer& console) {
+  KnownConditions::Slot& slot = SlotFor(known, token);
+  if (slot.length == token.length && std::memcmp(slot.text, token.text, token.length) == 0) return;
+  if (!CheckCondition(token.view(), console)) return;
+  slot.length = static_cast<uint8_t>(token.length);
+  std::memcpy(slot.text, token.text, token.length);
+}
+
 // Reads the tokens after a rule name up to and including the first "#",
-// checking each. False when the file ends first.
-bool CheckRuleBody(TokenReader& source, common::Writer& console) {
+// checking each that needs it. False when the file ends first.
+bool CheckRuleBody(TokenReader& source, KnownConditions& known, common::Writer& console) {
   Token token;
   for (;;) {
+    SkipUncheckedTokens(source);
     if (!NextToken(source, &token)) return false;
     if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-    if (token.text[0] == '(') CheckCondition(token.view(), console);
+    if (token.text[0] == '(') CheckConditionOnce(token, known, console);
     if (token.Is('#')) return true;
   }
 }
 
 }  // namespace
+
+void StoreRuleName(const Token& name, RuleTable& rules, bool* table_full_reported,
+                   common::Writer& console) {
+  if (!AddRule(rules, name.view()) && !*table_full_reported) {
+    ReportTableFull(name, console);
+    *table_full_reported = true;
+  }
+}
+
+void CheckBodyToken(const Token& token, common::Writer& console) {
+  if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
+  if (token.text[0] == '(') CheckCondition(token.view(), console);
+}
+
+void SkipUncheckedTokens(TokenReader& r) {
+  if (r.look_ahead == common::kEndOfInput || r.look_ahead == '{') return;
+  // The byte before `origin` is a separator, so a run of token characters
+  // that begins at or after it is a whole token.
+  const unsigned char* origin = r.next;
+  const unsigned char* p = origin;
+  for (;;) {
+    const unsigned char* const end = r.end;
+    // Whole blocks without a byte to stop at, as long as no run of token
+    // characters may be too long.
+    int clean_blocks = 0;
+    while (static_cast<size_t>(end - p) >= kBlock) {
+      const unsigned flags = kBodyBytes[p[0]] | kBodyBytes[p[1]] | kBodyBytes[p[2]] |
+                             kBodyBytes[p[3]] | kBodyBytes[p[4]] | kBodyBytes[p[5]] |
+                             kBodyBytes[p[6]] | kBodyBytes[p[7]];
+      if ((flags & kStopFlag) != 0) break;
+      clean_blocks = (flags & kSeparatorFlag) != 0 ? 0 : clean_blocks + 1;
+      // The run may be too long: NextToken reads it.
+      if (clean_blocks == kBlocksOfALongRun) return StopAt(r, RunStart(p, origin));
+      p += kBlock;
+    }
+    // A block with a byte to stop at, or the last bytes of the span: the
+    // runs that end here are short, since fewer whole blocks came before.
+    for (; p != end; ++p) {
+      const unsigned char c = *p;
+      if ((kBodyBytes[c] & kStopFlag) == 0) continue;
+      // A comment is left to NextToken; a token that begins with "(" or
+      // "#", or holds one, is read.
+      return StopAt(r, c == '{' ? p : RunStart(p, origin));
+    }
+    // A run that goes on in the next span is read by NextToken.
+    if (p != origin && IsTokenByte(p[-1])) return StopAt(r, RunStart(p, origin));
+    r.next = end;
+    const int c = token_reader_internal::ReadByteAfterSpan(r);
+    if (c == common::kEndOfInput) {
+      r.look_ahead = c;
+      return;
+    }
+    // The span before ended in a separator.
+    origin = p = r.next - 1;
+  }
+}
 
 void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules) {
   if (!file) {
@@ -52,16 +185,14 @@ void CollectRules(std::optional<common::Reader> file, common::Writer& console, R
   TokenReader source = StartTokenReader(std::move(*file));
   ClearRules(rules);
   bool table_full_reported = false;
+  auto known = std::make_unique<KnownConditions>();
   Token name;
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply
   // stops; the second pass reports a rule that the end of the file cuts off.
   while (!AtEndOfSource(source) && NextToken(source, &name)) {
-    if (!AddRule(rules, name.view()) && !table_full_reported) {
-      ReportTableFull(name, console);
-      table_full_reported = true;
-    }
-    if (!CheckRuleBody(source, console)) break;
+    StoreRuleName(name, rules, &table_full_reported, console);
+    if (!CheckRuleBody(source, *known, console)) break;
   }
   source.file.Close();
 }

@@ -9,6 +9,7 @@
 #include "common/reader.h"
 #include "common/writer.h"
 #include "translator/rule_table.h"
+#include "translator/token_reader.h"
 
 namespace translator {
 
@@ -21,6 +22,29 @@ inline constexpr size_t kLongestFineToken = 100;
 /// no source, one message per overlong token, the condition check's
 /// messages, and one message when the source has more rules than the
 /// table holds. Closes the file.
+///
+/// Of a rule's body it reads only the tokens that it checks: those longer
+/// than 100 characters, those that begin with "(" and the "#" that ends the
+/// rule; it passes over the others without reading them as tokens.
 void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules);
+
+/// Stores `name` as the next rule's in `rules`; from the first rule that
+/// finds the table full on (`*table_full_reported` false until then), one
+/// message on the console.
+void StoreRuleName(const Token& name, RuleTable& rules, bool* table_full_reported,
+                   common::Writer& console);
+
+/// The checks of one token of a rule body: the overlong-token message for a
+/// token of more than 100 characters, and the condition check for one that
+/// begins with "(".
+void CheckBodyToken(const Token& token, common::Writer& console);
+
+/// Moves `source` over tokens of a rule body that the first pass has no use
+/// for, without reading them as tokens. Called after a token was read, when
+/// the look-ahead holds a separator or the end of the file. The next token
+/// that NextToken then reads is the next one that begins with "(" or "#" or
+/// is longer than 100 characters, or one before it: no such token is passed
+/// over. Comments are left to NextToken.
+void SkipUncheckedTokens(TokenReader& source);
 
 }  // namespace translator

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
@@ -15,6 +20,7 @@
 namespace translator {
 namespace {
 
+using testing::FileReaderOf;
 using testing::Lines;
 using testing::MemoryConsole;
 using testing::ReferenceRuleNumber;
@@ -73,6 +79,10 @@ TEST(CollectRules, NamesInSourceOrderAndTheMessages) {
       {"one message per token", "A " + a101 + " (" + a101 + " #", {"A"},
        Overlong(std::string(101, 'A')) + Overlong("(" + std::string(101, 'A')) +
            "\x07" + Lines({"Fehler Variablenname unbekannt.", std::string(101, 'A'), ""})},
+      {"each condition checked, the same one again too",
+       "A (genus-m (genus-maskulinum (genus-m (genus-maskulinum #", {"A"},
+       "\x07" + Lines({"Fehler Moeglichkeit unbekannt.", "M", ""}) + "\x07" +
+           Lines({"Fehler Moeglichkeit unbekannt.", "M", ""})},
       {"conditions are checked in data tokens too", "A _x (genus-m 1 0 0 0 #", {"A"},
        "\x07" + Lines({"Fehler Moeglichkeit unbekannt.", "M", ""})},
       {"rule names are not checked", "(GENUS-X x : 0 | #", {"(GENUS-X"}, ""},
@@ -110,6 +120,98 @@ TEST(CollectRules, MoreRulesThanTheTableHoldsAreReportedOnce) {
   EXPECT_EQ(got.Resolve("R2001"), 1);
   EXPECT_EQ(got.console,
             Lines({"", "Fehler : mehr als 2000 Regeln; ab Regel R2001 wird keine mehr gespeichert"}));
+}
+
+// What a first pass leaves: the rule table and the console.
+struct PassResult {
+  std::unique_ptr<RuleTable> rules = std::make_unique<RuleTable>();
+  std::string console;
+};
+
+using CollectFunction = void (*)(std::optional<common::Reader>, common::Writer&, RuleTable&);
+
+PassResult RunPass(CollectFunction collect, common::Reader file) {
+  PassResult result;
+  MemoryConsole console;
+  collect(std::move(file), console.writer, *result.rules);
+  result.console = console.Text();
+  return result;
+}
+
+common::Reader MemoryReaderOf(const std::string& text) {
+  auto data = std::make_shared<const std::string>(text);
+  return common::Reader::FromMemory(*data, data, "T.BGR");
+}
+
+// The pass that passes over tokens against the one that reads every token,
+// with the text in memory, in a file, and in small spans.
+void ExpectSameAsReadingEveryToken(const std::string& text, const std::string& label) {
+  const PassResult want = RunPass(testing::ReferenceCollectRules, MemoryReaderOf(text));
+  for (int how = 0; how < 3; ++how) {
+    testing::SpannedText spans(text, static_cast<uint64_t>(text.size()));
+    const PassResult got = RunPass(CollectRules, how == 0   ? MemoryReaderOf(text)
+                                                 : how == 1 ? FileReaderOf(text)
+                                                            : spans.Take());
+    const char* const reader = how == 0 ? " (memory)" : how == 1 ? " (file)" : " (small spans)";
+    EXPECT_EQ(got.console, want.console) << label << reader;
+    ASSERT_EQ(got.rules->count, want.rules->count) << label << reader;
+    for (size_t i = 0; i < kNameIndexSlots; ++i) {
+      ASSERT_TRUE(got.rules->index[i].key == want.rules->index[i].key &&
+                  got.rules->index[i].number == want.rules->index[i].number)
+          << label << reader << ": slot " << i;
+    }
+  }
+}
+
+TEST(CollectRules, FindsWhatReadingEveryTokenFinds) {
+  // Mixed texts over several buffer loads, cut into rules by their sharps.
+  for (uint64_t seed = 1; seed <= 4; ++seed)
+    ExpectSameAsReadingEveryToken(testing::MixedText(seed, 300000), "mixed text " + std::to_string(seed));
+  // Conditions over and over, known ones and ones with unknown names, more
+  // of them than the first pass keeps.
+  std::string conditions = "R ";
+  for (int i = 0; i < 3000; ++i) {
+    const int k = (i * 7919) % 150;
+    conditions += k % 3 == 0 ? "(genus-x" + std::to_string(k) + " " : "(kasus-dativ,numerus-" + std::string(k % 2 == 0 ? "plural" : "singular") + std::string(static_cast<size_t>(k), '+') + "akkusativ ";
+  }
+  ExpectSameAsReadingEveryToken(conditions + "#", "conditions over and over");
+  // The sources the fuzzer starts from.
+  int corpus_files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GW_UMSETZEN_CORPUS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ExpectSameAsReadingEveryToken(text, entry.path().filename().string());
+    ++corpus_files;
+  }
+  EXPECT_GT(corpus_files, 0);
+}
+
+TEST(CollectRules, PassesOverNoTokenThatNeedsAChecking) {
+  // Runs of token characters about as long as the longest fine token and
+  // as the kept part of a token, at every place within blocks of 16
+  // bytes, with a "(" or "#" at their start, inside or at their end, and a
+  // comment, a byte 26 or a ")" right behind them.
+  std::string text;
+  const std::string behind[] = {" ", "{c}", "\x1A", ")", "\r\n"};
+  int rule = 0;
+  for (size_t length : {1, 2, 7, 8, 9, 86, 87, 88, 89, 94, 95, 96, 99, 100, 101, 102, 103, 129, 130, 131, 200}) {
+    for (size_t shift = 0; shift < 16; ++shift) {
+      for (size_t mark = 0; mark < 4; ++mark) {
+        std::string run(length, 'q');
+        if (mark == 1) run[0] = '(';
+        if (mark == 2) run[length / 2] = '(';
+        if (mark == 3) run[length - 1] = '#';
+        text += "R" + std::to_string(++rule) + std::string(shift + 1, ' ') + run +
+                behind[(length + shift + mark) % 5] + "x #\r\n";
+      }
+    }
+  }
+  ExpectSameAsReadingEveryToken(text, "runs of every length");
+  // The same after every count of blanks in front, so that each run also
+  // crosses the end of a file's span.
+  for (size_t pad = 0; pad < 160; pad += 7)
+    ExpectSameAsReadingEveryToken(std::string(65536 - 150 + pad, ' ') + text.substr(0, 3000),
+                                  "runs across a span's end, pad " + std::to_string(pad));
 }
 
 }  // namespace

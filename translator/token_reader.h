@@ -4,6 +4,7 @@
 // over the spans of the file reader's buffer.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,6 +35,16 @@ struct Token {
   /// True when the token is this one character alone.
   bool Is(char c) const { return length == 1 && text[0] == c; }
 };
+
+/// Per byte value: the byte upper-cased with UpcaseUmlaut when it is a token
+/// character, 0 for a separator (no token character is 0).
+inline constexpr std::array<unsigned char, 256> kTokenUpcase = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 1; c < 256; ++c)
+    if (common::IsTokenChar(static_cast<unsigned char>(c))) t[c] = common::UpcaseUmlautByte(static_cast<unsigned char>(c));
+  return t;
+}();
+static_assert(!common::IsTokenChar(0));
 
 /// A grammar source being read by one pass.
 struct TokenReader {
@@ -110,12 +121,30 @@ inline bool NextToken(TokenReader& r, Token* token) {
   }
   // The token's first byte is the one read last.
   token->offset = ReadOffset(r) - 1;
-  // The run of token characters; what does not fit is read and dropped.
-  // The span is followed in locals, which the stores of the characters
-  // cannot be taken to change.
   const unsigned char* next = r.next;
   const unsigned char* end = r.end;
   size_t n = 0;
+  if (static_cast<size_t>(end - next) >= kMaxTokenLength) {
+    // The kept characters and the byte after them lie in the span: one
+    // look at the table per byte, and a count of the kept ones.
+    const unsigned char* const first = next - 1;
+    unsigned char up = kTokenUpcase[static_cast<unsigned char>(c)];
+    do {
+      token->text[n++] = static_cast<char>(up);
+      up = kTokenUpcase[first[n]];
+    } while (up != 0 && n < kMaxTokenLength);
+    c = first[n];
+    next = first + n + 1;
+    if (up == 0) {
+      r.next = next;
+      r.look_ahead = c;
+      token->length = n;
+      return true;
+    }
+  }
+  // The run of token characters; what does not fit is read and dropped.
+  // The span is followed in locals, which the stores of the characters
+  // cannot be taken to change.
   do {
     if (n < kMaxTokenLength)
       token->text[n++] = static_cast<char>(common::UpcaseUmlautByte(static_cast<unsigned char>(c)));

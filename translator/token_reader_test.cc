@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "translator/token_reader.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/charset.h"
 #include "translator/testing/reference.h"
+#include "translator/testing/text.h"
 
 namespace translator {
 namespace {
@@ -115,49 +113,9 @@ TEST(AtEndOfSource, AnswersAtARuleBoundary) {
   }
 }
 
-// A text of tokens of every length up to 200, conditions, sharps,
-// comments (some long, the last one never closed), byte 26 and other
-// separators, over several buffer loads.
-std::string MixedText(uint64_t seed, size_t size) {
-  uint64_t state = seed;
-  auto next = [&state](uint32_t below) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<uint32_t>(state >> 33) % below;
-  };
-  const std::string letters = "aZ09_%:!+,-.|$&^\x81\x84\x8E\x94\x99\x9A\xE1";
-  const std::string separators(" \r\n\t)}\x1A\0;\xFF", 10);
-  std::string text;
-  while (text.size() < size) {
-    uint32_t kind = next(100);
-    size_t length = kind < 12 ? 30 + next(170) : 1 + next(12);
-    if (kind < 3) {
-      text += "{" + std::string(next(3000), 'k') + "}";
-      length = 0;
-    } else if (kind < 6) {
-      text += "(";
-    } else if (kind < 9) {
-      text += "#";
-      length = next(3) == 0 ? 1 : 0;
-    }
-    for (size_t i = 0; i < length; ++i) text.push_back(letters[next(static_cast<uint32_t>(letters.size()))]);
-    size_t blanks = 1 + (next(16) == 0 ? next(200) : 0);
-    for (size_t i = 0; i < blanks; ++i)
-      text.push_back(separators[next(static_cast<uint32_t>(separators.size()))]);
-  }
-  return text + "{ x";
-}
-
 // Reads `text` from a file, as the passes do, so that the reader's buffer is
 // refilled on the way.
-TokenReader FileSourceOf(const std::string& text) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fflush(file);
-  int fd = dup(fileno(file));
-  std::fclose(file);
-  lseek(fd, 0, SEEK_SET);
-  return StartTokenReader(common::Reader::FromFd(fd, "T.BGR"));
-}
+TokenReader FileSourceOf(const std::string& text) { return StartTokenReader(testing::FileReaderOf(text)); }
 
 // The span size of a file reader: a read of a file that is longer takes
 // the next span in hand on the way.
@@ -241,7 +199,7 @@ TEST(AtEndOfSource, TellsWhereItStopped) {
 
 TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
   for (uint64_t seed = 1; seed <= 6; ++seed) {
-    const std::string text = MixedText(seed, 400000);
+    const std::string text = testing::MixedText(seed, 400000);
     for (bool from_file : {false, true}) {
       TokenReader source = from_file ? FileSourceOf(text) : SourceOf(text);
       testing::ReferenceReader plain(text);

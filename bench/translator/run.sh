@@ -1,38 +1,46 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Times umsetzen on a large generated grammar source against its I/O floor
-# (the source read twice and as many bytes written as the compiled grammar
-# holds), both pinned to one processor, and shows umsetzen's peak memory.
+# (the source read twice, the grammar's bytes written into a new file that is
+# synced and renamed over the target, the folder synced), both pinned to one
+# processor, and shows umsetzen's peak memory.
 #
 #   bench/translator/run.sh [BUILD_DIR] [MEGABYTES]
 #
 # BUILD_DIR is a configured and built tree (default build/default, built
 # with `cmake --build BUILD_DIR --target umsetzen umsetzen_bench_source
-# umsetzen_io_floor umsetzen_token_pass`); MEGABYTES is the size of the source
-# (default 24). The commands run in turns, nine times each, on a file in the
-# page cache, so that all meet the same load of the machine; the best time of
-# each counts. CPU (default 0) is the processor they are pinned to. Beside
-# umsetzen and its floor, the token reading alone is timed: the source read
-# twice through the token reader, every token dropped.
+# umsetzen_io_floor umsetzen_token_pass umsetzen_cpu_time`); MEGABYTES is the
+# size of the source (default 24). Each run is judged by its processor time,
+# user and system together: the wall time of a run that syncs waits on the
+# disk. The commands run in turns, RUNS times each (default 11), on a file in
+# the page cache, so that all meet the same load of the machine; the best
+# time of each counts. CPU (default 0) is the processor they are pinned to.
+# Beside umsetzen and its floor, the token reading alone is timed: the source
+# read twice through the token reader, every token dropped. BASELINE, when
+# set, is another umsetzen timed in the same turns, for a before and after.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=${1:-build/default}
 megabytes=${2:-24}
 cpu=${CPU:-0}
+runs=${RUNS:-11}
 umsetzen=$build/bin/umsetzen
 generator=$build/bin/umsetzen_bench_source
 floor=$build/bin/umsetzen_io_floor
 tokens=$build/bin/umsetzen_token_pass
-for tool in "$umsetzen" "$generator" "$floor" "$tokens"; do
+cpu_time=$build/bin/umsetzen_cpu_time
+for tool in "$umsetzen" "$generator" "$floor" "$tokens" "$cpu_time" ${BASELINE:+"$BASELINE"}; do
   [[ -x $tool ]] || {
-    echo "missing $tool: build the targets umsetzen, umsetzen_bench_source, umsetzen_io_floor and umsetzen_token_pass" >&2
+    echo "missing $tool: build the targets umsetzen, umsetzen_bench_source, umsetzen_io_floor, umsetzen_token_pass and umsetzen_cpu_time" >&2
     exit 1
   }
 done
 umsetzen=$(realpath "$umsetzen")
 floor=$(realpath "$floor")
 tokens=$(realpath "$tokens")
+cpu_time=$(realpath "$cpu_time")
+baseline=${BASELINE:+$(realpath "$BASELINE")}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,45 +52,39 @@ cd "$work"
 taskset -c "$cpu" "$umsetzen" bench >/dev/null
 gra=$(stat -c %s BENCH.GRA)
 
-now() { date +%s%N; }
+# "MICROSECONDS KILOBYTES" of one run of the command on one processor: its
+# processor time and its peak memory.
+measure() { taskset -c "$cpu" "$cpu_time" "$@"; }
 
-# The wall time, in nanoseconds, of one run of the command on one processor.
-time_of() {
-  local start
-  start=$(now)
-  taskset -c "$cpu" "$@" >/dev/null
-  echo $(($(now) - start))
-}
+best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
 
-floor_ns=0
-umsetzen_ns=0
-tokens_ns=0
-for _ in 1 2 3 4 5 6 7 8 9; do
-  elapsed=$(time_of "$floor" BENCH.BGR FLOOR.GRA "$gra")
-  if ((floor_ns == 0 || elapsed < floor_ns)); then floor_ns=$elapsed; fi
-  elapsed=$(time_of "$umsetzen" bench)
-  if ((umsetzen_ns == 0 || elapsed < umsetzen_ns)); then umsetzen_ns=$elapsed; fi
-  elapsed=$(time_of "$tokens" BENCH.BGR)
-  if ((tokens_ns == 0 || elapsed < tokens_ns)); then tokens_ns=$elapsed; fi
+floor_us=0
+umsetzen_us=0
+tokens_us=0
+baseline_us=0
+peak_kb=0
+for ((i = 0; i < runs; ++i)); do
+  read -r elapsed _ < <(measure "$floor" BENCH.BGR FLOOR.GRA "$gra")
+  floor_us=$(best "$elapsed" "$floor_us")
+  read -r elapsed peak_kb < <(measure "$umsetzen" bench)
+  umsetzen_us=$(best "$elapsed" "$umsetzen_us")
+  read -r elapsed _ < <(measure "$tokens" BENCH.BGR)
+  tokens_us=$(best "$elapsed" "$tokens_us")
+  if [[ -n $baseline ]]; then
+    read -r elapsed _ < <(measure "$baseline" bench)
+    baseline_us=$(best "$elapsed" "$baseline_us")
+  fi
 done
-
-# Peak resident memory of one run, in kilobytes.
-if [[ -x /usr/bin/time ]]; then
-  peak_kb=$(/usr/bin/time -f %M taskset -c "$cpu" "$umsetzen" bench 2>&1 >/dev/null | tail -n 1)
-else
-  peak_kb=$(python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' taskset -c "$cpu" "$umsetzen" bench)
-fi
 
 echo "console of umsetzen:"
 "$umsetzen" bench | sed 's/^/  /'
-awk -v size="$size" -v gra="$gra" -v fl="$floor_ns" -v um="$umsetzen_ns" -v tk="$tokens_ns" \
-    -v peak="$peak_kb" -v cpu="$cpu" 'BEGIN {
-  printf "source      %.1f MB (compiled grammar %.1f MB), processor %s\n", size / 1048576, gra / 1048576, cpu
-  printf "I/O floor   %.1f ms (the source read twice, the grammar'"'"'s bytes written)\n", fl / 1e6
-  printf "umsetzen    %.1f ms (%.0f MB/s of source, both passes)\n", um / 1e6, size / 1048576 / (um / 1e9)
-  printf "ratio       %.2f x the floor (target: at most 3)\n", um / fl
-  printf "tokens only %.1f ms = %.2f x the floor (the source read twice through the token reader)\n", tk / 1e6, tk / fl
-  printf "peak memory %.1f MB (target: under 16)\n", peak / 1024
+awk -v size="$size" -v gra="$gra" -v fl="$floor_us" -v um="$umsetzen_us" -v tk="$tokens_us" \
+    -v base="$baseline_us" -v peak="$peak_kb" -v cpu="$cpu" -v runs="$runs" 'BEGIN {
+  printf "source      %.1f MB (compiled grammar %.1f MB), processor %s, best of %d\n", size / 1048576, gra / 1048576, cpu, runs
+  printf "I/O floor   %.1f ms of processor time (the source read twice, the grammar'"'"'s bytes written, synced, renamed)\n", fl / 1e3
+  printf "umsetzen    %.1f ms (%.0f MB/s of source, both passes)\n", um / 1e3, size / 1048576 / (um / 1e6)
+  printf "ratio       %.2f x the floor (target: at most 4)\n", um / fl
+  printf "tokens only %.1f ms = %.2f x the floor (the source read twice through the token reader)\n", tk / 1e3, tk / fl
+  if (base > 0) printf "baseline    %.1f ms = %.2f x the floor; umsetzen takes %.2f of its time\n", base / 1e3, base / fl, um / base
+  printf "peak memory %.1f MB (target: about 3)\n", peak / 1024
 }'

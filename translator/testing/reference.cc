@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "translator/testing/reference.h"
 
+#include <utility>
+
 #include "translator/compiled_grammar.h"
+#include "translator/first_pass.h"
 #include "translator/rule_table.h"
 #include "translator/vocabulary.h"
 
@@ -24,6 +27,30 @@ std::vector<std::string> ReferenceRuleNames(const std::string& source) {
     } while (token != "#");
   }
   return rule_names;
+}
+
+void ReferenceCollectRules(std::optional<common::Reader> file, common::Writer& console,
+                           RuleTable& rules) {
+  if (!file) {
+    console.Write("Diskfehler");
+    console.EndLine();
+    return;
+  }
+  TokenReader source = StartTokenReader(std::move(*file));
+  ClearRules(rules);
+  bool table_full_reported = false;
+  Token token;
+  while (!AtEndOfSource(source) && NextToken(source, &token)) {
+    StoreRuleName(token, rules, &table_full_reported, console);
+    do {
+      if (!NextToken(source, &token)) {
+        source.file.Close();
+        return;
+      }
+      CheckBodyToken(token, console);
+    } while (!token.Is('#'));
+  }
+  source.file.Close();
 }
 
 int ReferenceRuleNumber(const std::vector<std::string>& rule_names, std::string_view name) {

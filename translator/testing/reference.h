@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Plain readings of the translator's rules, for tests and fuzzers to hold
 // the product's code against: the token reader a byte at a time over the
-// whole text, the rule names that the first pass collects, and the
-// resolution of a reference by searching the names and the word classes in
-// order.
+// whole text, the rule names that the first pass collects, the first pass
+// reading every token, and the resolution of a reference by searching the
+// names and the word classes in order.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/charset.h"
+#include "common/reader.h"
+#include "common/writer.h"
+#include "translator/rule_table.h"
 #include "translator/token_reader.h"
 
 namespace translator::testing {
@@ -76,6 +80,11 @@ bool ReferenceAddRule(std::vector<std::string>& rule_names, std::string_view nam
 /// including the first "#", and the source ends where AtEnd says so before
 /// a name, or where no token is left.
 std::vector<std::string> ReferenceRuleNames(const std::string& source);
+
+/// The first pass read token by token: CollectRules with every token of a
+/// rule body read through NextToken and checked.
+void ReferenceCollectRules(std::optional<common::Reader> file, common::Writer& console,
+                           RuleTable& rules);
 
 /// The number that a reference to `name` resolves to when `rule_names` are
 /// the names stored for the source's rules in order: the first of them

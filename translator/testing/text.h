@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Helpers of the translator's tests: console and file texts with CR LF line
-// ends, tokens made from text, and a console in memory.
+// ends, tokens made from text, a console in memory, long mixed sources, and
+// readers that hand a text over as a file does or in small spans.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "common/reader.h"
 #include "common/writer.h"
 #include "translator/token_reader.h"
 
@@ -28,6 +33,38 @@ struct MemoryConsole {
 
   /// Everything written so far.
   const std::string& Text();
+};
+
+/// A source of `size` bytes or a little more, the same for the same `seed`:
+/// tokens of every length up to 200, some holding a "(" or "#" inside,
+/// conditions, sharps alone, comments (some long, the last one never
+/// closed), byte 26 and other separators.
+std::string MixedText(uint64_t seed, size_t size);
+
+/// A reader of `text` from a file, as the passes read: its buffer is
+/// refilled every 64 KB.
+common::Reader FileReaderOf(const std::string& text);
+
+/// Hands `text` over to a reader in spans of 1 to 300 bytes, the sizes
+/// chosen by `seed`, so that a span ends inside tokens, comments and runs
+/// of blanks: the spans are the packets of a socket that a thread of its
+/// own fills.
+class SpannedText {
+ public:
+  SpannedText(std::string text, uint64_t seed);
+  SpannedText(const SpannedText&) = delete;
+  SpannedText& operator=(const SpannedText&) = delete;
+  /// Stops the thread once the reader is done or gone.
+  ~SpannedText();
+
+  /// The reader of the text; to be taken once.
+  common::Reader Take();
+
+ private:
+  /// The socket's end that the thread writes to, and the reader's.
+  int write_end_ = -1;
+  int read_end_ = -1;
+  std::thread writer_;
 };
 
 }  // namespace translator::testing
