@@ -87,7 +87,7 @@ cat "$scratch/transcript"
 ((status == 0)) || fail "a command of the README failed (status $status)"
 
 # What the README promises once its commands have run.
-for f in .local/bin/umsetzen .local/bin/silben .local/bin/ruflist .local/bin/wortklassen-einfuegen \
+for f in .local/bin/umsetzen .local/bin/silben .local/bin/ruflist .local/bin/grammatik \
          grammatik/BEISPIEL.GRA grammatik/BEISPIEL.BAK grammatik/NAMEN.NAM; do
   [[ -e $scratch/home/$f ]] || fail "\$HOME/$f is missing"
 done
