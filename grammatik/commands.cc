@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include "grammatik/bauen.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
 #include "grammatik/wortklassen.h"
@@ -56,6 +57,7 @@ int UsageError(Context& c, const std::string& message) {
 
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
+    {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},
     {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
 };
 

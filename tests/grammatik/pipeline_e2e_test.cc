@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/grammatik/generated_grammar.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -117,6 +120,190 @@ TEST(Wortklassen, HelpNamesTheWordClassesOfTheBuildTree) {
   const size_t from = r.out.rfind(' ', at) + 1;
   EXPECT_EQ(e2e::ReadFile(r.out.substr(from, at - from) + "/share/grammatikwerkzeuge/wortklassen.gra"),
             WordClasses());
+}
+
+// --- grammatik bauen ---
+
+struct Manual {
+  /// The standard output of umsetzen and silben, one after the other.
+  std::string out;
+  /// The standard error of the three steps.
+  std::string err;
+};
+
+// umsetzen NAME, grammatik wortklassen NAME.GRA NAME.GRA, silben NAME, by
+// hand.
+Manual ByHand(const e2e::TempDir& dir, const std::string& name, const std::string& gra) {
+  Manual m;
+  for (const auto& [program, args] : std::vector<std::pair<std::string, Names>>{
+           {UMSETZEN_PATH, {name}}, {GRAMMATIK_PATH, {"wortklassen", gra, gra}}, {SILBEN_PATH, {name}}}) {
+    const e2e::RunResult r = Run(program, dir, args);
+    EXPECT_EQ(r.status, 0) << program;
+    m.out += r.out;
+    m.err += r.err;
+  }
+  return m;
+}
+
+// The files of two folders are the same, byte for byte.
+void ExpectSameFiles(const e2e::TempDir& a, const e2e::TempDir& b) {
+  const Names names = e2e::ListDir(a.path());
+  ASSERT_EQ(e2e::ListDir(b.path()), names);
+  for (const std::string& name : names) EXPECT_EQ(e2e::ReadFile(a / name), e2e::ReadFile(b / name)) << name;
+}
+
+// Standard output of bauen is that of the steps, then one summary line.
+void ExpectStepsThenSummary(const std::string& out, const std::string& steps, const std::string& gra) {
+  ASSERT_TRUE(out.starts_with(steps)) << out;
+  const std::string summary = out.substr(steps.size());
+  EXPECT_TRUE(summary.starts_with(gra + ": ")) << summary;
+  EXPECT_EQ(summary.find('\n'), summary.size() - 1) << summary;
+}
+
+TEST(Bauen, GivesTheFilesOfTheStepsByHand) {
+  int built = 0;
+  int stopped = 0;
+  for (uint64_t seed = 0; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    // Seed 0 is the bundled example, in small letters as on a DOS disk.
+    const bool example = seed == 0;
+    const std::string source = example ? e2e::ReadFile(kExamples + "/beispiel.bgr")
+                                       : grammatik::testing::GenerateGrammar(seed, seed % 3 == 0);
+    const std::string file = example ? "beispiel.bgr" : "F.BGR";
+    const std::string name = example ? "beispiel" : "f";
+    const std::string gra = example ? "BEISPIEL.GRA" : "F.GRA";
+    e2e::TempDir by_hand, bauen;
+    e2e::WriteFile(by_hand / file, source);
+    e2e::WriteFile(bauen / file, source);
+    const e2e::RunResult r = Grammatik(bauen, {"bauen", name});
+    if (r.status == 1) {
+      // An error of the check: nothing is written.
+      ++stopped;
+      EXPECT_NE(r.err.find(": Fehler: "), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(e2e::ListDir(bauen.path()), Names{file});
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    ++built;
+    const Manual m = ByHand(by_hand, name, gra);
+    ExpectSameFiles(by_hand, bauen);
+    EXPECT_TRUE(e2e::Exists(bauen / gra.substr(0, gra.size() - 3) + "BAK"));
+    ExpectStepsThenSummary(r.out, m.out, gra);
+    EXPECT_EQ(m.err, "");
+  }
+  EXPECT_GT(built, 30);
+  EXPECT_GT(stopped, 5);
+}
+
+TEST(Bauen, TellsTheExampleInOneLine) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "beispiel.bgr", e2e::ReadFile(kExamples + "/beispiel.bgr"));
+  const e2e::RunResult r = Grammatik(dir, {"bauen", "-Wno-rekursion", "beispiel"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "Umsetzen         : BEISPIEL.BGR  -->  BEISPIEL.GRA  (9) Regeln\r\n"
+            "Silben z\x84hlen    : BEISPIEL.GRA  -->  BEISPIEL.GRA\r\n"
+            "BEISPIEL.GRA: 9 Regeln, 25 Alternativen, SATZ mit 3 bis 1000 Silben (1000: ohne Grenze)\n");
+}
+
+// Eight word-class rules numbered 2 to 9, with `first` as the first.
+std::string Classes(const std::string& first) {
+  std::string text = first;
+  for (int k = 3; k <= 9; ++k) text += "   " + std::to_string(k) + " K X 1 1 0 0 0\r\n#\r\n";
+  return text;
+}
+
+TEST(Bauen, EndsWithAnHonestStatus) {
+  const std::string good = "Start Wer VERB : 0 |\r\n#\r\nWer _Anna 2 2 0 0 0\r\n#\r\n";
+  const std::string good_lf = "Start Wer VERB : 0 |\n#\nWer _Anna 2 2 0 0 0\n#\n";
+  const std::string unreached = good + "Lose _b 1 1 0 0 0 #\r\n";
+  // Word classes that silben reports on: a reference beyond 1000; and
+  // eight rules numbered one too high from the second on, which silben
+  // only notes.
+  const std::string regel = Classes("   2 A 1001 : 0 0 0\r\n|\r\n#\r\n");
+  std::string misnumbered = Classes("   2 A X 1 1 0 0 0\r\n#\r\n");
+  misnumbered.replace(misnumbered.find("   3 K"), 6, "   4 K");
+  const struct {
+    const char* what;
+    std::string source;  // S.BGR; none when empty
+    Names args;
+    int status;
+    std::string out;  // the start of standard output
+    std::string err;  // a piece of standard error; none when empty
+    bool built;       // S.GRA and S.BAK are there
+  } cases[] = {
+      {"good", good, {"bauen", "s"}, 0,
+       "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
+       "S.GRA: 2 Regeln, 2 Alternativen, SATZ mit 3 bis 5 Silben\n",
+       "", true},
+      {"LF only in the source", good_lf, {"bauen", "s"}, 0, "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\n",
+       "", true},
+      {"missing source", "", {"bauen", "s"}, 2, "", "grammatik bauen: S.BGR kann nicht gelesen werden\n", false},
+      {"an error of the check", "Start Nomn : 0 | #\r\nNomen _Haus 1 1 0 0 0 #\r\n", {"bauen", "s"}, 1, "",
+       "S.BGR:1:7: Fehler: Regel NOMN ist nicht definiert", false},
+      {"a warning", unreached, {"bauen", "s"}, 0, "Umsetzen", "Warnung: Regel LOSE wird nie erreicht", true},
+      {"a warning under -Werror", unreached, {"bauen", "-Werror", "s"}, 1, "",
+       "grammatik bauen: S.BGR hat Fehler; nichts gebaut\n", false},
+      {"silenced under -Werror", unreached, {"bauen", "-Werror", "-Wno-unerreichbar", "s"}, 0, "Umsetzen", "",
+       true},
+      {"a regel line of silben", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1,
+       "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
+       "regel : 2 nr : 1001\r\n",
+       "grammatik bauen: silben hat mehr gemeldet als seine Kopfzeile; das zaehlt als Fehler\n", true},
+      {"a note of silben", good, {"bauen", "--wortklassen=M.GRA", "s"}, 0, "Umsetzen",
+       "Hinweis: in S.GRA traegt die Regel an Stelle 3 die Nummer 4", true},
+      {"a note of silben under -Werror", good, {"bauen", "-Werror", "--wortklassen=M.GRA", "s"}, 1, "Umsetzen",
+       "grammatik bauen: mit -Werror zaehlen die Hinweise oben als Fehler\n", true},
+      {"missing word classes", good, {"bauen", "--wortklassen=FEHLT.GRA", "s"}, 1, "Umsetzen",
+       "grammatik bauen: die Wortklassen FEHLT.GRA koennen nicht gelesen werden", false},
+      {"no name", good, {"bauen"}, 2, "", "grammatik bauen: NAME fehlt (ohne .BGR)\n", false},
+      {"two names", good, {"bauen", "s", "t"}, 2, "", "grammatik bauen: nur ein NAME, ohne .BGR\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    if (!c.source.empty()) e2e::WriteFile(dir / "S.BGR", c.source);
+    e2e::WriteFile(dir / "K.GRA", regel);
+    e2e::WriteFile(dir / "M.GRA", misnumbered);
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(e2e::Exists(dir / "S.GRA") && e2e::Exists(dir / "S.BAK"), c.built);
+  }
+}
+
+TEST(Bauen, AUtf8TerminalSeesTheStepsInUtf8AndTheNameAsTyped) {
+  e2e::TempDir dir;
+  // The name as a UTF-8 terminal types it: its letters a to z raised.
+  e2e::WriteFile(dir / "B\xC3\xA4R.BGR", "Start _a 1 1 0 0 0 #\r\n");
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.env = {{"LC_ALL", "C.UTF-8"}};
+  const e2e::RunResult r = e2e::RunOnTerminal(GRAMMATIK_PATH, {"bauen", "b\xC3\xA4r"}, options);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Umsetzen         : B\xC3\xA4R.BGR  -->  B\xC3\xA4R.GRA  (1) Regeln"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Silben z\xC3\xA4hlen    : B\xC3\xA4R.GRA  -->  B\xC3\xA4R.GRA"), std::string::npos) << r.out;
+}
+
+TEST(Bauen, AStepThatCannotWriteEndsTheBuild) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "S.BGR", "Start _a 1 1 0 0 0 #\r\n");
+  // A folder where the compiled grammar should go.
+  ASSERT_EQ(e2e::Run("/bin/mkdir", {dir / "S.GRA"}).status, 0);
+  const e2e::RunResult r = Grammatik(dir, {"bauen", "s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nDiskettenfehler\r\n");
+  EXPECT_EQ(r.err,
+            "grammatik bauen: umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; der Bau "
+            "endet hier\n");
 }
 
 }  // namespace

@@ -155,6 +155,14 @@ if grep -q 'regel :\|Diskfehler' silben.out; then
   fail "silben reported a fault in the example grammar"
 fi
 
+# The same pipeline in one command gives the same files; the example's
+# one warning, a rule that refers to itself on purpose, is left out.
+mkdir bauen
+cp "$doc/beispiel.bgr" bauen/
+(cd bauen && step bauen grammatik bauen -Wno-rekursion beispiel)
+cmp -s bauen/BEISPIEL.GRA BEISPIEL.GRA && cmp -s bauen/BEISPIEL.BAK BEISPIEL.BAK ||
+  fail "grammatik bauen did not give the files of the steps by hand"
+
 # ruflist with the gender and the file name from the command line, listing
 # on the screen and on a printer that is a file.
 : >drucker.txt
