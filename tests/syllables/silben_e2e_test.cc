@@ -74,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(Table, SilbenCases, testing::ValuesIn(syllables::testin
                            return syllables::testing::TestName(info.param);
                          });
 
+// "--help" and "--version" alone are answered; any other command line is
+// read as before, such a word being a base name.
+TEST(Silben, HelpAndVersionOnlyAsTheOneArgument) {
+  const std::string usage = kBanner + "Parameter: Name der Datei (ohne Extension)\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, "Aufruf: silben NAME\n"},
+      {{"--version"}, "silben (grammatikwerkzeuge) " GW_VERSION "\n"},
+      {{"--help", "k"}, usage},
+      {{"--version --help"}, usage},
+      {{"--HELP"}, BannerLine("--HELP") + "Diskfehler\r\n"},
+      {{"--help "}, BannerLine("--HELP") + "Diskfehler\r\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "K.GRA", syllables::testing::SampleGrammar());
+    const e2e::RunResult r = Silben(dir, c.args);
+    EXPECT_EQ(r.status, 0);
+    // The help is shown from its first line; everything else byte for byte.
+    EXPECT_EQ(c.out.starts_with("Aufruf") ? r.out.substr(0, c.out.size()) : r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.GRA"});
+  }
+}
+
 // Runs silben on K.GRA in `dir`, which holds `grammar`, with a file size
 // limit of `blocks`, which makes the rewrite fail half-way as a full disk
 // would: the run-time error stop, and the grammar left as it was, without
