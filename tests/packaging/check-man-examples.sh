@@ -206,6 +206,7 @@ each example-silben-screen same silben.screen
 each example-start-rule head_and_lines annotated
 each example-grammar-head head_and_lines annotated
 each silben-stop fresh_transcript
+each grammatik-bauen fresh_transcript
 RUFLIST_PRINTER=/dev/null ruflist /T /M namen </dev/null | nocr >ruflist.screen
 each example-ruflist-screen head_and_lines ruflist.screen
 printf 'mnamen\n' | RUFLIST_PRINTER=/dev/null ruflist | nocr >prompt.screen
