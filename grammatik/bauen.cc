@@ -85,6 +85,7 @@ void ShowHints(Context& c, const std::vector<std::string>& hints) {
     c.err.Write(line);
     c.err.Write("\n");
   }
+  c.err.Flush();
 }
 
 /// The summary of the built grammar at `path`: its rules and alternatives
@@ -196,10 +197,9 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   const std::string& name = args[static_cast<size_t>(optind)];
   // The programs take their command line as DOS splits it: a name with a
   // blank or a control byte would be two words, or none, for them.
-  for (char ch : name) {
-    if (static_cast<unsigned char>(ch) <= ' ')
-      return CommandUsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
-  }
+  const auto separates = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
+  const bool one_word = !name.empty() && std::none_of(name.begin(), name.end(), separates);
+  if (!one_word) return CommandUsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
   // The names as each program forms them.
@@ -224,6 +224,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     c.err.Write(": ");
     c.err.Write(what);
     c.err.Write("\n");
+    c.err.Flush();
     return kExitFaults;
   };
 
@@ -242,8 +243,9 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   }
 
   // grammatik wortklassen NAME.GRA NAME.GRA
-  if (InsertWordClasses(c.fs, base + ".GRA", base + ".GRA", classes, kCommand, c.err) != kExitClean)
-    return kExitFaults;
+  const int inserted = InsertWordClasses(c.fs, base + ".GRA", base + ".GRA", classes, kCommand, c.err);
+  c.err.Flush();
+  if (inserted != kExitClean) return kExitFaults;
 
   // silben NAME
   {

@@ -184,7 +184,8 @@ int RunWortklassen(Context& c, std::vector<std::string>& args) {
   const int count = argc - optind;
   if (count < 2) return UsageError(c, count == 0 ? "IN und OUT fehlen" : "OUT fehlt");
   if (count > 3) return UsageError(c, "zu viele Angaben: IN OUT [KLASSEN]");
-  const auto arg = [&](int i) -> const std::string& { return args[static_cast<size_t>(optind + i)]; };
+  const size_t first = static_cast<size_t>(optind);
+  const auto arg = [&](size_t i) -> const std::string& { return args[first + i]; };
   return InsertWordClasses(c.fs, arg(0), arg(1), count == 3 ? arg(2) : installed, kCommand, c.err);
 }
 

@@ -101,7 +101,8 @@ TEST(InsertWordClasses, WritesNothingWhenItCannot) {
     std::string err;
   } cases[] = {
       {"", true, false, 2, "wk: IN.GRA kann nicht gelesen werden: No such file or directory\n"},
-      {kStart, false, false, 2, "wk: die Wortklassen KLASSEN koennen nicht gelesen werden: No such file or directory\n"},
+      {kStart, false, false, 2,
+       "wk: die Wortklassen KLASSEN koennen nicht gelesen werden: No such file or directory\n"},
       {"  10 A _a 1 1 0 0 0\r\n#\r\n", true, false, 1,
        "wk: IN.GRA beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt\n"},
       {"   1 SATZ 10 : 0 0 0 |\n#\n\n", true, false, 1,

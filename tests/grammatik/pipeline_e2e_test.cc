@@ -35,7 +35,7 @@ std::string WordClasses() { return e2e::ReadFile(kExamples + "/wortklassen.gra")
 const std::string kStart = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
 const std::string kRules = "  10 AUSSAGE   11    7 : 0 0 0\r\n|\r\n#\r\n  11 WER ANNA 2 2 0 0 0\r\n#\r\n";
 
-std::string LfOnly(std::string text) {
+std::string LfOnly(const std::string& text) {
   std::string out;
   for (char c : text)
     if (c != '\r') out += c;
@@ -230,36 +230,39 @@ TEST(Bauen, EndsWithAnHonestStatus) {
     std::string source;  // S.BGR; none when empty
     Names args;
     int status;
+    bool built;       // S.GRA and S.BAK are there
     std::string out;  // the start of standard output
     std::string err;  // a piece of standard error; none when empty
-    bool built;       // S.GRA and S.BAK are there
   } cases[] = {
-      {"good", good, {"bauen", "s"}, 0,
+      {"good", good, {"bauen", "s"}, 0, true,
        "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
        "S.GRA: 2 Regeln, 2 Alternativen, SATZ mit 3 bis 5 Silben\n",
-       "", true},
-      {"LF only in the source", good_lf, {"bauen", "s"}, 0, "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\n",
-       "", true},
-      {"missing source", "", {"bauen", "s"}, 2, "", "grammatik bauen: S.BGR kann nicht gelesen werden\n", false},
-      {"an error of the check", "Start Nomn : 0 | #\r\nNomen _Haus 1 1 0 0 0 #\r\n", {"bauen", "s"}, 1, "",
-       "S.BGR:1:7: Fehler: Regel NOMN ist nicht definiert", false},
-      {"a warning", unreached, {"bauen", "s"}, 0, "Umsetzen", "Warnung: Regel LOSE wird nie erreicht", true},
-      {"a warning under -Werror", unreached, {"bauen", "-Werror", "s"}, 1, "",
-       "grammatik bauen: S.BGR hat Fehler; nichts gebaut\n", false},
-      {"silenced under -Werror", unreached, {"bauen", "-Werror", "-Wno-unerreichbar", "s"}, 0, "Umsetzen", "",
-       true},
-      {"a regel line of silben", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1,
+       ""},
+      {"LF only in the source", good_lf, {"bauen", "s"}, 0, true,
+       "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\n", ""},
+      {"missing source", "", {"bauen", "s"}, 2, false, "", "grammatik bauen: S.BGR kann nicht gelesen werden\n"},
+      {"an error of the check", "Start Nomn : 0 | #\r\nNomen _Haus 1 1 0 0 0 #\r\n", {"bauen", "s"}, 1, false, "",
+       "S.BGR:1:7: Fehler: Regel NOMN ist nicht definiert"},
+      {"a warning", unreached, {"bauen", "s"}, 0, true, "Umsetzen", "Warnung: Regel LOSE wird nie erreicht"},
+      {"a warning under -Werror", unreached, {"bauen", "-Werror", "s"}, 1, false, "",
+       "grammatik bauen: S.BGR hat Fehler; nichts gebaut\n"},
+      {"silenced under -Werror", unreached, {"bauen", "-Werror", "-Wno-unerreichbar", "s"}, 0, true, "Umsetzen", ""},
+      {"a regel line of silben", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1, true,
        "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
        "regel : 2 nr : 1001\r\n",
-       "grammatik bauen: silben hat mehr gemeldet als seine Kopfzeile; das zaehlt als Fehler\n", true},
-      {"a note of silben", good, {"bauen", "--wortklassen=M.GRA", "s"}, 0, "Umsetzen",
-       "Hinweis: in S.GRA traegt die Regel an Stelle 3 die Nummer 4", true},
-      {"a note of silben under -Werror", good, {"bauen", "-Werror", "--wortklassen=M.GRA", "s"}, 1, "Umsetzen",
-       "grammatik bauen: mit -Werror zaehlen die Hinweise oben als Fehler\n", true},
-      {"missing word classes", good, {"bauen", "--wortklassen=FEHLT.GRA", "s"}, 1, "Umsetzen",
-       "grammatik bauen: die Wortklassen FEHLT.GRA koennen nicht gelesen werden", false},
-      {"no name", good, {"bauen"}, 2, "", "grammatik bauen: NAME fehlt (ohne .BGR)\n", false},
-      {"two names", good, {"bauen", "s", "t"}, 2, "", "grammatik bauen: nur ein NAME, ohne .BGR\n", false},
+       "grammatik bauen: silben hat mehr gemeldet als seine Kopfzeile; das zaehlt als Fehler\n"},
+      {"a note of silben", good, {"bauen", "--wortklassen=M.GRA", "s"}, 0, true, "Umsetzen",
+       "Hinweis: in S.GRA traegt die Regel an Stelle 3 die Nummer 4"},
+      {"a note of silben under -Werror", good, {"bauen", "-Werror", "--wortklassen=M.GRA", "s"}, 1, true, "Umsetzen",
+       "grammatik bauen: mit -Werror zaehlen die Hinweise oben als Fehler\n"},
+      {"missing word classes", good, {"bauen", "--wortklassen=FEHLT.GRA", "s"}, 1, false, "Umsetzen",
+       "grammatik bauen: die Wortklassen FEHLT.GRA koennen nicht gelesen werden"},
+      {"no name", good, {"bauen"}, 2, false, "", "grammatik bauen: NAME fehlt (ohne .BGR)\n"},
+      {"two names", good, {"bauen", "s", "t"}, 2, false, "", "grammatik bauen: nur ein NAME, ohne .BGR\n"},
+      {"a name of two words", good, {"bauen", "s t"}, 2, false, "",
+       "grammatik bauen: NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR\n"},
+      {"an empty name", good, {"bauen", ""}, 2, false, "",
+       "grammatik bauen: NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
