@@ -28,15 +28,17 @@ echo
 echo "--- BEISPIEL.GRA, wie umsetzen sie schreibt:"
 show < BEISPIEL.GRA
 echo
-echo "\$ wortklassen-einfuegen BEISPIEL.GRA BEISPIEL.GRA"
-"$examples/wortklassen-einfuegen.sh" BEISPIEL.GRA BEISPIEL.GRA.neu "$examples/wortklassen.gra"
-mv BEISPIEL.GRA.neu BEISPIEL.GRA
+echo "\$ grammatik wortklassen BEISPIEL.GRA BEISPIEL.GRA"
+"$bindir/grammatik" wortklassen BEISPIEL.GRA BEISPIEL.GRA
 echo
 echo "\$ silben beispiel"
 "$bindir/silben" beispiel | show
 echo
-echo "--- BEISPIEL.GRA mit den Silbenzahlen (die vorige Fassung ist BEISPIEL.BAK):"
+echo "--- BEISPIEL.GRA mit den Silbenzahlen:"
 show < BEISPIEL.GRA
+echo
+echo "--- BEISPIEL.BAK, die vorige Fassung, mit den Wortklassen und ohne Silbenzahlen:"
+show < BEISPIEL.BAK
 echo
 echo "\$ ruflist /T /M namen"
 "$bindir/ruflist" /T /M namen < /dev/null | show
@@ -44,4 +46,5 @@ echo
 echo "--- NAMEN.NAM, $(($(wc -c < NAMEN.NAM) / 18)) Datensätze zu 18 Bytes:"
 od -A d -t x1 -w18 -v NAMEN.NAM
 echo
-echo "Die Dateien liegen in $work"
+echo "Die Dateien liegen in $work:"
+ls "$work"

@@ -3,8 +3,10 @@
 
 #include <getopt.h>
 
+#include "grammatik/bauen.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
+#include "grammatik/wortklassen.h"
 
 #ifndef GW_VERSION
 #define GW_VERSION "0"
@@ -20,7 +22,7 @@ void WriteHelp(common::Writer& out) {
       "Aufruf: grammatik [--help] [--version] BEFEHL [OPTIONEN] NAME\n"
       "\n"
       "Werkzeug fuer Grammatikautoren: prueft eine Grammatikquelle NAME.BGR,\n"
-      "wie umsetzen und silben sie lesen.\n"
+      "wie umsetzen und silben sie lesen, und baut aus ihr die Grammatik.\n"
       "\n"
       "Befehle:\n");
   for (const Command& command : kCommands) {
@@ -55,6 +57,8 @@ int UsageError(Context& c, const std::string& message) {
 
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
+    {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},
+    {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
 };
 
 void RestartOptions() {

@@ -28,6 +28,12 @@ struct Context {
   common::Writer& err;
   /// Standard error is a terminal that shows UTF-8.
   bool err_utf8 = false;
+  /// Standard output is a terminal that shows UTF-8: the console text of
+  /// the programs, code page 437, is converted for it.
+  bool out_utf8 = false;
+  /// Where the program lies (see ProgramPath); its data files are found
+  /// from there.
+  std::string program_path;
 };
 
 /// One command: `grammatik NAME ...`.

@@ -11,6 +11,7 @@
 #include "common/standard_descriptors.h"
 #include "common/writer.h"
 #include "grammatik/commands.h"
+#include "grammatik/data_files.h"
 
 int main(int argc, char** argv) {
   // Before anything opens a file: see GuardStandardDescriptors.
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
   common::PosixFileSystem fs("grammatik");
   common::Writer out = common::Writer::ToFd(1, "Standardausgabe", false);
   common::Writer err = common::Writer::ToFd(2, "Standardfehlerausgabe", false);
-  grammatik::Context context{fs, out, err, isatty(2) == 1 && common::LocaleIsUtf8()};
+  const bool utf8 = common::LocaleIsUtf8();
+  grammatik::Context context{fs, out, err, isatty(2) == 1 && utf8, isatty(1) == 1 && utf8,
+                             grammatik::ProgramPath()};
   return common::RunProgram("grammatik", &err, [&] {
     const int status = grammatik::RunGrammatik(args, context);
     out.Close();

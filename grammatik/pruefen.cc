@@ -58,17 +58,10 @@ void WriteHelp(common::Writer& out) {
       "2 bei falschem Aufruf oder wenn NAME.BGR nicht gelesen werden kann.\n");
 }
 
-int UsageError(Context& c, const std::string& message) {
-  c.err.Write(kCommand);
-  c.err.Write(": ");
-  c.err.WriteVerbatim(message);
-  c.err.Write("\nMehr mit: grammatik pruefen --help\n");
-  return kExitTrouble;
-}
-
 // The -W option's argument: "error" or "no-CATEGORY". False, with a
 // message, for anything else.
-bool TakeWarningOption(Context& c, std::string_view value, ReportOptions& options, int& status) {
+bool TakeWarningOption(Context& c, std::string_view command, std::string_view value, ReportOptions& options,
+                       int& status) {
   if (value == "error") {
     options.warnings_are_errors = true;
     return true;
@@ -85,14 +78,60 @@ bool TakeWarningOption(Context& c, std::string_view value, ReportOptions& option
     for (const CategoryInfo& info : kCategories) nearest.Consider(info.name);
     std::string message = "unbekannte Kategorie " + std::string(name);
     if (!nearest.best.empty()) message += "; meinten Sie " + std::string(nearest.best) + "?";
-    status = UsageError(c, message);
+    status = CommandUsageError(c, command, message);
     return false;
   }
-  status = UsageError(c, "unbekannte Option -W" + std::string(value));
+  status = CommandUsageError(c, command, "unbekannte Option -W" + std::string(value));
   return false;
 }
 
 }  // namespace
+
+int CommandUsageError(Context& c, std::string_view command, const std::string& message) {
+  c.err.Write(command);
+  c.err.Write(": ");
+  c.err.WriteVerbatim(message);
+  c.err.Write("\nMehr mit: ");
+  c.err.Write(command);
+  c.err.Write(" --help\n");
+  return kExitTrouble;
+}
+
+bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_view value,
+                     ReportOptions& options, int& status) {
+  if (opt == 'W') return TakeWarningOption(c, command, value, options, status);
+  if (value == "text") {
+    options.format = Format::kText;
+    return true;
+  }
+  if (value == "json") {
+    if (!JsonAvailable()) {
+      status = CommandUsageError(c, command, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
+      return false;
+    }
+    options.format = Format::kJson;
+    return true;
+  }
+  status = CommandUsageError(c, command, "unbekanntes Format " + std::string(value) + " (text oder json)");
+  return false;
+}
+
+int CheckSource(Context& c, std::string_view command, const std::string& base, const ReportOptions& options) {
+  const std::string path = c.fs.Resolve(base + ".BGR");
+  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
+  if (!file) {
+    c.err.Write(command);
+    c.err.Write(": ");
+    c.err.WriteVerbatim(base + ".BGR");
+    c.err.Write(" kann nicht gelesen werden\n");
+    return kExitTrouble;
+  }
+  auto rules = std::make_unique<translator::RuleTable>();
+  Reporter reporter(*file, path, options, c.err);
+  CheckGrammar(*file, path, *rules, reporter);
+  file->Close();
+  return reporter.errors() > 0 ? kExitFaults : kExitClean;
+}
 
 int RunPruefen(Context& c, std::vector<std::string>& args) {
   std::vector<char*> argv = ArgvOf(args);
@@ -110,49 +149,24 @@ int RunPruefen(Context& c, std::vector<std::string>& args) {
       case 'h':
         WriteHelp(c.out);
         return kExitClean;
-      case 'W': {
-        int status = kExitClean;
-        if (!TakeWarningOption(c, optarg, options, status)) return status;
-        break;
-      }
+      case 'W':
       case 'f': {
-        const std::string_view format = optarg;
-        if (format == "text") {
-          options.format = Format::kText;
-        } else if (format == "json") {
-          if (!JsonAvailable())
-            return UsageError(c, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
-          options.format = Format::kJson;
-        } else {
-          return UsageError(c, "unbekanntes Format " + std::string(format) + " (text oder json)");
-        }
+        int status = kExitClean;
+        if (!TakeCheckOption(c, kCommand, opt, optarg, options, status)) return status;
         break;
       }
       default:
-        if (optopt == 'W') return UsageError(c, "-W braucht eine Angabe, etwa -Werror");
-        return UsageError(c, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+        if (optopt == 'W') return CommandUsageError(c, kCommand, "-W braucht eine Angabe, etwa -Werror");
+        return CommandUsageError(c, kCommand, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
     }
   }
   if (argc - optind != 1)
-    return UsageError(c, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
 
   // The source's name is formed as umsetzen forms it.
   const std::string base =
       common::UpcaseAscii(std::string(args[static_cast<size_t>(optind)]).substr(0, translator::kMaxBaseNameLength));
-  const std::string path = c.fs.Resolve(base + ".BGR");
-  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
-  if (!file) {
-    c.err.Write(kCommand);
-    c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
-    c.err.Write(" kann nicht gelesen werden\n");
-    return kExitTrouble;
-  }
-  auto rules = std::make_unique<translator::RuleTable>();
-  Reporter reporter(*file, path, options, c.err);
-  CheckGrammar(*file, path, *rules, reporter);
-  file->Close();
-  return reporter.errors() > 0 ? kExitFaults : kExitClean;
+  return CheckSource(c, kCommand, base, options);
 }
 
 }  // namespace grammatik

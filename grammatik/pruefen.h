@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grammatik/commands.h"
+#include "grammatik/report.h"
 
 namespace grammatik {
 
@@ -14,5 +16,22 @@ namespace grammatik {
 /// source has no error, 1 when it has one (or a warning under -Werror), 2
 /// for a usage error or a source that cannot be read.
 int RunPruefen(Context& context, std::vector<std::string>& args);
+
+/// Writes `message` on standard error after `command` (such as "grammatik
+/// pruefen") and where to read more; gives the status of a usage error.
+int CommandUsageError(Context& context, std::string_view command, const std::string& message);
+
+/// Takes an option of the check into `options`: -W (`opt` 'W': "error" or
+/// "no-CATEGORY") or --format (`opt` 'f': "text" or "json"), with its
+/// `value`. False, with a usage message for `command` and its status in
+/// `status`, when the value is not one of them.
+bool TakeCheckOption(Context& context, std::string_view command, int opt, std::string_view value,
+                     ReportOptions& options, int& status);
+
+/// Checks BASE.BGR (BASE formed as umsetzen forms it) as pruefen does,
+/// with its diagnostics on standard error; gives 0 when it has no error,
+/// 1 when it has one (or a warning under -Werror), 2 when it cannot be
+/// read (with a message after `command`).
+int CheckSource(Context& context, std::string_view command, const std::string& base, const ReportOptions& options);
 
 }  // namespace grammatik

@@ -13,6 +13,7 @@
 #include "common/console.h"
 #include "common/filesystem.h"
 #include "common/program.h"
+#include "common/standard_options.h"
 #include "common/standard_descriptors.h"
 #include "common/reader.h"
 #include "names/driver.h"
@@ -20,9 +21,35 @@
 #include "names/keyboard.h"
 #include "names/terminal.h"
 
+namespace {
+
+/// What "ruflist --help" shows.
+constexpr char kHelp[] =
+    "Aufruf: ruflist [/D] [/M] [/T] [/W] [NAME]\n"
+    "\n"
+    "Macht aus der Namensliste NAME.TXT (ein Name je Zeile, Zeilenende CR LF)\n"
+    "die Namensdatei NAME.NAM aus Datensaetzen zu 18 Bytes. Ohne /M oder /W\n"
+    "fragt es nach dem Geschlecht, ohne NAME nach der Datei.\n"
+    "\n"
+    "  /D  jeden Datensatz auch auf dem Drucker auflisten\n"
+    "  /M  alle Namen maennlich\n"
+    "  /T  jeden Datensatz auf dem Bildschirm auflisten\n"
+    "  /W  alle Namen weiblich\n"
+    "\n"
+    "  ruflist --help     diese Hilfe\n"
+    "  ruflist --version  die Version\n"
+    "\n"
+    "Mehr: man ruflist\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Before anything opens a file: see GuardStandardDescriptors.
   common::GuardStandardDescriptors();
+  // The one departure from the argument rules, where each word is a name.
+  if (const common::StandardOption option = common::FindStandardOption(argc, argv);
+      option != common::StandardOption::kNone)
+    return common::AnswerStandardOption(option, "ruflist", kHelp);
   std::vector<std::string> words = common::SplitWords(argc, argv);
   const char* printer_env = std::getenv("RUFLIST_PRINTER");
   std::string printer_path =

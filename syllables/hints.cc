@@ -11,7 +11,7 @@ std::vector<std::string> GrammarHints(const std::string& name, const Misnumbered
   // Straight from umsetzen: the start rule, then the first source rule,
   // which is numbered 10 to follow the eight word classes.
   if (rule.position == 2 && rule.number == "10") {
-    line += ": die Wortklassen fehlen (wortklassen-einfuegen), die Silbenzahlen zaehlen falsche Regeln";
+    line += ": die Wortklassen fehlen (grammatik wortklassen), die Silbenzahlen zaehlen falsche Regeln";
   } else {
     line += "; silben zaehlt nach der Stelle, die Silbenzahlen zaehlen falsche Regeln";
   }

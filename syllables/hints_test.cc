@@ -15,7 +15,7 @@ TEST(GrammarHints, NameTheFirstMisnumberedRule) {
   EXPECT_EQ(GrammarHints("G.GRA", MisnumberedRule{}), Lines{});
   EXPECT_EQ(GrammarHints("G.GRA", MisnumberedRule{2, "10"}),
             Lines{"Hinweis: in G.GRA traegt die Regel an Stelle 2 die Nummer 10: die Wortklassen fehlen "
-                  "(wortklassen-einfuegen), die Silbenzahlen zaehlen falsche Regeln"});
+                  "(grammatik wortklassen), die Silbenzahlen zaehlen falsche Regeln"});
   EXPECT_EQ(GrammarHints("G.GRA", MisnumberedRule{2, "3"}),
             Lines{"Hinweis: in G.GRA traegt die Regel an Stelle 2 die Nummer 3; silben zaehlt nach der "
                   "Stelle, die Silbenzahlen zaehlen falsche Regeln"});

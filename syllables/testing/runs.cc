@@ -143,7 +143,7 @@ std::vector<SilbenCase> SilbenCases() {
          false,
          BannerLine("K"),
          "Hinweis: in K.GRA traegt die Regel an Stelle 2 die Nummer 10: die Wortklassen fehlen "
-         "(wortklassen-einfuegen), die Silbenzahlen zaehlen falsche Regeln\n",
+         "(grammatik wortklassen), die Silbenzahlen zaehlen falsche Regeln\n",
          {{"K.BAK", unnumbered}, {"K.GRA", unnumbered}}}}},
       {"numbers read as silben reads them get no hint",
        {{"K.GRA", numbered}},

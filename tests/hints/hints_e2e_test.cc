@@ -63,7 +63,7 @@ std::vector<Case> Cases() {
       {"silben_clean", SILBEN_PATH, {"g"}, "G.GRA", kStart + WordClasses() + kSourceRule, "", "G.BAK"},
       {"silben_without_word_classes", SILBEN_PATH, {"g"}, "G.GRA", kStart + kSourceRule,
        "Hinweis: in G.GRA traegt die Regel an Stelle 2 die Nummer 10: die Wortklassen fehlen "
-       "(wortklassen-einfuegen), die Silbenzahlen zaehlen falsche Regeln\n",
+       "(grammatik wortklassen), die Silbenzahlen zaehlen falsche Regeln\n",
        "G.BAK"},
   };
 }

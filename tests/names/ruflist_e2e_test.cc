@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/e2e.h"
 
@@ -43,6 +44,28 @@ class RuflistE2e : public ::testing::Test {
   e2e::TempDir dir_;
   std::string printer_ = dir_ / "drucker";
 };
+
+// "--help" and "--version" alone are answered; any other command line is
+// read as before: such a word is the name of the list.
+TEST_F(RuflistE2e, HelpAndVersionOnlyAsTheOneArgument) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, "Aufruf: ruflist [/D] [/M] [/T] [/W] [NAME]\n"},
+      {{"--version"}, "ruflist (grammatikwerkzeuge) " GW_VERSION "\n"},
+      {{"--help", "/M"}, kBanner + kPrompt + "M\r\n\r\n\r\n" + Hints("--HELP.TXT", "--HELP.NAM") + kFileError},
+      {{"--version", "x"}, kBanner + "Unzul\x84ssige(r) Parameter!\r\n\a"},
+  };
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 0);
+    // The help is shown from its first line; everything else byte for byte.
+    EXPECT_EQ(c.out.starts_with("Aufruf") ? r.out.substr(0, c.out.size()) : r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(e2e::ListDir(dir_.path()), std::vector<std::string>{});
+  }
+}
 
 // The same name in another spelling is the same file.
 TEST_F(RuflistE2e, TheTextFileIsNeverTakenForItsOwnNameFile) {

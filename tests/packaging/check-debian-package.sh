@@ -5,8 +5,8 @@
 # licence, a changelog of the package's version, stripped programs; lintian
 # as well where it is installed, and always in CI), unpacks it into a
 # scratch root with `dpkg -x`, and runs the whole pipeline with the unpacked
-# commands on the unpacked examples: umsetzen, wortklassen-einfuegen,
-# silben, ruflist. Fails on a missing file, a non-zero exit status or any
+# commands on the unpacked examples: umsetzen, grammatik wortklassen,
+# silben, ruflist, and grammatik bauen. Fails on a missing file, a non-zero exit status or any
 # text on standard error.
 #
 # Usage: check-debian-package.sh CPACK BUILD_DIR SCRATCH_DIR SOURCE_DIR
@@ -65,17 +65,17 @@ fi
 dpkg -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
 doc=$usr/share/doc/grammatikwerkzeuge
-for program in umsetzen silben ruflist wortklassen-einfuegen; do
+for program in umsetzen silben ruflist grammatik; do
   [[ -f $usr/bin/$program && -x $usr/bin/$program ]] || fail "usr/bin/$program missing or not executable"
 done
 # Stripped: no symbol table and no debug information left.
-for program in umsetzen silben ruflist; do
+for program in umsetzen silben ruflist grammatik; do
   sections=$(LC_ALL=C readelf -S -W "$usr/bin/$program") || fail "readelf $program"
   if grep -q -E ' \.symtab | \.debug_' <<<"$sections"; then
     fail "usr/bin/$program is not stripped"
   fi
 done
-for page in man1/umsetzen.1 man1/silben.1 man1/ruflist.1 man1/wortklassen-einfuegen.1 \
+for page in man1/umsetzen.1 man1/silben.1 man1/ruflist.1 man1/grammatik.1 \
             man5/grammatik.5 man5/namensliste.5; do
   gzip -t "$usr/share/man/$page.gz" || fail "usr/share/man/$page.gz missing or damaged"
   # The examples of the pages name the package's folders under /usr.
@@ -88,6 +88,10 @@ for example in beispiel.bgr namen.txt; do
 done
 [[ -f $usr/share/grammatikwerkzeuge/wortklassen.gra ]] ||
   fail "share/grammatikwerkzeuge/wortklassen.gra missing"
+# The retired word-class script and its page are gone.
+for retired in bin/wortklassen-einfuegen share/man/man1/wortklassen-einfuegen.1.gz; do
+  [[ ! -e $usr/$retired ]] || fail "usr/$retired is still installed"
+done
 
 # The copyright file in Debian's machine-readable form, with the licence
 # of LICENSE word for word.
@@ -134,12 +138,12 @@ step umsetzen umsetzen beispiel
 [[ -s BEISPIEL.GRA ]] || fail "umsetzen wrote no BEISPIEL.GRA"
 grep -q 'Regeln' umsetzen.out || fail "umsetzen: no rule count on the console"
 
-# The command finds the word classes of its own installation: those
+# grammatik finds the word classes of its own installation: those
 # unpacked under usr/share/grammatikwerkzeuge.
 lines_before=$(wc -l <BEISPIEL.GRA)
-step einfuegen wortklassen-einfuegen BEISPIEL.GRA BEISPIEL.GRA
+step wortklassen grammatik wortklassen BEISPIEL.GRA BEISPIEL.GRA
 (($(wc -l <BEISPIEL.GRA) == lines_before + $(wc -l <"$usr/share/grammatikwerkzeuge/wortklassen.gra"))) ||
-  fail "wortklassen-einfuegen did not put in the word classes"
+  fail "grammatik wortklassen did not put in the word classes"
 
 step silben silben beispiel
 [[ -s BEISPIEL.GRA && -s BEISPIEL.BAK ]] || fail "silben left no BEISPIEL.GRA and BEISPIEL.BAK"
@@ -150,6 +154,14 @@ if grep -q 'regel :\|Diskfehler' silben.out; then
   cat silben.out >&2
   fail "silben reported a fault in the example grammar"
 fi
+
+# The same pipeline in one command gives the same files; the example's
+# one warning, a rule that refers to itself on purpose, is left out.
+mkdir bauen
+cp "$doc/beispiel.bgr" bauen/
+(cd bauen && step bauen grammatik bauen -Wno-rekursion beispiel)
+cmp -s bauen/BEISPIEL.GRA BEISPIEL.GRA && cmp -s bauen/BEISPIEL.BAK BEISPIEL.BAK ||
+  fail "grammatik bauen did not give the files of the steps by hand"
 
 # ruflist with the gender and the file name from the command line, listing
 # on the screen and on a printer that is a file.

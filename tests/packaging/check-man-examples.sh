@@ -142,7 +142,7 @@ else
   cmp -s BEISPIEL.GRA expected.gra || fail "grammatik(5): the compiled example is not what umsetzen writes"
   nocr <BEISPIEL.GRA >compiled
   each grammatik-start-rule starts compiled
-  wortklassen-einfuegen.sh BEISPIEL.GRA BEISPIEL.GRA
+  grammatik wortklassen BEISPIEL.GRA BEISPIEL.GRA
   silben beispiel >/dev/null
   nocr <BEISPIEL.GRA >annotated
   each grammatik-silben lines_in annotated
@@ -199,13 +199,14 @@ cp "$examples/beispiel.bgr" "$examples/namen.txt" .
 umsetzen beispiel | nocr >umsetzen.screen
 each example-umsetzen-screen same umsetzen.screen
 each umsetzen-stop fresh_transcript
-wortklassen-einfuegen.sh BEISPIEL.GRA BEISPIEL.GRA
+grammatik wortklassen BEISPIEL.GRA BEISPIEL.GRA
 silben beispiel | nocr >silben.screen
 nocr <BEISPIEL.GRA >annotated
 each example-silben-screen same silben.screen
 each example-start-rule head_and_lines annotated
 each example-grammar-head head_and_lines annotated
 each silben-stop fresh_transcript
+each grammatik-bauen fresh_transcript
 RUFLIST_PRINTER=/dev/null ruflist /T /M namen </dev/null | nocr >ruflist.screen
 each example-ruflist-screen head_and_lines ruflist.screen
 printf 'mnamen\n' | RUFLIST_PRINTER=/dev/null ruflist | nocr >prompt.screen

@@ -41,6 +41,16 @@ else
 fi
 [[ -f $clone/README.md && ! -e $clone/build ]] || { echo "the copy of the source tree failed" >&2; exit 1; }
 
+# No command in the text is broken across lines: the README is installed as
+# plain text, where a command split in two pastes as two commands. Outside
+# the code blocks every line closes each `...` that it opens.
+if ! awk '
+    /^```/ { fenced = !fenced; next }
+    !fenced { n = gsub(/`/, "`"); if (n % 2) { print "README.md:" NR ": a command goes on on the next line"; bad = 1 } }
+    END { exit bad }' "$clone/README.md" >&2; then
+  fail "the README breaks a command across lines"
+fi
+
 # The README's blocks as one script. Each run block writes what it shows to
 # $shown/N, for the output block that may follow it, and then shows it;
 # when a command fails, the shell ends at once and shows what its block
@@ -87,12 +97,15 @@ cat "$scratch/transcript"
 ((status == 0)) || fail "a command of the README failed (status $status)"
 
 # What the README promises once its commands have run.
-for f in .local/bin/umsetzen .local/bin/silben .local/bin/ruflist .local/bin/wortklassen-einfuegen \
+for f in .local/bin/umsetzen .local/bin/silben .local/bin/ruflist .local/bin/grammatik \
          grammatik/BEISPIEL.GRA grammatik/BEISPIEL.BAK grammatik/NAMEN.NAM; do
   [[ -e $scratch/home/$f ]] || fail "\$HOME/$f is missing"
 done
 ls "$scratch/home/.local/share/man/man1/umsetzen.1"* >/dev/null 2>&1 || fail "no umsetzen(1) under ~/.local/share/man"
-if grep -a -n -E 'Fehler|nicht definiert|Diskfehler|Dateifehler|Hinweis' "$scratch/transcript" >&2; then
+# A hint of the programs begins its line; a note of grammatik that points
+# into the source (FILE:LINE:COLUMN: Hinweis: ...) goes with a warning that
+# the README shows on purpose.
+if grep -a -n -E 'Fehler|nicht definiert|Diskfehler|Dateifehler|^Hinweis' "$scratch/transcript" >&2; then
   fail "the README's commands drew the messages above"
 fi
 

@@ -74,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(Table, SilbenCases, testing::ValuesIn(syllables::testin
                            return syllables::testing::TestName(info.param);
                          });
 
+// "--help" and "--version" alone are answered; any other command line is
+// read as before, such a word being a base name.
+TEST(Silben, HelpAndVersionOnlyAsTheOneArgument) {
+  const std::string usage = kBanner + "Parameter: Name der Datei (ohne Extension)\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, "Aufruf: silben NAME\n"},
+      {{"--version"}, "silben (grammatikwerkzeuge) " GW_VERSION "\n"},
+      {{"--help", "k"}, usage},
+      {{"--version --help"}, usage},
+      {{"--HELP"}, BannerLine("--HELP") + "Diskfehler\r\n"},
+      {{"--help "}, BannerLine("--HELP") + "Diskfehler\r\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "K.GRA", syllables::testing::SampleGrammar());
+    const e2e::RunResult r = Silben(dir, c.args);
+    EXPECT_EQ(r.status, 0);
+    // The help is shown from its first line; everything else byte for byte.
+    EXPECT_EQ(c.out.starts_with("Aufruf") ? r.out.substr(0, c.out.size()) : r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(e2e::ListDir(dir.path()), Names{"K.GRA"});
+  }
+}
+
 // Runs silben on K.GRA in `dir`, which holds `grammar`, with a file size
 // limit of `blocks`, which makes the rewrite fail half-way as a full disk
 // would: the run-time error stop, and the grammar left as it was, without
@@ -355,17 +382,16 @@ TEST(Silben, ConsoleThatCannotBeWrittenStopsTheRunFirst) {
 
 // --- The pipeline: compiled grammar, word classes, silben. ---
 
-const std::string kInsert = kExamples + "/wortklassen-einfuegen.sh";
-
+#ifdef GRAMMATIK_PATH
+// The word-class step: grammatik wortklassen IN OUT [KLASSEN].
 e2e::RunResult Insert(const e2e::TempDir& dir, const std::vector<std::string>& args) {
   e2e::RunOptions options;
   options.cwd = dir.path();
-  return e2e::Run("/bin/sh", [&] {
-    std::vector<std::string> all{kInsert};
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-  }(), options);
+  std::vector<std::string> all{"wortklassen"};
+  all.insert(all.end(), args.begin(), args.end());
+  return e2e::Run(GRAMMATIK_PATH, all, options);
 }
+#endif
 
 // Every token after a ":" token, two by two, made "*": what silben may
 // change. Everything else must stay byte for byte.
@@ -406,6 +432,7 @@ const std::string kCompiled =
     "                6 : 0 0 0\r\n|\r\n#\r\n"
     "  12 ARTIKEL %%0001DER 1 1 0 0 0\r\n             DIE 1 1 0 0 0\r\n#\r\n";
 
+#ifdef GRAMMATIK_PATH
 TEST(Pipeline, WordClassesAndSilbenOnACompiledGrammar) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "IN.GRA", kCompiled);
@@ -428,6 +455,7 @@ TEST(Pipeline, WordClassesAndSilbenOnACompiledGrammar) {
       "  12 ARTIKEL %%0001DER 1 1 0 0 0\r\n             DIE 1 1 0 0 0\r\n#\r\n";
   EXPECT_EQ(e2e::ReadFile(dir / "KUNDE.GRA"), annotated);
 }
+#endif
 
 TEST(Pipeline, WordClassFileIsWhatSilbenReads) {
   // Eight rules numbered 2 to 9 of words only: after the start rule they
@@ -442,23 +470,7 @@ TEST(Pipeline, WordClassFileIsWhatSilbenReads) {
     EXPECT_NE(("\r\n" + classes).find("\r\n   " + std::to_string(k) + " "), std::string::npos) << k;
 }
 
-TEST(Pipeline, InsertionScriptRefusesWhatItCannotUse) {
-  e2e::TempDir dir;
-  e2e::WriteFile(dir / "IN.GRA", kCompiled);
-  e2e::WriteFile(dir / "BAD.GRA", "  10 AUSSAGE   11    7 : 0 0 0\r\n|\r\n#\r\n");
-  EXPECT_EQ(Insert(dir, {"IN.GRA"}).status, 2);
-  EXPECT_EQ(Insert(dir, {"MISSING.GRA", "OUT.GRA"}).status, 1);
-  EXPECT_EQ(Insert(dir, {"BAD.GRA", "OUT.GRA"}).status, 1);
-  EXPECT_EQ(Insert(dir, {"IN.GRA", "OUT.GRA", "NO-CLASSES.GRA"}).status, 1);
-  // In place, once; a second time finds the word classes there.
-  ASSERT_EQ(Insert(dir, {"IN.GRA", "IN.GRA"}).status, 0);
-  const std::string once = e2e::ReadFile(dir / "IN.GRA");
-  EXPECT_EQ(Insert(dir, {"IN.GRA", "IN.GRA"}).status, 1);
-  EXPECT_EQ(e2e::ReadFile(dir / "IN.GRA"), once);
-  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"BAD.GRA", "IN.GRA"}));
-}
-
-#ifdef UMSETZEN_PATH
+#if defined(UMSETZEN_PATH) && defined(GRAMMATIK_PATH)
 TEST(Pipeline, FromTheExampleSourceToTheAnnotatedGrammar) {
   const std::string source = kExamples + "/beispiel.bgr";
   if (!e2e::Exists(source)) GTEST_SKIP() << "no " << source;

@@ -117,7 +117,9 @@ TEST(Umsetzen, TranslatesTheExamples) {
 }
 
 TEST(Umsetzen, UsageLineForAnyOtherWordCount) {
-  const std::vector<std::vector<std::string>> arg_lists = {{}, {"a", "b"}, {""}, {"a b"}, {" "}};
+  const std::vector<std::vector<std::string>> arg_lists = {{},    {"a", "b"},         {""},
+                                                           {"a b"}, {" "},              {"--help", "a"},
+                                                           {"--version", "--help"}, {"--help --version"}};
   for (const auto& args : arg_lists) {
     e2e::TempDir dir;
     e2e::WriteFile(dir / "A.BGR", kGreetingSource);
@@ -125,6 +127,30 @@ TEST(Umsetzen, UsageLineForAnyOtherWordCount) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, Lines({kBanner + kUsage}));
     EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"A.BGR"});
+  }
+}
+
+// "--help" and "--version" alone are answered; any other spelling is a
+// base name as before.
+TEST(Umsetzen, HelpAndVersionOnlyAsTheOneArgument) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, "Aufruf: umsetzen NAME\n"},
+      {{"--version"}, "umsetzen (grammatikwerkzeuge) " GW_VERSION "\n"},
+      {{"--HELP"}, Lines({kBanner + "--HELP.BGR  -->  --HELP.GRADiskfehler", "  (0) Regeln", "Diskettenfehler"})},
+      {{" --help"}, Lines({kBanner + "--HELP.BGR  -->  --HELP.GRADiskfehler", "  (0) Regeln", "Diskettenfehler"})},
+      {{"-version"}, Lines({kBanner + "-VERSION.BGR  -->  -VERSION.GRADiskfehler", "  (0) Regeln", "Diskettenfehler"})},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    const e2e::RunResult r = Umsetzen(dir, c.args);
+    EXPECT_EQ(r.status, 0);
+    // The help is shown from its first line; everything else byte for byte.
+    EXPECT_EQ(c.out.starts_with("Aufruf") ? r.out.substr(0, c.out.size()) : r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{});
   }
 }
 

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/wortklassen.h"
+
+#include <getopt.h>
+
+#include <cstring>
+#include <optional>
+
+#include "common/reader.h"
+#include "grammatik/data_files.h"
+
+namespace grammatik {
+namespace {
+
+constexpr char kCommand[] = "grammatik wortklassen";
+/// How the first line of a compiled grammar begins.
+constexpr std::string_view kStartLine = "   1 SATZ ";
+/// How rule 2 begins, at the start of its line.
+constexpr std::string_view kRuleTwo = "   2 ";
+
+/// The line of `head` from `from` up to its LF, without the LF; nullopt
+/// when the head holds no LF from there.
+std::optional<std::string_view> LineAt(std::string_view head, size_t from) {
+  const size_t lf = head.find('\n', from);
+  if (lf == std::string_view::npos) return std::nullopt;
+  return head.substr(from, lf - from);
+}
+
+void Say(common::Writer& err, std::string_view who, std::initializer_list<std::string_view> parts) {
+  err.Write(who);
+  err.Write(": ");
+  for (std::string_view part : parts) err.WriteVerbatim(part);
+  err.Write("\n");
+}
+
+/// The first bytes of `input`: up to the end of the third line and five
+/// bytes more, or up to kMaxHeadLength bytes.
+std::string ReadHead(common::Reader& input) {
+  std::string head;
+  int line_ends = 0;
+  size_t wanted = kMaxHeadLength;
+  while (head.size() < wanted) {
+    const int c = input.Get();
+    if (c == common::kEndOfInput) break;
+    head.push_back(static_cast<char>(c));
+    if (c == '\n' && ++line_ends == 3) wanted = head.size() + kRuleTwo.size();
+  }
+  return head;
+}
+
+void WriteHelp(common::Writer& out, const std::string& classes) {
+  out.Write(
+      "Aufruf: grammatik wortklassen IN OUT [KLASSEN]\n"
+      "\n"
+      "Setzt die acht Regeln der Wortklassen (Nummern 2 bis 9) in die\n"
+      "uebersetzte Grammatik IN, wie umsetzen sie schreibt: nach der Startregel\n"
+      "SATZ und vor die erste Regel der Quelle, die so an Stelle 10 kommt.\n"
+      "Schreibt OUT; IN und OUT duerfen dieselbe Datei sein. Die Namen werden\n"
+      "wie unter DOS gesucht, ohne Ruecksicht auf Gross- und Kleinschreibung.\n"
+      "\n"
+      "Ohne KLASSEN die Wortklassen der Installation:\n  ");
+  out.WriteVerbatim(classes);
+  out.Write(
+      "\n"
+      "\n"
+      "Optionen:\n"
+      "  -h, --help   diese Hilfe\n"
+      "\n"
+      "Ende: 0 geschrieben, 1 wenn IN nicht mit der Startregel SATZ beginnt,\n"
+      "nur LF als Zeilenende hat oder die Wortklassen schon enthaelt,\n"
+      "2 bei falschem Aufruf oder wenn eine Datei nicht gelesen oder\n"
+      "geschrieben werden kann.\n");
+}
+
+int UsageError(Context& c, std::string_view message) {
+  c.err.Write(kCommand);
+  c.err.Write(": ");
+  c.err.Write(message);
+  c.err.Write("\nMehr mit: grammatik wortklassen --help\n");
+  return kExitTrouble;
+}
+
+}  // namespace
+
+GrammarHead JudgeHead(std::string_view head, size_t* start_rule_length) {
+  const std::optional<std::string_view> first = LineAt(head, 0);
+  if (!first || !first->starts_with(kStartLine)) return GrammarHead::kNoStartRule;
+  if (!first->ends_with('\r')) return GrammarHead::kLfOnly;
+  size_t at = first->size() + 1;
+  for (std::string_view wanted : {std::string_view("#"), std::string_view()}) {
+    const std::optional<std::string_view> line = LineAt(head, at);
+    if (!line) return GrammarHead::kNoStartRule;
+    if (*line == wanted) return GrammarHead::kLfOnly;
+    if (line->size() != wanted.size() + 1 || !line->starts_with(wanted) || !line->ends_with('\r'))
+      return GrammarHead::kNoStartRule;
+    at += line->size() + 1;
+  }
+  if (start_rule_length != nullptr) *start_rule_length = at;
+  return head.substr(at).starts_with(kRuleTwo) ? GrammarHead::kHasWordClasses : GrammarHead::kReady;
+}
+
+int InsertWordClasses(common::FileSystem& fs, const std::string& in, const std::string& out,
+                      const std::string& classes, std::string_view who, common::Writer& err) {
+  const std::string in_path = fs.Resolve(in);
+  const std::string out_path = fs.Resolve(out);
+  // Taken before the grammar is read: a run that replaces the output
+  // meanwhile would otherwise lose its update, or this one.
+  const common::TargetLock lock = fs.LockTarget(out_path);
+  common::Result<common::Reader> input = fs.OpenRead(in_path);
+  if (!input) {
+    Say(err, who, {in, " kann nicht gelesen werden: ", std::strerror(input.error())});
+    return kExitTrouble;
+  }
+  std::string class_rules;
+  {
+    common::Result<common::Reader> file = fs.OpenRead(fs.Resolve(classes));
+    if (!file) {
+      Say(err, who, {"die Wortklassen ", classes, " koennen nicht gelesen werden: ", std::strerror(file.error())});
+      return kExitTrouble;
+    }
+    for (std::string_view span = file->Available(); !span.empty(); span = file->Available()) {
+      class_rules.append(span);
+      file->Consume(span.size());
+    }
+    file->Close();
+  }
+
+  const std::string head = ReadHead(*input);
+  size_t start_rule_length = 0;
+  switch (JudgeHead(head, &start_rule_length)) {
+    case GrammarHead::kReady:
+      break;
+    case GrammarHead::kNoStartRule:
+      Say(err, who, {in, " beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt"});
+      return kExitFaults;
+    case GrammarHead::kLfOnly:
+      Say(err, who, {"die Zeilen von ", in, " enden nur mit LF; eine uebersetzte Grammatik hat CR LF: ",
+                     "umwandeln mit sed 's/$/\\r/'"});
+      return kExitFaults;
+    case GrammarHead::kHasWordClasses:
+      Say(err, who, {in, " enthaelt schon eine Regel 2: die Wortklassen sind schon eingefuegt"});
+      return kExitFaults;
+  }
+
+  common::Result<common::Replacement> output = fs.BeginReplace(out_path);
+  if (!output) {
+    Say(err, who, {out, " kann nicht geschrieben werden: ", std::strerror(output.error())});
+    return kExitTrouble;
+  }
+  common::Writer& writer = output->writer();
+  const std::string_view text = head;
+  writer.Write(text.substr(0, start_rule_length));
+  writer.Write(class_rules);
+  writer.Write(text.substr(start_rule_length));
+  for (std::string_view span = input->Available(); !span.empty(); span = input->Available()) {
+    writer.Write(span);
+    input->Consume(span.size());
+  }
+  input->Close();
+  fs.Finish(*output);
+  if (const int error = fs.PutInPlace(*output); error != 0) {
+    Say(err, who, {out, " kann nicht ersetzt werden: ", std::strerror(error)});
+    return kExitTrouble;
+  }
+  return kExitClean;
+}
+
+int RunWortklassen(Context& c, std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgvOf(args);
+  const int argc = static_cast<int>(args.size());
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0},
+  };
+  const std::string installed = FindDataFile(c.fs, c.program_path, kWordClassesFile);
+  RestartOptions();
+  for (int opt; (opt = getopt_long(argc, argv.data(), "+h", kOptions, nullptr)) != -1;) {
+    if (opt == 'h') {
+      WriteHelp(c.out, installed);
+      return kExitClean;
+    }
+    return UsageError(c, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+  }
+  const int count = argc - optind;
+  if (count < 2) return UsageError(c, count == 0 ? "IN und OUT fehlen" : "OUT fehlt");
+  if (count > 3) return UsageError(c, "zu viele Angaben: IN OUT [KLASSEN]");
+  const size_t first = static_cast<size_t>(optind);
+  const auto arg = [&](size_t i) -> const std::string& { return args[first + i]; };
+  return InsertWordClasses(c.fs, arg(0), arg(1), count == 3 ? arg(2) : installed, kCommand, c.err);
+}
+
+}  // namespace grammatik
