@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Buffered, byte-exact reading of a file or of bytes in memory, one byte at
-// a time, with one byte of look-ahead available through Peek.
+// Buffered, byte-exact reading of a file or of bytes in memory: span by
+// span through the reader's cursor (common/cursor.h), or one byte at a time
+// with one byte of look-ahead available through Peek.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/cursor.h"
 
 namespace common {
 
@@ -35,26 +38,29 @@ class Reader {
   /// The next byte (0..255), or kEndOfInput at the physical end, where it
   /// stays. A failing read throws RunError.
   int Get() {
-    if (pos_ < end_) return *pos_++;
+    if (cursor_.next < cursor_.end) return *cursor_.next++;
     return GetSlow();
   }
 
   /// The byte that Get would return next, without consuming it.
   int Peek() {
-    if (pos_ < end_) return *pos_;
+    if (cursor_.next < cursor_.end) return *cursor_.next;
     return PeekSlow();
   }
 
-  /// The bytes that are buffered and not yet read, refilling the buffer when
-  /// it is empty; empty only at the physical end. For readers that scan a
-  /// run of bytes at a time.
+  /// The span of buffered bytes in hand and the position in it, which Get,
+  /// Peek, Available and Consume move too. Valid as long as the reader.
+  Cursor& cursor() { return cursor_; }
+
+  /// The bytes that are buffered and not yet read, taking the next span
+  /// when the one in hand is read; empty only at the physical end.
   std::string_view Available() {
-    if (pos_ == end_) Refill();
-    return std::string_view(reinterpret_cast<const char*>(pos_), static_cast<size_t>(end_ - pos_));
+    if (cursor_.next == cursor_.end) NextSpan(cursor_);
+    return Rest(cursor_);
   }
 
   /// Consumes the first `n` bytes of Available().
-  void Consume(size_t n) { pos_ += n; }
+  void Consume(size_t n) { cursor_.next += n; }
 
   /// Closes the file; a failing close throws RunError.
   void Close();
@@ -65,23 +71,24 @@ class Reader {
 
   /// A second reader over the same input, from `offset` bytes after its
   /// start, with a position of its own: for reading a file again that was
-  /// opened once, without opening its name a second time. Nullopt when the
-  /// input has no fixed size (see Size) or no descriptor is left for it.
+  /// opened once, without opening its name a second time. Its cursor counts
+  /// offsets from the start of the input. Nullopt when the input has no
+  /// fixed size (see Size) or no descriptor is left for it.
   std::optional<Reader> PartFrom(uint64_t offset) const;
 
   /// The name of the file, as the program formed it.
   const std::string& name() const { return name_; }
 
  private:
-  Reader() = default;
+  friend bool NextSpan(Cursor& c);
+  Reader() { cursor_.source = this; }
   int GetSlow();
   int PeekSlow();
+  /// Puts the next span into the cursor; false at the physical end.
   bool Refill();
 
-  /// Next unread byte of the buffer.
-  const unsigned char* pos_ = nullptr;
-  /// One past the last valid byte of the buffer.
-  const unsigned char* end_ = nullptr;
+  /// The span in hand; its source is this reader.
+  Cursor cursor_;
   /// The descriptor, or -1 for memory input or after Close.
   int fd_ = -1;
   /// True once the descriptor reported the end of the file.

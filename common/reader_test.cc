@@ -78,6 +78,38 @@ TEST(Reader, PartsReadTheSameInputIndependently) {
   }
 }
 
+TEST(Reader, CursorCountsOffsetsAcrossSpansAndParts) {
+  std::string data;
+  for (int i = 0; i < 150000; ++i) data.push_back(static_cast<char>(i * 11));
+  char path[] = "/tmp/reader_testXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  close(fd);
+  Reader whole = Reader::FromFd(open(path, O_RDONLY), path);
+  unlink(path);
+  std::optional<Reader> part = whole.PartFrom(70001);
+  ASSERT_TRUE(part);
+  for (Reader* r : {&whole, &*part}) {
+    Cursor& c = r->cursor();
+    const uint64_t start = r == &whole ? 0 : 70001;
+    EXPECT_EQ(Offset(c), start);
+    std::string back;
+    // A byte read through Get moves the same cursor.
+    back.push_back(static_cast<char>(r->Get()));
+    EXPECT_EQ(Offset(c), start + 1);
+    for (;;) {
+      EXPECT_EQ(c.span_offset + static_cast<uint64_t>(c.next - c.span), start + back.size());
+      back.append(Rest(c));
+      c.next = c.end;
+      if (!NextSpan(c)) break;
+    }
+    EXPECT_EQ(back, data.substr(start));
+    EXPECT_EQ(Offset(c), data.size());
+    EXPECT_FALSE(NextSpan(c));
+    EXPECT_EQ(Rest(c), "");
+  }
+}
+
 TEST(Reader, InputWithoutFixedSizeHasNoParts) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/reader.h"
 #include "common/run_error.h"
 
 namespace names {
@@ -36,9 +37,9 @@ TEST(ReadNameLine, LineEnds) {
   for (const Case& c : cases) {
     common::Reader r = FromText(c.text);
     std::string line;
-    ReadNameLine(r, line);
+    ReadNameLine(r.cursor(), line);
     EXPECT_EQ(line, c.first) << c.text;
-    ReadNameLine(r, line);
+    ReadNameLine(r.cursor(), line);
     EXPECT_EQ(line, c.second) << c.text;
     EXPECT_EQ(r.Peek(), c.next) << c.text;
   }
@@ -48,13 +49,13 @@ TEST(ReadNameLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
   std::string text = std::string(255, 'A') + "BBBB\r\nC";
   common::Reader r = FromText(text);
   std::string line;
-  ReadNameLine(r, line);
+  ReadNameLine(r.cursor(), line);
   EXPECT_EQ(line, std::string(255, 'A'));
-  ReadNameLine(r, line);
+  ReadNameLine(r.cursor(), line);
   EXPECT_EQ(line, "C");
   // The drop stops at a 26 as well.
   common::Reader ended = FromText(std::string(300, 'A') + "\x1A" "B\r");
-  ReadNameLine(ended, line);
+  ReadNameLine(ended.cursor(), line);
   EXPECT_EQ(line.size(), 255u);
   EXPECT_EQ(ended.Peek(), 26);
 }
@@ -62,7 +63,7 @@ TEST(ReadNameLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
 TEST(ReadNameLine, AFailingReadIsARunError) {
   common::Reader r = common::Reader::FromFd(::open("/dev/null", O_WRONLY), "NAMEN.TXT");
   std::string line;
-  EXPECT_THROW(ReadNameLine(r, line), common::RunError);
+  EXPECT_THROW(ReadNameLine(r.cursor(), line), common::RunError);
 }
 
 TEST(OnlyBlanksLeft, PassesOverControlBytesAndBlanks) {
@@ -81,7 +82,7 @@ TEST(OnlyBlanksLeft, PassesOverControlBytesAndBlanks) {
   };
   for (const Case& c : cases) {
     common::Reader r = FromText(c.text);
-    EXPECT_EQ(OnlyBlanksLeft(r), c.result) << c.text;
+    EXPECT_EQ(OnlyBlanksLeft(r.cursor()), c.result) << c.text;
     EXPECT_EQ(r.Peek(), c.next) << c.text;
   }
 }

@@ -102,7 +102,7 @@ struct Walk {
 RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
   RuleGraph g;
   Walk walk{Scanner(), g};
-  StartScan(walk.s, input);
+  StartScan(walk.s, input.cursor());
   const bool whole = walk.Go();
   g.text_size = ScanOffset(walk.s);
   if (!whole || RuleCount(g) == 0) {

@@ -25,7 +25,7 @@ Scan ScanAll(const std::string& text) {
   common::Reader in = common::Reader::FromMemory(*data, data, "T");
   Scanner s;
   Scan result;
-  StartScan(s, in);
+  StartScan(s, in.cursor());
   while (s.length > 0) {
     result.tokens.emplace_back(s.Token());
     ScanToken(s);
@@ -124,7 +124,7 @@ TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
     common::Reader in = testing::FileReader(text);
     Scanner s;
     Scan got;
-    StartScan(s, in);
+    StartScan(s, in.cursor());
     for (size_t k = 0; s.length > 0; ++k) {
       got.tokens.emplace_back(s.Token());
       ASSERT_LT(k, runs.size());
