@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Buffered, byte-exact reading of a file or of bytes in memory: span by
-// span through the reader's cursor (common/cursor.h), or one byte at a time
-// with one byte of look-ahead available through Peek.
+// Buffered, byte-exact reading of a file: span by span through the
+// reader's cursor (common/cursor.h), or one byte at a time with one byte of
+// look-ahead available through Peek.
 #pragma once
 
 #include <cstddef>
@@ -19,14 +19,27 @@ namespace common {
 /// Returned by Get and Peek at the physical end of the input.
 inline constexpr int kEndOfInput = -1;
 
+/// Input that comes from elsewhere than a descriptor, span by span: the
+/// hook through which test support feeds a reader from memory.
+class ReaderSource {
+ public:
+  virtual ~ReaderSource() = default;
+  /// The next span of the input, empty at its end; valid until the next
+  /// call or the end of the source. A failing read throws RunError.
+  virtual std::string_view Read() = 0;
+  /// The size of the whole input.
+  virtual uint64_t Size() const = 0;
+  /// A second source over the same input, from `offset` bytes after its
+  /// start (at most its size), with a position of its own.
+  virtual std::unique_ptr<ReaderSource> From(uint64_t offset) const = 0;
+};
+
 class Reader {
  public:
-  /// Reads the bytes of `data`, which `keep_alive` (may be null) owns and
-  /// which must outlive the reader when `keep_alive` is null.
-  static Reader FromMemory(std::string_view data, std::shared_ptr<const std::string> keep_alive,
-                           std::string name);
   /// Reads the open file descriptor `fd`, which the reader then owns.
   static Reader FromFd(int fd, std::string name);
+  /// Reads the spans that `source` gives.
+  static Reader FromSource(std::unique_ptr<ReaderSource> source, std::string name);
 
   Reader(Reader&& other) noexcept;
   Reader& operator=(Reader&& other) noexcept;
@@ -65,8 +78,8 @@ class Reader {
   /// Closes the file; a failing close throws RunError.
   void Close();
 
-  /// The size of the input when it is fixed and known: memory, or a
-  /// regular file (its size now); nullopt for a pipe or a device.
+  /// The size of the input when it is fixed and known: a source's, or a
+  /// regular file's (its size now); nullopt for a pipe or a device.
   std::optional<uint64_t> Size() const;
 
   /// A second reader over the same input, from `offset` bytes after its
@@ -89,19 +102,17 @@ class Reader {
 
   /// The span in hand; its source is this reader.
   Cursor cursor_;
-  /// The descriptor, or -1 for memory input or after Close.
+  /// The descriptor, or -1 for a source or after Close.
   int fd_ = -1;
-  /// True once the descriptor reported the end of the file.
+  /// True once the descriptor or the source reported the end.
   bool at_end_ = false;
   /// For a part reader (see PartFrom), the offset in the file of the next
   /// read; -1 when reading at the descriptor's own position.
   int64_t part_offset_ = -1;
-  /// For memory input, all of its bytes.
-  std::string_view memory_;
   /// The read buffer for descriptor input.
   std::vector<unsigned char> buffer_;
-  /// Owner of memory input, if any.
-  std::shared_ptr<const std::string> keep_alive_;
+  /// The input other than a descriptor, if any.
+  std::unique_ptr<ReaderSource> source_;
   std::string name_;
 };
 

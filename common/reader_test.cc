@@ -12,12 +12,13 @@
 #include <string>
 
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 
 namespace common {
 namespace {
 
 TEST(Reader, MemoryInputEndsAndStaysAtEnd) {
-  Reader r = Reader::FromMemory("a\xFF", nullptr, "x");
+  Reader r = MemoryReader(std::string("a\xFF"), "x");
   EXPECT_EQ(r.Peek(), 'a');
   EXPECT_EQ(r.Get(), 'a');
   EXPECT_EQ(r.Get(), 0xFF);
@@ -58,7 +59,7 @@ TEST(Reader, PartsReadTheSameInputIndependently) {
   close(fd);
   auto memory = std::make_shared<const std::string>(data);
   Reader inputs[] = {Reader::FromFd(open(path, O_RDONLY), path),
-                     Reader::FromMemory(*memory, memory, "memory")};
+                     MemoryReader(memory, "memory", {7, 1, 300})};
   unlink(path);
   for (Reader& whole : inputs) {
     SCOPED_TRACE(whole.name());

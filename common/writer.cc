@@ -69,10 +69,9 @@ Writer Writer::ToFd(int fd, std::string name, bool owns_fd, bool cp437_display) 
   return w;
 }
 
-Writer Writer::ToMemory(std::shared_ptr<std::string> out, std::string name, size_t capacity) {
+Writer Writer::ToSink(std::unique_ptr<WriterSink> sink, std::string name) {
   Writer w;
-  w.memory_ = std::move(out);
-  w.capacity_ = capacity;
+  w.sink_ = std::move(sink);
   w.name_ = std::move(name);
   return w;
 }
@@ -89,8 +88,7 @@ Writer& Writer::operator=(Writer&& other) noexcept {
     cp437_display_ = other.cp437_display_;
     line_flush_ = other.line_flush_;
     failed_ = other.failed_;
-    memory_ = std::move(other.memory_);
-    capacity_ = other.capacity_;
+    sink_ = std::move(other.sink_);
     written_ = other.written_;
     name_ = std::move(other.name_);
   }
@@ -138,16 +136,13 @@ void Writer::WriteOut(const char* data, size_t size, bool convert) {
     data = converted.data();
     size = converted.size();
   }
-  if (memory_) {
-    size_t room = capacity_ - std::min(capacity_, memory_->size());
-    if (size > room) {
-      memory_->append(data, room);
-      written_ += room;
+  if (sink_) {
+    const size_t taken = sink_->Write(data, size);
+    written_ += taken;
+    if (taken < size) {
       failed_ = true;
       ThrowRunError("Schreiben", name_, ENOSPC);
     }
-    memory_->append(data, size);
-    written_ += size;
     return;
   }
   if (fd_ < 0) {

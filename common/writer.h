@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Buffered, byte-exact sequential writing to a file descriptor or to memory.
+// Buffered, byte-exact sequential writing to a file descriptor.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,16 @@
 
 namespace common {
 
+/// Output that goes elsewhere than to a descriptor: the hook through which
+/// test support lets a writer write to memory.
+class WriterSink {
+ public:
+  virtual ~WriterSink() = default;
+  /// Takes the first bytes of `data` that there is room for and returns
+  /// their number; fewer than `size` mean a full device.
+  virtual size_t Write(const char* data, size_t size) = 0;
+};
+
 class Writer {
  public:
   /// Writes to the open descriptor `fd`. With `owns_fd` the writer closes
@@ -18,10 +28,8 @@ class Writer {
   /// its code page 437 character in UTF-8 (for a terminal); other bytes go
   /// out unchanged.
   static Writer ToFd(int fd, std::string name, bool owns_fd, bool cp437_display = false);
-  /// Appends to `*out`. A write that would make it longer than `capacity`
-  /// bytes fails as a full disk does (the bytes that fit are kept).
-  static Writer ToMemory(std::shared_ptr<std::string> out, std::string name,
-                         size_t capacity = static_cast<size_t>(-1));
+  /// Writes to `sink`; what it does not take fails as a full disk does.
+  static Writer ToSink(std::unique_ptr<WriterSink> sink, std::string name);
 
   Writer(Writer&& other) noexcept;
   Writer& operator=(Writer&& other) noexcept;
@@ -67,9 +75,9 @@ class Writer {
   /// Writes `n` in decimal, a "-" in front when negative.
   void WriteNumber(long long n);
 
-  /// Hands every buffered byte to the descriptor or the memory string; with
-  /// A failing or incomplete write throws RunError;
-  /// after a failure the writer drops what it buffers.
+  /// Hands every buffered byte to the descriptor or the sink. A failing or
+  /// incomplete write throws RunError; after a failure the writer drops
+  /// what it buffers.
   void Flush();
 
   /// With `on`, every EndLine hands the line over at once (for a terminal).
@@ -77,10 +85,10 @@ class Writer {
   /// Flushes, then closes an owned descriptor; failures throw RunError.
   void Close();
 
-  /// The descriptor written to, or -1 for memory output or after Close.
+  /// The descriptor written to, or -1 for a sink or after Close.
   int descriptor() const { return fd_; }
 
-  /// The bytes handed to the descriptor or the memory string so far.
+  /// The bytes handed to the descriptor or the sink so far.
   size_t written() const { return written_; }
 
   const std::string& name() const { return name_; }
@@ -119,7 +127,7 @@ class Writer {
   /// kFlushAt bytes; the first `length_` are waiting to be written.
   std::unique_ptr<char[]> buffer_;
   size_t length_ = 0;
-  /// Descriptor, or -1 for memory output or after Close.
+  /// Descriptor, or -1 for a sink or after Close.
   int fd_ = -1;
   bool owns_fd_ = false;
   bool cp437_display_ = false;
@@ -127,9 +135,9 @@ class Writer {
   bool line_flush_ = false;
   /// Set after a failure: nothing more is written.
   bool failed_ = false;
-  std::shared_ptr<std::string> memory_;
-  size_t capacity_ = 0;
-  /// Bytes that reached the descriptor or the memory string.
+  /// The output other than a descriptor, if any.
+  std::unique_ptr<WriterSink> sink_;
+  /// Bytes that reached the descriptor or the sink.
   size_t written_ = 0;
   std::string name_;
 };

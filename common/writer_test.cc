@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 
 namespace common {
 namespace {
 
 TEST(Writer, MemoryOutputWithNumbersAndLineEnds) {
   auto out = std::make_shared<std::string>();
-  Writer w = Writer::ToMemory(out, "m");
+  Writer w = MemoryWriter(out, "m");
   w.Write("a");
   w.WriteNumber(-32768);
   w.Put(' ');
@@ -29,7 +30,7 @@ TEST(Writer, MemoryOutputWithNumbersAndLineEnds) {
 
 TEST(Writer, ReservedRoomKeepsTheOrderAcrossFlushes) {
   auto out = std::make_shared<std::string>();
-  Writer w = Writer::ToMemory(out, "m");
+  Writer w = MemoryWriter(out, "m");
   std::string expected;
   // Reservations of every size up to the largest, so that some of them
   // need the buffer flushed first.
@@ -47,7 +48,7 @@ TEST(Writer, ReservedRoomKeepsTheOrderAcrossFlushes) {
 
 TEST(Writer, FullMemoryKeepsWhatFitsAndFails) {
   auto out = std::make_shared<std::string>();
-  Writer w = Writer::ToMemory(out, "m", 3);
+  Writer w = MemoryWriter(out, "m", 3);
   w.Write("abcdef");
   try {
     w.Close();
@@ -66,7 +67,7 @@ TEST(Writer, FullDeviceIsARunError) {
 
 TEST(Writer, LineFlushHandsOverEachLine) {
   auto out = std::make_shared<std::string>();
-  Writer w = Writer::ToMemory(out, "m");
+  Writer w = MemoryWriter(out, "m");
   w.SetLineFlush(true);
   w.Write("Umsetzen : ");
   EXPECT_EQ(*out, "");

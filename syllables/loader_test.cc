@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "syllables/backup.h"
 #include "syllables/testing/grammars.h"
 
@@ -185,7 +186,7 @@ TEST(ReadGrammar, FromAFileAsFromMemory) {
   for (unsigned seed = 1; text.size() < 300000; ++seed) text += testing::TokenSoup(seed, 40, true);
   common::Reader in = testing::FileReader(text);
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   const RuleGraph g = ReadGrammar(in, console);
   in.Close();
   EXPECT_EQ(Everything(g), Everything(LoadText(text)));

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "translator/token_reader.h"
 
@@ -24,7 +25,7 @@ struct MemoryConsole {
   /// Where the writer's bytes go.
   std::shared_ptr<std::string> text = std::make_shared<std::string>();
   /// The console to write to.
-  common::Writer writer = common::Writer::ToMemory(text, "console");
+  common::Writer writer = common::MemoryWriter(text, "console");
 
   /// Everything written so far.
   const std::string& Text();
