@@ -23,11 +23,14 @@ class WriterSink {
 
 class Writer {
  public:
+  /// A way of showing bytes, as a console shows them: the bytes that go out
+  /// in place of `bytes`.
+  using Display = std::string (*)(std::string_view bytes);
+
   /// Writes to the open descriptor `fd`. With `owns_fd` the writer closes
-  /// it in Close. With `cp437_display` every byte from 128 up goes out as
-  /// its code page 437 character in UTF-8 (for a terminal); other bytes go
-  /// out unchanged.
-  static Writer ToFd(int fd, std::string name, bool owns_fd, bool cp437_display = false);
+  /// it in Close. With `display`, what is written goes out as `display`
+  /// shows it, except what WriteVerbatim writes; without, unchanged.
+  static Writer ToFd(int fd, std::string name, bool owns_fd, Display display = nullptr);
   /// Writes to `sink`; what it does not take fails as a full disk does.
   static Writer ToSink(std::unique_ptr<WriterSink> sink, std::string name);
 
@@ -68,9 +71,9 @@ class Writer {
     Write("\r\n");
     if (line_flush_) Flush();
   }
-  /// Writes `s` as it is, also on a writer that shows code page 437 as
-  /// UTF-8: for text that came in the terminal's own encoding (a name from
-  /// the command line). Flushes what was written before.
+  /// Writes `s` as it is, also on a writer with a display: for text that
+  /// came in the terminal's own encoding (a name from the command line).
+  /// Flushes what was written before.
   void WriteVerbatim(std::string_view s);
   /// Writes `n` in decimal, a "-" in front when negative.
   void WriteNumber(long long n);
@@ -122,7 +125,7 @@ class Writer {
     std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
   }
   void WriteLong(std::string_view s);
-  void WriteOut(const char* data, size_t size, bool convert);
+  void WriteOut(const char* data, size_t size, Display display);
 
   /// kFlushAt bytes; the first `length_` are waiting to be written.
   std::unique_ptr<char[]> buffer_;
@@ -130,7 +133,8 @@ class Writer {
   /// Descriptor, or -1 for a sink or after Close.
   int fd_ = -1;
   bool owns_fd_ = false;
-  bool cp437_display_ = false;
+  /// See ToFd; null when bytes go out unchanged.
+  Display display_ = nullptr;
   /// See SetLineFlush.
   bool line_flush_ = false;
   /// Set after a failure: nothing more is written.
@@ -141,9 +145,5 @@ class Writer {
   size_t written_ = 0;
   std::string name_;
 };
-
-/// The UTF-8 form of a code page 437 text: bytes from 128 up become their
-/// code page 437 characters, every other byte stays.
-std::string Cp437ToUtf8(std::string_view s);
 
 }  // namespace common
