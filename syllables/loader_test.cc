@@ -173,10 +173,12 @@ std::string Everything(const RuleGraph& g) {
     s += " " + std::to_string(node.min) + "," + std::to_string(node.max);
   s += " / rules";
   for (uint32_t begin : g.rule_begin) s += " " + std::to_string(begin);
-  s += " / places";
-  for (uint64_t place : g.bound_places) s += " " + std::to_string(place);
-  s += " / long";
-  for (uint64_t place : g.long_tokens) s += " " + std::to_string(place);
+  s += " / splices";
+  SpliceWalk walk(g.splices);
+  for (Splice splice; walk.Next(&splice);) {
+    s += " " + std::to_string(splice.offset) + "+" + std::to_string(splice.length) + ":" +
+         std::to_string(static_cast<int>(splice.kind));
+  }
   return s + " / size " + std::to_string(g.text_size);
 }
 

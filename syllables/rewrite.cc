@@ -5,11 +5,10 @@
 #include <cerrno>
 #include <optional>
 
-#include "common/charset.h"
 #include "common/decimal.h"
 #include "common/run_error.h"
 #include "syllables/messages.h"
-#include "syllables/scanner.h"
+#include "syllables/splices.h"
 
 namespace syllables {
 namespace {
@@ -46,17 +45,12 @@ struct Copier {
     }
   }
 
-  /// Passes over the token characters, or with `token` false the
-  /// separators, that come next; copies them with `copy`.
-  void Over(bool token, bool copy) {
-    while (More()) {
-      const unsigned char* const from = in.next;
-      const unsigned char* p = from;
-      while (p < stop && common::IsTokenChar(*p) == token) ++p;
-      in.next = p;
-      if (copy && p > from)
-        out.Write(std::string_view(reinterpret_cast<const char*>(from), static_cast<size_t>(p - from)));
-      if (p < stop) return;
+  /// Passes over the next `n` bytes of the text, or as many as are left.
+  void Drop(uint64_t n) {
+    while (n > 0 && More()) {
+      const size_t k = static_cast<size_t>(std::min<uint64_t>(stop - in.next, n));
+      in.next += k;
+      n -= k;
     }
   }
 
@@ -67,44 +61,28 @@ struct Copier {
   }
 };
 
-// A token longer than kMaxTokenLength at `offset`: its first characters
-// are kept, the rest dropped.
-void CutToken(Copier& c, uint64_t offset) {
-  if (offset < c.Offset()) return;
-  c.CopyTo(offset + kMaxTokenLength);
-  c.Over(/*token=*/true, /*copy=*/false);
-}
-
-// The old minimum at `offset`, the separators behind it and the old
-// maximum, if any, with `node`'s bounds in their place.
-void ReplaceBounds(Copier& c, uint64_t offset, const AlternativeNode& node) {
-  if (offset < c.Offset()) return;
-  c.CopyTo(offset);
-  if (!c.More()) return;
-  c.Over(/*token=*/true, /*copy=*/false);
-  c.Bound(node.min);
-  c.Over(/*token=*/false, /*copy=*/true);
-  if (!c.More()) return;
-  c.Bound(node.max);
-  c.Over(/*token=*/true, /*copy=*/false);
-}
-
 }  // namespace
 
 void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g) {
   Copier c{input.cursor(), output, g.text_size};
-  uint32_t alt = 0;
-  size_t next_long = 0;
   const uint32_t alternatives = static_cast<uint32_t>(g.alternatives.size());
-  for (const uint64_t offset : g.bound_places) {
-    while (next_long < g.long_tokens.size() && g.long_tokens[next_long] < offset)
-      CutToken(c, g.long_tokens[next_long++]);
-    // The place belongs to the next sequence alternative.
-    while (alt < alternatives && g.alternatives[alt].terminal) ++alt;
-    if (alt == alternatives) break;
-    ReplaceBounds(c, offset, g.alternatives[alt++]);
+  uint32_t alt = 0;  // the next alternative that may be a sequence
+  const AlternativeNode* node = nullptr;  // the sequence alternative of the last kMin
+  SpliceWalk walk(g.splices);
+  Splice splice;
+  while (walk.Next(&splice)) {
+    c.CopyTo(splice.offset);
+    if (!c.More()) break;
+    c.Drop(splice.length);
+    if (splice.kind == SpliceKind::kMin) {
+      while (alt < alternatives && g.alternatives[alt].terminal) ++alt;
+      if (alt == alternatives) break;
+      node = &g.alternatives[alt++];
+      c.Bound(node->min);
+    } else if (splice.kind == SpliceKind::kMax && node != nullptr) {
+      c.Bound(node->max);
+    }
   }
-  while (next_long < g.long_tokens.size()) CutToken(c, g.long_tokens[next_long++]);
   c.CopyTo(g.text_size);
 }
 

@@ -124,10 +124,13 @@ TEST(CopyWithBounds, SameCopyWhereverTheSpansEnd) {
     const std::string expected = Copy(text, whole);
     for (const common::SpanSizes& sizes : spans) {
       const RuleGraph g = Numbered(LoadText(text, nullptr, sizes));
-      ASSERT_TRUE(std::equal(g.bound_places.begin(), g.bound_places.end(), whole.bound_places.begin(),
-                             whole.bound_places.end()))
-          << text;
-      ASSERT_EQ(g.long_tokens, whole.long_tokens) << text;
+      SpliceWalk got(g.splices), want(whole.splices);
+      for (Splice a, b; want.Next(&b);) {
+        ASSERT_TRUE(got.Next(&a)) << text;
+        ASSERT_EQ(a, b) << text;
+      }
+      Splice extra;
+      ASSERT_FALSE(got.Next(&extra)) << text;
       ASSERT_EQ(g.text_size, whole.text_size) << text;
       ASSERT_EQ(Copy(text, g, sizes), expected) << text;
     }
