@@ -13,6 +13,7 @@ namespace {
 void Limit(Scanner& s) {
   const common::Cursor& in = *s.in;
   s.stop = in.end;
+  if (in.next == in.end) return;
   if (const void* mark = std::memchr(in.next, common::kDosEof, static_cast<size_t>(in.end - in.next))) {
     s.stop = static_cast<const unsigned char*>(mark);
     s.marked = true;
