@@ -145,7 +145,7 @@ TEST(Scanner, SameTokensWhereverTheSpansEnd) {
   const std::string texts[] = {
       "   1 SATZ 10 : 0 0 0 |\r\n#\r\n",
       std::string(300, 'W') + " X " + std::string(256, '7') + "\r\n" + std::string(255, 'Y'),
-      "A B\x1a" "C D\r\n",
+      std::string("A B\x1a") + "C D\r\n",
       "AB\x1a",
       " \r\n\t",
       testing::TokenSoup(7, 80, true),
