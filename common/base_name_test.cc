@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
+#include "common/testing/memory_io.h"
+
 namespace common {
 namespace {
 
@@ -47,7 +50,7 @@ TEST(StartWithBaseName, BannerUsageAndBaseName) {
   };
   for (const Case& c : cases) {
     auto out = std::make_shared<std::string>();
-    Writer console = Writer::ToMemory(out, "Konsole");
+    Writer console = MemoryWriter(out, "Konsole");
     const std::optional<std::string> base = StartWithBaseName(*c.banner, c.words, console);
     console.Flush();
     EXPECT_EQ(base.value_or("-"), c.base) << c.name;
@@ -62,7 +65,7 @@ TEST(StartWithBaseName, ShowsTheNameAsItCame) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   {
-    Writer console = Writer::ToFd(fds[1], "pipe", /*owns_fd=*/true, /*cp437_display=*/true);
+    Writer console = Writer::ToFd(fds[1], "pipe", /*owns_fd=*/true, Cp437ToUtf8);
     EXPECT_EQ(StartWithBaseName(kSilben, {"b\xC3\xA4r"}, console), "B\xC3\xA4R");
     console.Close();
   }

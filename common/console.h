@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/writer.h"
@@ -19,10 +20,15 @@ bool LocaleIsUtf8();
 /// gives it.
 bool LocaleNameIsUtf8(const char* name);
 
+/// The UTF-8 form of a code page 437 text, as a UTF-8 terminal shows it:
+/// bytes from 128 up become their code page 437 characters, every other
+/// byte stays. The console's display (see Writer::ToFd).
+std::string Cp437ToUtf8(std::string_view s);
+
 /// A writer to standard output (not owned). Bytes from 128 up are shown as
-/// UTF-8 when standard output is a terminal whose locale uses UTF-8, and go
-/// out unchanged otherwise. On a
-/// terminal every line is handed over when it ends.
+/// UTF-8 (Cp437ToUtf8) when standard output is a terminal whose locale
+/// uses UTF-8, and go out unchanged otherwise. On a terminal every line is
+/// handed over when it ends.
 Writer OpenStdoutConsole();
 
 /// Writes each line with a line end to standard error, for a hint that

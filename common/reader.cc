@@ -16,14 +16,9 @@ namespace {
 constexpr size_t kBufferSize = 1 << 16;
 }
 
-Reader Reader::FromMemory(std::string_view data, std::shared_ptr<const std::string> keep_alive,
-                          std::string name) {
+Reader Reader::FromSource(std::unique_ptr<ReaderSource> source, std::string name) {
   Reader r;
-  r.pos_ = reinterpret_cast<const unsigned char*>(data.data());
-  r.end_ = r.pos_ + data.size();
-  r.at_end_ = true;
-  r.memory_ = data;
-  r.keep_alive_ = std::move(keep_alive);
+  r.source_ = std::move(source);
   r.name_ = std::move(name);
   return r;
 }
@@ -32,7 +27,7 @@ Reader Reader::FromFd(int fd, std::string name) {
   Reader r;
   r.fd_ = fd;
   r.buffer_.resize(kBufferSize);
-  r.pos_ = r.end_ = r.buffer_.data();
+  r.cursor_.span = r.cursor_.next = r.cursor_.end = r.buffer_.data();
   r.name_ = std::move(name);
   return r;
 }
@@ -43,14 +38,14 @@ Reader& Reader::operator=(Reader&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     // Moving a vector keeps its storage, so the buffer pointers stay valid.
-    pos_ = std::exchange(other.pos_, nullptr);
-    end_ = std::exchange(other.end_, nullptr);
+    cursor_ = std::exchange(other.cursor_, Cursor{});
+    cursor_.source = this;
+    other.cursor_.source = &other;
     fd_ = std::exchange(other.fd_, -1);
     at_end_ = other.at_end_;
     part_offset_ = other.part_offset_;
-    memory_ = other.memory_;
     buffer_ = std::move(other.buffer_);
-    keep_alive_ = std::move(other.keep_alive_);
+    source_ = std::move(other.source_);
     name_ = std::move(other.name_);
   }
   return *this;
@@ -60,14 +55,30 @@ Reader::~Reader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool NextSpan(Cursor& c) { return c.source->Refill(); }
+
 bool Reader::Refill() {
-  if (at_end_ || fd_ < 0) return false;
+  Cursor& c = cursor_;
+  c.span_offset += static_cast<uint64_t>(c.end - c.span);
+  c.span = c.next = c.end;
+  if (at_end_) return false;
+  if (source_) {
+    const std::string_view bytes = source_->Read();
+    if (bytes.empty()) {
+      at_end_ = true;
+      return false;
+    }
+    c.span = c.next = reinterpret_cast<const unsigned char*>(bytes.data());
+    c.end = c.span + bytes.size();
+    return true;
+  }
+  if (fd_ < 0) return false;
   for (;;) {
     ssize_t n = part_offset_ < 0 ? ::read(fd_, buffer_.data(), buffer_.size())
                                  : ::pread(fd_, buffer_.data(), buffer_.size(), part_offset_);
     if (n > 0) {
-      pos_ = buffer_.data();
-      end_ = pos_ + n;
+      c.span = c.next = buffer_.data();
+      c.end = c.span + n;
       if (part_offset_ >= 0) part_offset_ += n;
       return true;
     }
@@ -80,18 +91,18 @@ bool Reader::Refill() {
 }
 
 int Reader::GetSlow() {
-  if (!Refill()) return kEndOfInput;
-  return *pos_++;
+  if (!NextSpan(cursor_)) return kEndOfInput;
+  return *cursor_.next++;
 }
 
 int Reader::PeekSlow() {
-  if (!Refill()) return kEndOfInput;
-  return *pos_;
+  if (!NextSpan(cursor_)) return kEndOfInput;
+  return *cursor_.next;
 }
 
 std::optional<uint64_t> Reader::Size() const {
-  // Memory input has no read buffer; a closed file has no descriptor.
-  if (fd_ < 0) return buffer_.empty() ? std::optional<uint64_t>(memory_.size()) : std::nullopt;
+  if (source_) return source_->Size();
+  if (fd_ < 0) return std::nullopt;
   struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
@@ -100,15 +111,18 @@ std::optional<uint64_t> Reader::Size() const {
 std::optional<Reader> Reader::PartFrom(uint64_t offset) const {
   const std::optional<uint64_t> size = Size();
   if (!size) return std::nullopt;
-  if (fd_ < 0) {
-    const size_t from = static_cast<size_t>(std::min(offset, *size));
-    return FromMemory(memory_.substr(from), keep_alive_, name_);
+  if (source_) {
+    const uint64_t from = std::min(offset, *size);
+    Reader part = FromSource(source_->From(from), name_);
+    part.cursor_.span_offset = from;
+    return part;
   }
   if (offset > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
   const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
   Reader part = FromFd(fd, name_);
   part.part_offset_ = static_cast<int64_t>(offset);
+  part.cursor_.span_offset = offset;
   return part;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Buffered, byte-exact reading of a file or of bytes in memory, one byte at
-// a time, with one byte of look-ahead available through Peek.
+// Buffered, byte-exact reading of a file: span by span through the
+// reader's cursor (common/cursor.h), or one byte at a time with one byte of
+// look-ahead available through Peek.
 #pragma once
 
 #include <cstddef>
@@ -11,19 +12,34 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cursor.h"
+
 namespace common {
 
 /// Returned by Get and Peek at the physical end of the input.
 inline constexpr int kEndOfInput = -1;
 
+/// Input that comes from elsewhere than a descriptor, span by span: the
+/// hook through which test support feeds a reader from memory.
+class ReaderSource {
+ public:
+  virtual ~ReaderSource() = default;
+  /// The next span of the input, empty at its end; valid until the next
+  /// call or the end of the source. A failing read throws RunError.
+  virtual std::string_view Read() = 0;
+  /// The size of the whole input.
+  virtual uint64_t Size() const = 0;
+  /// A second source over the same input, from `offset` bytes after its
+  /// start (at most its size), with a position of its own.
+  virtual std::unique_ptr<ReaderSource> From(uint64_t offset) const = 0;
+};
+
 class Reader {
  public:
-  /// Reads the bytes of `data`, which `keep_alive` (may be null) owns and
-  /// which must outlive the reader when `keep_alive` is null.
-  static Reader FromMemory(std::string_view data, std::shared_ptr<const std::string> keep_alive,
-                           std::string name);
   /// Reads the open file descriptor `fd`, which the reader then owns.
   static Reader FromFd(int fd, std::string name);
+  /// Reads the spans that `source` gives.
+  static Reader FromSource(std::unique_ptr<ReaderSource> source, std::string name);
 
   Reader(Reader&& other) noexcept;
   Reader& operator=(Reader&& other) noexcept;
@@ -35,66 +51,68 @@ class Reader {
   /// The next byte (0..255), or kEndOfInput at the physical end, where it
   /// stays. A failing read throws RunError.
   int Get() {
-    if (pos_ < end_) return *pos_++;
+    if (cursor_.next < cursor_.end) return *cursor_.next++;
     return GetSlow();
   }
 
   /// The byte that Get would return next, without consuming it.
   int Peek() {
-    if (pos_ < end_) return *pos_;
+    if (cursor_.next < cursor_.end) return *cursor_.next;
     return PeekSlow();
   }
 
-  /// The bytes that are buffered and not yet read, refilling the buffer when
-  /// it is empty; empty only at the physical end. For readers that scan a
-  /// run of bytes at a time.
+  /// The span of buffered bytes in hand and the position in it, which Get,
+  /// Peek, Available and Consume move too. Valid as long as the reader.
+  Cursor& cursor() { return cursor_; }
+
+  /// The bytes that are buffered and not yet read, taking the next span
+  /// when the one in hand is read; empty only at the physical end.
   std::string_view Available() {
-    if (pos_ == end_) Refill();
-    return std::string_view(reinterpret_cast<const char*>(pos_), static_cast<size_t>(end_ - pos_));
+    if (cursor_.next == cursor_.end) NextSpan(cursor_);
+    return Rest(cursor_);
   }
 
   /// Consumes the first `n` bytes of Available().
-  void Consume(size_t n) { pos_ += n; }
+  void Consume(size_t n) { cursor_.next += n; }
 
   /// Closes the file; a failing close throws RunError.
   void Close();
 
-  /// The size of the input when it is fixed and known: memory, or a
-  /// regular file (its size now); nullopt for a pipe or a device.
+  /// The size of the input when it is fixed and known: a source's, or a
+  /// regular file's (its size now); nullopt for a pipe or a device.
   std::optional<uint64_t> Size() const;
 
   /// A second reader over the same input, from `offset` bytes after its
   /// start, with a position of its own: for reading a file again that was
-  /// opened once, without opening its name a second time. Nullopt when the
-  /// input has no fixed size (see Size) or no descriptor is left for it.
+  /// opened once, without opening its name a second time. Its cursor counts
+  /// offsets from the start of the input. Nullopt when the input has no
+  /// fixed size (see Size) or no descriptor is left for it.
   std::optional<Reader> PartFrom(uint64_t offset) const;
 
   /// The name of the file, as the program formed it.
   const std::string& name() const { return name_; }
 
  private:
-  Reader() = default;
+  friend bool NextSpan(Cursor& c);
+  Reader() { cursor_.source = this; }
   int GetSlow();
   int PeekSlow();
+  /// Puts the next span into the cursor; false at the physical end.
   bool Refill();
 
-  /// Next unread byte of the buffer.
-  const unsigned char* pos_ = nullptr;
-  /// One past the last valid byte of the buffer.
-  const unsigned char* end_ = nullptr;
-  /// The descriptor, or -1 for memory input or after Close.
+  /// The span in hand; its source is this reader.
+  Cursor cursor_;
+  /// The descriptor, or -1 for a source or after Close.
   int fd_ = -1;
-  /// True once the descriptor reported the end of the file.
+  /// True once the descriptor or the source reported the end.
   bool at_end_ = false;
   /// For a part reader (see PartFrom), the offset in the file of the next
   /// read; -1 when reading at the descriptor's own position.
   int64_t part_offset_ = -1;
-  /// For memory input, all of its bytes.
-  std::string_view memory_;
   /// The read buffer for descriptor input.
   std::vector<unsigned char> buffer_;
-  /// Owner of memory input, if any.
-  std::shared_ptr<const std::string> keep_alive_;
+  /// The input other than a descriptor, if any.
+  std::unique_ptr<ReaderSource> source_;
   std::string name_;
 };
 

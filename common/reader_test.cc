@@ -12,12 +12,13 @@
 #include <string>
 
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 
 namespace common {
 namespace {
 
 TEST(Reader, MemoryInputEndsAndStaysAtEnd) {
-  Reader r = Reader::FromMemory("a\xFF", nullptr, "x");
+  Reader r = MemoryReader(std::string("a\xFF"), "x");
   EXPECT_EQ(r.Peek(), 'a');
   EXPECT_EQ(r.Get(), 'a');
   EXPECT_EQ(r.Get(), 0xFF);
@@ -58,7 +59,7 @@ TEST(Reader, PartsReadTheSameInputIndependently) {
   close(fd);
   auto memory = std::make_shared<const std::string>(data);
   Reader inputs[] = {Reader::FromFd(open(path, O_RDONLY), path),
-                     Reader::FromMemory(*memory, memory, "memory")};
+                     MemoryReader(memory, "memory", {7, 1, 300})};
   unlink(path);
   for (Reader& whole : inputs) {
     SCOPED_TRACE(whole.name());
@@ -75,6 +76,38 @@ TEST(Reader, PartsReadTheSameInputIndependently) {
     EXPECT_EQ(Rest(*late), data.substr(100001));
     EXPECT_EQ(Rest(*beyond), "");
     EXPECT_EQ(Rest(whole), data.substr(1));
+  }
+}
+
+TEST(Reader, CursorCountsOffsetsAcrossSpansAndParts) {
+  std::string data;
+  for (int i = 0; i < 150000; ++i) data.push_back(static_cast<char>(i * 11));
+  char path[] = "/tmp/reader_testXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  close(fd);
+  Reader whole = Reader::FromFd(open(path, O_RDONLY), path);
+  unlink(path);
+  std::optional<Reader> part = whole.PartFrom(70001);
+  ASSERT_TRUE(part);
+  for (Reader* r : {&whole, &*part}) {
+    Cursor& c = r->cursor();
+    const uint64_t start = r == &whole ? 0 : 70001;
+    EXPECT_EQ(Offset(c), start);
+    std::string back;
+    // A byte read through Get moves the same cursor.
+    back.push_back(static_cast<char>(r->Get()));
+    EXPECT_EQ(Offset(c), start + 1);
+    for (;;) {
+      EXPECT_EQ(c.span_offset + static_cast<uint64_t>(c.next - c.span), start + back.size());
+      back.append(Rest(c));
+      c.next = c.end;
+      if (!NextSpan(c)) break;
+    }
+    EXPECT_EQ(back, data.substr(start));
+    EXPECT_EQ(Offset(c), data.size());
+    EXPECT_FALSE(NextSpan(c));
+    EXPECT_EQ(Rest(c), "");
   }
 }
 

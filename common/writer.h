@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Buffered, byte-exact sequential writing to a file descriptor or to memory.
+// Buffered, byte-exact sequential writing to a file descriptor.
 #pragma once
 
 #include <cstddef>
@@ -11,17 +11,28 @@
 
 namespace common {
 
+/// Output that goes elsewhere than to a descriptor: the hook through which
+/// test support lets a writer write to memory.
+class WriterSink {
+ public:
+  virtual ~WriterSink() = default;
+  /// Takes the first bytes of `data` that there is room for and returns
+  /// their number; fewer than `size` mean a full device.
+  virtual size_t Write(const char* data, size_t size) = 0;
+};
+
 class Writer {
  public:
+  /// A way of showing bytes, as a console shows them: the bytes that go out
+  /// in place of `bytes`.
+  using Display = std::string (*)(std::string_view bytes);
+
   /// Writes to the open descriptor `fd`. With `owns_fd` the writer closes
-  /// it in Close. With `cp437_display` every byte from 128 up goes out as
-  /// its code page 437 character in UTF-8 (for a terminal); other bytes go
-  /// out unchanged.
-  static Writer ToFd(int fd, std::string name, bool owns_fd, bool cp437_display = false);
-  /// Appends to `*out`. A write that would make it longer than `capacity`
-  /// bytes fails as a full disk does (the bytes that fit are kept).
-  static Writer ToMemory(std::shared_ptr<std::string> out, std::string name,
-                         size_t capacity = static_cast<size_t>(-1));
+  /// it in Close. With `display`, what is written goes out as `display`
+  /// shows it, except what WriteVerbatim writes; without, unchanged.
+  static Writer ToFd(int fd, std::string name, bool owns_fd, Display display = nullptr);
+  /// Writes to `sink`; what it does not take fails as a full disk does.
+  static Writer ToSink(std::unique_ptr<WriterSink> sink, std::string name);
 
   Writer(Writer&& other) noexcept;
   Writer& operator=(Writer&& other) noexcept;
@@ -60,16 +71,16 @@ class Writer {
     Write("\r\n");
     if (line_flush_) Flush();
   }
-  /// Writes `s` as it is, also on a writer that shows code page 437 as
-  /// UTF-8: for text that came in the terminal's own encoding (a name from
-  /// the command line). Flushes what was written before.
+  /// Writes `s` as it is, also on a writer with a display: for text that
+  /// came in the terminal's own encoding (a name from the command line).
+  /// Flushes what was written before.
   void WriteVerbatim(std::string_view s);
   /// Writes `n` in decimal, a "-" in front when negative.
   void WriteNumber(long long n);
 
-  /// Hands every buffered byte to the descriptor or the memory string; with
-  /// A failing or incomplete write throws RunError;
-  /// after a failure the writer drops what it buffers.
+  /// Hands every buffered byte to the descriptor or the sink. A failing or
+  /// incomplete write throws RunError; after a failure the writer drops
+  /// what it buffers.
   void Flush();
 
   /// With `on`, every EndLine hands the line over at once (for a terminal).
@@ -77,10 +88,10 @@ class Writer {
   /// Flushes, then closes an owned descriptor; failures throw RunError.
   void Close();
 
-  /// The descriptor written to, or -1 for memory output or after Close.
+  /// The descriptor written to, or -1 for a sink or after Close.
   int descriptor() const { return fd_; }
 
-  /// The bytes handed to the descriptor or the memory string so far.
+  /// The bytes handed to the descriptor or the sink so far.
   size_t written() const { return written_; }
 
   const std::string& name() const { return name_; }
@@ -114,28 +125,25 @@ class Writer {
     std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
   }
   void WriteLong(std::string_view s);
-  void WriteOut(const char* data, size_t size, bool convert);
+  void WriteOut(const char* data, size_t size, Display display);
 
   /// kFlushAt bytes; the first `length_` are waiting to be written.
   std::unique_ptr<char[]> buffer_;
   size_t length_ = 0;
-  /// Descriptor, or -1 for memory output or after Close.
+  /// Descriptor, or -1 for a sink or after Close.
   int fd_ = -1;
   bool owns_fd_ = false;
-  bool cp437_display_ = false;
+  /// See ToFd; null when bytes go out unchanged.
+  Display display_ = nullptr;
   /// See SetLineFlush.
   bool line_flush_ = false;
   /// Set after a failure: nothing more is written.
   bool failed_ = false;
-  std::shared_ptr<std::string> memory_;
-  size_t capacity_ = 0;
-  /// Bytes that reached the descriptor or the memory string.
+  /// The output other than a descriptor, if any.
+  std::unique_ptr<WriterSink> sink_;
+  /// Bytes that reached the descriptor or the sink.
   size_t written_ = 0;
   std::string name_;
 };
-
-/// The UTF-8 form of a code page 437 text: bytes from 128 up become their
-/// code page 437 characters, every other byte stays.
-std::string Cp437ToUtf8(std::string_view s);
 
 }  // namespace common

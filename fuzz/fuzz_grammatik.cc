@@ -2,7 +2,8 @@
 // Checks an arbitrary grammar source in memory and shows the diagnostics
 // in both forms. Besides running clean and ending, every place must lie
 // inside the file, and the check must fill the rule table as umsetzen's
-// first pass does.
+// first pass does. The input decides the sizes of the spans in which the
+// source is read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "common/reader.h"
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
@@ -52,8 +54,8 @@ struct CheckingSink : grammatik::DiagnosticSink {
   uint64_t size;
   std::shared_ptr<std::string> text_shown = std::make_shared<std::string>();
   std::shared_ptr<std::string> json_shown = std::make_shared<std::string>();
-  common::Writer text_out = common::Writer::ToMemory(text_shown, "text");
-  common::Writer json_out = common::Writer::ToMemory(json_shown, "json");
+  common::Writer text_out = common::MemoryWriter(text_shown, "text");
+  common::Writer json_out = common::MemoryWriter(json_shown, "json");
   grammatik::Reporter text;
   grammatik::Reporter json;
 };
@@ -62,7 +64,8 @@ struct CheckingSink : grammatik::DiagnosticSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto source = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
-  common::Reader file = common::Reader::FromMemory(*source, source, "F.BGR");
+  const common::SpanSizes spans = common::SpanSizesFrom(*source);
+  common::Reader file = common::MemoryReader(source, "F.BGR", spans);
   auto rules = std::make_unique<translator::RuleTable>();
   CheckingSink sink(file, size);
   grammatik::CheckGrammar(file, "F.BGR", *rules, sink);
@@ -71,9 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(sink.text.errors() == sink.json.errors());
 
   common::MemoryFileSystem fs;
+  fs.SetSpanSizes(spans);
   fs.Set("F.BGR", *source);
   auto ignored = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(ignored, "console");
+  common::Writer console = common::MemoryWriter(ignored, "console");
   auto collected = std::make_unique<translator::RuleTable>();
   translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *collected);
   Check(collected->count == rules->count);

@@ -4,7 +4,8 @@
 // file must hold whole 18-byte records with sound fields, and the text file
 // must stay as it was. The conversion, with and without a listing, must
 // give the records of the plain reference kept for the tests. The hints
-// look at a start of the text, without a byte 26.
+// look at a start of the text, without a byte 26. The input decides the
+// sizes of the spans in which the text is read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +16,14 @@
 #include "common/filesystem.h"
 #include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "names/conversion.h"
 #include "names/driver.h"
 #include "names/hints.h"
 #include "names/keyboard.h"
 #include "names/testing/reference_conversion.h"
+#include "names/testing/string_keyboard.h"
 
 namespace {
 
@@ -56,12 +59,11 @@ std::string Part(const std::string& data, size_t& pos) {
 // The name file of converting `text` with gender `genus`, every record
 // listed on a screen when `listed`.
 std::string NameFile(const std::string& text, uint8_t genus, bool listed) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "T.TXT");
+  common::Reader in = common::MemoryReader(text, "T.TXT", common::SpanSizesFrom(text));
   auto out = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(out, "T.NAM");
+  common::Writer name_file = common::MemoryWriter(out, "T.NAM");
   auto shown = std::make_shared<std::string>();
-  common::Writer screen = common::Writer::ToMemory(shown, "screen");
+  common::Writer screen = common::MemoryWriter(shown, "screen");
   names::ListingTargets listing;
   if (listed) listing.screen = &screen;
   Check(names::ConvertNames(in, name_file, genus, listing) == names::ConversionEnd::kComplete);
@@ -84,11 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(NameFile(text, genus, true) == reference);
 
   TextEverywhere fs(text);
+  fs.SetSpanSizes(common::SpanSizesFrom(input));
   const std::string printer = "LPT1";
   fs.Set(printer, "");
   auto screen_text = std::make_shared<std::string>();
-  common::Writer screen = common::Writer::ToMemory(screen_text, "screen");
-  names::StreamKeyboard keyboard = names::StreamKeyboard::FromString(answers);
+  common::Writer screen = common::MemoryWriter(screen_text, "screen");
+  names::StreamKeyboard keyboard = names::testing::StringKeyboard(answers);
   names::ListStart seen;
   try {
     int status = names::RunRuflist(common::SplitWords(command_line), keyboard, fs, screen, printer, &seen);

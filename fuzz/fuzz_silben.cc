@@ -4,7 +4,8 @@
 // the colons (when the input holds no end-of-file byte and no overlong
 // token), and reproduce its own output when run on it. The rewrite, which
 // copies the spans between the places that the loader recorded, must give
-// what the walk with the scanner in copy mode, token by token, gives.
+// what the walk with the scanner in copy mode, token by token, gives. The
+// input decides the sizes of the spans in which the files are read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "common/charset.h"
 #include "common/filesystem.h"
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "syllables/driver.h"
 #include "syllables/loader.h"
@@ -34,9 +36,10 @@ struct Outcome {
 
 Outcome Count(const std::string& grammar) {
   common::MemoryFileSystem fs;
+  fs.SetSpanSizes(common::SpanSizesFrom(grammar));
   fs.Set("F.GRA", grammar);
   auto console_text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(console_text, "console");
+  common::Writer console = common::MemoryWriter(console_text, "console");
   std::vector<std::string> hints;
   int status = syllables::RunSilben({"f"}, fs, console, hints);
   console.Close();
@@ -71,10 +74,10 @@ bool IsDecimal(const std::string& s) {
 // The rewrite of `text` with distinct bounds, so that a place that takes
 // the wrong ones shows, against the walk token by token.
 void CheckRewrite(const std::string& text) {
-  auto input = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*input, input, "F.BAK");
+  const common::SpanSizes spans = common::SpanSizesFrom(text);
+  common::Reader in = common::MemoryReader(text, "F.BAK", spans);
   auto said = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(said, "console");
+  common::Writer console = common::MemoryWriter(said, "console");
   syllables::RuleGraph g = syllables::ReadGrammar(in, console);
   int16_t next = 1;
   for (syllables::AlternativeNode& node : g.alternatives) {
@@ -82,9 +85,9 @@ void CheckRewrite(const std::string& text) {
     node.min = next++;
     node.max = next++;
   }
-  common::Reader again = common::Reader::FromMemory(*input, input, "F.BAK");
+  common::Reader again = common::MemoryReader(text, "F.BAK", spans);
   auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "F.GRA");
+  common::Writer w = common::MemoryWriter(out, "F.GRA");
   syllables::CopyWithBounds(again, w, g);
   w.Close();
   Check(*out == syllables::testing::CopyStepByStep(text, g));

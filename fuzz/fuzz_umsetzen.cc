@@ -6,6 +6,8 @@
 // collect and report what reading every token of the source gives, and
 // every token must resolve to the number that a search of the tables in
 // order gives.
+// The input decides the sizes of the spans in which the source is read, so
+// that spans end inside tokens, comments and the end test.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +17,9 @@
 
 #include "common/filesystem.h"
 #include "common/reader.h"
-#include "common/testing/memory_filesystem.h"
 #include "common/run_error.h"
+#include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "translator/driver.h"
 #include "translator/first_pass.h"
@@ -35,9 +38,10 @@ struct Outcome {
 
 Outcome Translate(const std::string& source) {
   common::MemoryFileSystem fs;
+  fs.SetSpanSizes(common::SpanSizesFrom(source));
   fs.Set("F.BGR", source);
   auto console_text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(console_text, "console");
+  common::Writer console = common::MemoryWriter(console_text, "console");
   int status = translator::RunUmsetzen({"f"}, fs, console);
   console.Close();
   return {status, *console_text, fs.Get("F.GRA").value_or("<none>")};
@@ -50,9 +54,8 @@ void Check(bool ok) {
 // The token reader against the reference, with an end test before every
 // third token. Returns every token read.
 std::vector<std::string> CheckTokens(const std::string& source) {
-  auto data = std::make_shared<const std::string>(source);
-  translator::TokenReader reader =
-      translator::StartTokenReader(common::Reader::FromMemory(*data, data, "F.BGR"));
+  translator::TokenReader reader = translator::StartTokenReader(
+      common::MemoryReader(source, "F.BGR", common::SpanSizesFrom(source)));
   translator::testing::ReferenceReader reference(source);
   std::vector<std::string> tokens;
   for (size_t i = 0;; ++i) {
@@ -74,8 +77,8 @@ void CheckFirstPass(const std::string& source) {
   fs.Set("F.BGR", source);
   auto text = std::make_shared<std::string>();
   auto reference_text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(text, "console");
-  common::Writer reference_console = common::Writer::ToMemory(reference_text, "console");
+  common::Writer console = common::MemoryWriter(text, "console");
+  common::Writer reference_console = common::MemoryWriter(reference_text, "console");
   auto rules = std::make_unique<translator::RuleTable>();
   auto reference_rules = std::make_unique<translator::RuleTable>();
   translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
@@ -95,9 +98,10 @@ void CheckFirstPass(const std::string& source) {
 // finds and of the word classes.
 void CheckReferences(const std::string& source, const std::vector<std::string>& tokens) {
   common::MemoryFileSystem fs;
+  fs.SetSpanSizes(common::SpanSizesFrom(source));
   fs.Set("F.BGR", source);
   auto text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(text, "console");
+  common::Writer console = common::MemoryWriter(text, "console");
   auto rules = std::make_unique<translator::RuleTable>();
   translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
   const std::vector<std::string> names = translator::testing::ReferenceRuleNames(source);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/charset.h"
+#include "common/console.h"
 #include "common/reader.h"
 #include "common/writer.h"
 #include "grammatik/data_files.h"
@@ -25,6 +26,25 @@
 
 namespace grammatik {
 namespace {
+
+// What a step writes on its console, kept for the check of its messages
+// before it is shown.
+class CapturedConsole : public common::WriterSink {
+ public:
+  explicit CapturedConsole(std::shared_ptr<std::string> text) : text_(std::move(text)) {}
+  size_t Write(const char* data, size_t size) override {
+    text_->append(data, size);
+    return size;
+  }
+
+ private:
+  std::shared_ptr<std::string> text_;
+};
+
+// A writer into `*text`.
+common::Writer CaptureInto(std::shared_ptr<std::string> text, const char* name) {
+  return common::Writer::ToSink(std::make_unique<CapturedConsole>(std::move(text)), name);
+}
 
 constexpr char kCommand[] = "grammatik bauen";
 /// The rules in front of the source's first rule once the word classes
@@ -110,7 +130,7 @@ void WriteSummary(Context& c, const std::string& path, const std::string& shown_
     at = end;
   }
   auto ignored = std::make_shared<std::string>();
-  common::Writer quiet = common::Writer::ToMemory(ignored, "silben");
+  common::Writer quiet = CaptureInto(ignored, "silben");
   const syllables::RuleGraph graph = syllables::ReadGrammar(*file, quiet);
   file->Close();
 
@@ -231,7 +251,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // umsetzen NAME
   {
     auto text = std::make_shared<std::string>();
-    common::Writer console = common::Writer::ToMemory(text, "Standardausgabe");
+    common::Writer console = CaptureInto(text, "Standardausgabe");
     std::vector<std::string> hints;
     translator::RunUmsetzen({name}, c.fs, console, &hints);
     console.Close();
@@ -250,7 +270,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // silben NAME
   {
     auto text = std::make_shared<std::string>();
-    common::Writer console = common::Writer::ToMemory(text, "Standardausgabe");
+    common::Writer console = CaptureInto(text, "Standardausgabe");
     std::vector<std::string> hints;
     syllables::RunSilben({name}, c.fs, console, hints);
     console.Close();

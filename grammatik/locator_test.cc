@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "common/testing/memory_io.h"
+
 namespace grammatik {
 namespace {
 
 common::Reader ReaderOf(const std::string& text) {
   auto data = std::make_shared<const std::string>(text);
-  return common::Reader::FromMemory(*data, data, "T.BGR");
+  return common::MemoryReader(data, "T.BGR");
 }
 
 TEST(LineLocator, FindsLinesAndColumnsForwardAndBack) {

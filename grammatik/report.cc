@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #endif
 
+#include "common/console.h"
+
 namespace grammatik {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "grammatik/data_files.h"
 
 namespace grammatik {
@@ -55,7 +56,7 @@ struct Outcome {
 
 Outcome Insert(common::MemoryFileSystem& fs, const std::string& in, const std::string& out) {
   auto err = std::make_shared<std::string>();
-  common::Writer writer = common::Writer::ToMemory(err, "err");
+  common::Writer writer = common::MemoryWriter(err, "err");
   const int status = InsertWordClasses(fs, in, out, "KLASSEN", "wk", writer);
   writer.Close();
   return {status, *err};

@@ -60,9 +60,10 @@ void StoreLineName(NameRecord& record, size_t end, Bytes16 first, Bytes16 second
 
 }  // namespace
 
-BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, NameRecord& record,
-                                 common::Writer& name_file, uint8_t genus) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(span.data());
+BufferedEnd ConvertBufferedLines(common::Cursor& text, NameRecord& record, common::Writer& name_file,
+                                 uint8_t genus) {
+  const std::string_view span = common::Rest(text);
+  const unsigned char* const bytes = text.next;
   record.genus = genus;
   size_t at = 0;  // the first byte of the line
   for (;;) {
@@ -86,10 +87,10 @@ BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, Na
     at = next;
     // A byte above 32 right behind the line: more names follow.
     if (at < span.size() && bytes[at] > 32) continue;
-    text.Consume(at);
+    text.next += at;
     return OnlyBlanksLeft(text) ? BufferedEnd::kTextEnded : BufferedEnd::kMoreLines;
   }
-  text.Consume(at);
+  text.next += at;
   return BufferedEnd::kLineLeft;
 }
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/reader.h"
+#include "common/cursor.h"
 #include "common/writer.h"
 #include "names/name_record.h"
 
@@ -22,16 +22,16 @@ enum class BufferedEnd {
   /// Only blanks are left of the text: the conversion is complete.
   kTextEnded,
   /// The read position is at a line that may be converted the same way
-  /// once the caller has asked the reader for its buffered bytes again.
+  /// once the caller has taken the next span, where the one in hand is read.
   kMoreLines,
   /// The line at the read position is for the general path: it is not a
   /// name line, it is sixteen bytes or longer, or its end is not in the
-  /// buffer.
+  /// span in hand.
   kLineLeft,
 };
 
-/// Converts name lines one after the other straight from `span`, the bytes
-/// that `text` has buffered (text.Available()), into records of gender
+/// Converts name lines one after the other straight from the span that
+/// `text` has in hand, from where it stands, into records of gender
 /// `genus` appended to `name_file`, through the run's record buffer
 /// `record`. A line is converted this way when it begins with a name
 /// character and its end (a 26, or a CR and the byte behind it) is in the
@@ -40,7 +40,7 @@ enum class BufferedEnd {
 /// the general path: a longer line is rare, and whether a line that is not
 /// a name line is dropped may depend on bytes beyond the buffer. A failing
 /// record write or end-of-text test throws common::RunError.
-BufferedEnd ConvertBufferedLines(common::Reader& text, std::string_view span, NameRecord& record,
-                                 common::Writer& name_file, uint8_t genus);
+BufferedEnd ConvertBufferedLines(common::Cursor& text, NameRecord& record, common::Writer& name_file,
+                                 uint8_t genus);
 
 }  // namespace names

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "names/conversion.h"
 
-#include <string_view>
-
 #include "common/charset.h"
 #include "common/run_error.h"
 #include "names/buffered_line.h"
@@ -46,33 +44,33 @@ ConversionEnd ConvertNames(common::Reader& text, common::Writer& name_file, uint
   // One record buffer serves every line and is never cleared.
   NameRecord record;
   std::string line;
+  common::Cursor& in = text.cursor();
   for (;;) {
     if (!listed) {
-      std::string_view span;
       try {
-        span = text.Available();
+        if (in.next == in.end) common::NextSpan(in);
       } catch (const common::RunError&) {
         return ConversionEnd::kReadFailed;
       }
-      BufferedEnd end = ConvertBufferedLines(text, span, record, name_file, genus);
+      BufferedEnd end = ConvertBufferedLines(in, record, name_file, genus);
       if (end == BufferedEnd::kTextEnded) return ConversionEnd::kComplete;
       if (end == BufferedEnd::kMoreLines) continue;
     }
     // The general path: one line read on its own.
     try {
-      ReadNameLine(text, line);
+      ReadNameLine(in, line);
     } catch (const common::RunError&) {
       return ConversionEnd::kReadFailed;
     }
     common::UpcaseUmlautInPlace(line);
     // The last line of a text counts whatever it begins with.
-    if ((line.empty() || !IsNameStart(static_cast<unsigned char>(line[0]))) && !OnlyBlanksLeft(text))
+    if ((line.empty() || !IsNameStart(static_cast<unsigned char>(line[0]))) && !OnlyBlanksLeft(in))
       continue;
     bool stressed = TakeStressMark(line);
     StoreName(record, line, genus, stressed ? kSecondSyllableStressed : kNotStressed);
     AppendRecord(name_file, record);
     if (listed) ListRecord(record, name_file, listing);
-    if (OnlyBlanksLeft(text)) return ConversionEnd::kComplete;
+    if (OnlyBlanksLeft(in)) return ConversionEnd::kComplete;
   }
 }
 

@@ -10,18 +10,19 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 #include "names/name_record.h"
 #include "names/testing/reference_conversion.h"
 
 namespace names {
 namespace {
 
-common::Reader FromText(const std::string& text) {
-  auto owned = std::make_shared<const std::string>(text);
-  return common::Reader::FromMemory(*owned, owned, "NAMEN.TXT");
+common::Reader FromText(const std::string& text, common::SpanSizes spans = {}) {
+  return common::MemoryReader(text, "NAMEN.TXT", std::move(spans));
 }
 
 // A record as the test names it: the name and its Betonung.
@@ -50,7 +51,7 @@ std::vector<Named> Records(const std::string& file, int genus) {
 
 std::string Convert(const std::string& text, uint8_t genus = kGenusFeminine) {
   auto out = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
+  common::Writer name_file = common::MemoryWriter(out, "NAMEN.NAM");
   common::Reader r = FromText(text);
   EXPECT_EQ(ConvertNames(r, name_file, genus, {}), ConversionEnd::kComplete);
   name_file.Close();
@@ -100,9 +101,9 @@ TEST(Conversion, ListsEachRecordOnScreenAndPrinterAfterItIsWritten) {
   auto records = std::make_shared<std::string>();
   auto shown = std::make_shared<std::string>();
   auto printed = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(records, "NAMEN.NAM");
-  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
-  Printer printer{"LPT1", common::Writer::ToMemory(printed, "LPT1"), 0};
+  common::Writer name_file = common::MemoryWriter(records, "NAMEN.NAM");
+  common::Writer screen = common::MemoryWriter(shown, "Bildschirm");
+  Printer printer{"LPT1", common::MemoryWriter(printed, "LPT1"), 0};
   common::Reader text = FromText("anna\r\nbe2rt\r\n");
   ASSERT_EQ(ConvertNames(text, name_file, kGenusMasculine, {&screen, &printer}),
             ConversionEnd::kComplete);
@@ -118,7 +119,7 @@ TEST(Conversion, FailuresAfterARecordKeepTheRecordsBeforeIt) {
   // A printer that could not be opened fails at the first listing line,
   // after the first record has reached the file.
   auto records = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(records, "NAMEN.NAM");
+  common::Writer name_file = common::MemoryWriter(records, "NAMEN.NAM");
   Printer absent{"/dev/lp0", std::nullopt, ENOENT};
   common::Reader text = FromText("ANNA\r\nBERT\r\n");
   EXPECT_THROW(ConvertNames(text, name_file, kGenusFeminine, {nullptr, &absent}), common::RunError);
@@ -128,7 +129,7 @@ TEST(Conversion, FailuresAfterARecordKeepTheRecordsBeforeIt) {
 
 TEST(Conversion, AFailingReadEndsTheConversion) {
   auto records = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(records, "NAMEN.NAM");
+  common::Writer name_file = common::MemoryWriter(records, "NAMEN.NAM");
   common::Reader unreadable = common::Reader::FromFd(::open("/dev/null", O_WRONLY), "NAMEN.TXT");
   EXPECT_EQ(ConvertNames(unreadable, name_file, kGenusFeminine, {}), ConversionEnd::kReadFailed);
   EXPECT_EQ(*records, "");
@@ -138,7 +139,7 @@ TEST(Conversion, AFailingReadEndsTheConversion) {
 // must read the text to its end.
 std::string NameFile(common::Reader text) {
   auto out = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
+  common::Writer name_file = common::MemoryWriter(out, "NAMEN.NAM");
   EXPECT_EQ(ConvertNames(text, name_file, kGenusMasculine, {}), ConversionEnd::kComplete);
   name_file.Close();
   return *out;
@@ -149,8 +150,8 @@ std::string NameFile(common::Reader text) {
 std::string ListedNameFile(common::Reader text) {
   auto out = std::make_shared<std::string>();
   auto shown = std::make_shared<std::string>();
-  common::Writer name_file = common::Writer::ToMemory(out, "NAMEN.NAM");
-  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
+  common::Writer name_file = common::MemoryWriter(out, "NAMEN.NAM");
+  common::Writer screen = common::MemoryWriter(shown, "Bildschirm");
   EXPECT_EQ(ConvertNames(text, name_file, kGenusMasculine, {&screen, nullptr}),
             ConversionEnd::kComplete);
   name_file.Close();
@@ -217,6 +218,14 @@ TEST(Conversion, LinesFromTheBufferGiveTheRecordsOfTheReference) {
       EXPECT_EQ(NameFile(FromFile(whole)), reference);
       EXPECT_EQ(ListedNameFile(FromFile(whole)), reference);
       EXPECT_EQ(NameFile(FromText(whole)), reference);
+    }
+
+    // The text in small spans, which end inside names, at a CR before its
+    // LF, in runs of blanks.
+    for (const common::SpanSizes& spans : {common::SpanSizes{1}, {2}, {3}, {5, 1}, {15}, {16}, {17, 2}}) {
+      SCOPED_TRACE(testing::PrintToString(spans));
+      EXPECT_EQ(NameFile(FromText(text, spans)), expected);
+      EXPECT_EQ(ListedNameFile(FromText(text, spans)), expected);
     }
   }
 }

@@ -14,7 +14,9 @@
 #include "common/testing/memory_filesystem.h"
 #include "common/cmdline.h"
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 #include "names/name_record.h"
+#include "names/testing/string_keyboard.h"
 
 namespace names {
 namespace {
@@ -33,8 +35,8 @@ class RuflistTest : public ::testing::Test {
   // screen text lands in shown_.
   int RunOn(common::FileSystem& fs, const std::string& command_line, const std::string& answers) {
     shown_ = std::make_shared<std::string>();
-    common::Writer screen = common::Writer::ToMemory(shown_, "Bildschirm");
-    StreamKeyboard keyboard = StreamKeyboard::FromString(answers);
+    common::Writer screen = common::MemoryWriter(shown_, "Bildschirm");
+    StreamKeyboard keyboard = names::testing::StringKeyboard(answers);
     int status = 0;
     try {
       status = RunRuflist(common::SplitWords(command_line), keyboard, fs, screen, "LPT1");

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "names/keyboard.h"
 
-#include <memory>
 #include <utility>
 
 #include "common/run_error.h"
@@ -10,11 +9,6 @@ namespace names {
 
 StreamKeyboard::StreamKeyboard(common::Reader input, bool clears_screen)
     : input_(std::move(input)), clears_screen_(clears_screen) {}
-
-StreamKeyboard StreamKeyboard::FromString(std::string answers) {
-  auto owned = std::make_shared<const std::string>(std::move(answers));
-  return StreamKeyboard(common::Reader::FromMemory(*owned, owned, "Tastatur"));
-}
 
 void StreamKeyboard::ClearScreen(common::Writer& screen) {
   if (clears_screen_) screen.Write(kClearScreenSequence);

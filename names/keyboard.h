@@ -39,8 +39,6 @@ class StreamKeyboard : public Keyboard {
   /// Reads the answers from `input`. With `clears_screen` ClearScreen
   /// writes ESC [H ESC [2J, otherwise nothing.
   explicit StreamKeyboard(common::Reader input, bool clears_screen = false);
-  /// The answers held in `answers`.
-  static StreamKeyboard FromString(std::string answers);
 
   void ClearScreen(common::Writer& screen) override;
   std::string ReadKey() override;

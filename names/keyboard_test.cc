@@ -6,14 +6,16 @@
 #include <memory>
 
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
+#include "names/testing/string_keyboard.h"
 
 namespace names {
 namespace {
 
 TEST(StreamKeyboard, KeysAreBytesAndLinesEndAtLfCrOrCrLf) {
-  StreamKeyboard kb = StreamKeyboard::FromString("x\n\x84m" "eins\r\nzwei\rdrei\n\r\nvier\r");
+  StreamKeyboard kb = names::testing::StringKeyboard("x\n\x84m" "eins\r\nzwei\rdrei\n\r\nvier\r");
   auto shown = std::make_shared<std::string>();
-  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
+  common::Writer screen = common::MemoryWriter(shown, "Bildschirm");
   EXPECT_EQ(kb.ReadKey(), "x");
   EXPECT_EQ(kb.ReadKey(), "\n");
   EXPECT_EQ(kb.ReadKey(), "\x84");
@@ -31,23 +33,23 @@ TEST(StreamKeyboard, KeysAreBytesAndLinesEndAtLfCrOrCrLf) {
 
 TEST(StreamKeyboard, TheEndOfInputWhileALineIsAwaitedIsARunError) {
   auto shown = std::make_shared<std::string>();
-  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
-  StreamKeyboard unfinished = StreamKeyboard::FromString("namen");
+  common::Writer screen = common::MemoryWriter(shown, "Bildschirm");
+  StreamKeyboard unfinished = names::testing::StringKeyboard("namen");
   EXPECT_THROW(unfinished.ReadLine(screen, 100), common::RunError);
-  StreamKeyboard empty = StreamKeyboard::FromString("");
+  StreamKeyboard empty = names::testing::StringKeyboard("");
   EXPECT_THROW(empty.ReadKey(), common::RunError);
   // A CR at the very end needs no LF behind it.
-  StreamKeyboard cr = StreamKeyboard::FromString("a\r");
+  StreamKeyboard cr = names::testing::StringKeyboard("a\r");
   EXPECT_EQ(cr.ReadLine(screen, 100), "a");
   EXPECT_THROW(cr.ReadKey(), common::RunError);
 }
 
 TEST(StreamKeyboard, ClearsTheScreenOnlyWhenAskedTo) {
   auto shown = std::make_shared<std::string>();
-  common::Writer screen = common::Writer::ToMemory(shown, "Bildschirm");
-  StreamKeyboard::FromString("").ClearScreen(screen);
+  common::Writer screen = common::MemoryWriter(shown, "Bildschirm");
+  names::testing::StringKeyboard("").ClearScreen(screen);
   auto owned = std::make_shared<const std::string>();
-  StreamKeyboard terminal(common::Reader::FromMemory(*owned, owned, "x"), /*clears_screen=*/true);
+  StreamKeyboard terminal(common::MemoryReader(owned, "x"), /*clears_screen=*/true);
   terminal.ClearScreen(screen);
   screen.Flush();
   EXPECT_EQ(*shown, "\x1b[H\x1b[2J");

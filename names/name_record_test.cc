@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 
 namespace names {
 namespace {
@@ -33,7 +34,7 @@ TEST(NameRecord, StoreLeavesTheBytesBehindTheName) {
 
 TEST(NameRecord, AppendWritesTheEighteenBytes) {
   auto file = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(file, "NAMEN.NAM", 30);
+  common::Writer w = common::MemoryWriter(file, "NAMEN.NAM", 30);
   NameRecord r;
   StoreName(r, "ANNA", kGenusFeminine, kNotStressed);
   AppendRecord(w, r);

@@ -21,29 +21,32 @@ size_t LineLength(std::string_view span) {
 
 }  // namespace
 
-void ReadNameLine(common::Reader& text, std::string& line) {
+void ReadNameLine(common::Cursor& text, std::string& line) {
   line.clear();
   for (;;) {
-    std::string_view span = text.Available();
-    if (span.empty()) return;  // the physical end
-    size_t end = LineLength(span);
+    if (text.next == text.end && !common::NextSpan(text)) return;  // the physical end
+    const std::string_view span = common::Rest(text);
+    const size_t end = LineLength(span);
     if (line.size() < kMaxLineLength)
       line.append(span.data(), std::min(end, kMaxLineLength - line.size()));
-    text.Consume(end);
-    if (end == span.size()) continue;  // the line goes on in the reader's next buffer
+    text.next += end;
+    if (end == span.size()) continue;  // the line goes on in the next span
     if (static_cast<unsigned char>(span[end]) == common::kDosEof) return;  // a 26 is never passed
-    text.Consume(1);  // the CR
-    if (text.Peek() == '\n') text.Consume(1);
+    ++text.next;  // the CR
+    if (text.next == text.end && !common::NextSpan(text)) return;
+    if (*text.next == '\n') ++text.next;
     return;
   }
 }
 
-bool OnlyBlanksLeft(common::Reader& text) {
+bool OnlyBlanksLeft(common::Cursor& text) {
   for (;;) {
-    int c = text.Peek();
-    if (c == common::kEndOfInput || c == common::kDosEof) return true;
-    if (c > 32) return false;
-    text.Consume(1);
+    const unsigned char* p = text.next;
+    const unsigned char* const end = text.end;
+    while (p < end && *p <= 32 && *p != common::kDosEof) ++p;
+    text.next = p;
+    if (p < end) return *p == common::kDosEof;
+    if (!common::NextSpan(text)) return true;
   }
 }
 

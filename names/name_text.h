@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/reader.h"
+#include "common/cursor.h"
 
 namespace names {
 
@@ -17,11 +17,11 @@ inline constexpr size_t kMaxLineLength = 255;
 /// right behind it. A 26 and the physical end are never passed, so there it
 /// gives the empty line. An LF not behind a CR belongs to the line. A
 /// failing read throws common::RunError.
-void ReadNameLine(common::Reader& text, std::string& line);
+void ReadNameLine(common::Cursor& text, std::string& line);
 
 /// Passes over every byte with a code of 32 or less; true when that leads
 /// to a 26 or the physical end, false at the first byte above 32, which
-/// stays unread.
-bool OnlyBlanksLeft(common::Reader& text);
+/// stays unread. A failing read throws common::RunError.
+bool OnlyBlanksLeft(common::Cursor& text);
 
 }  // namespace names

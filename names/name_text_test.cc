@@ -6,15 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
+#include "common/reader.h"
 #include "common/run_error.h"
+#include "common/testing/memory_io.h"
 
 namespace names {
 namespace {
 
-common::Reader FromText(const std::string& text) {
-  auto owned = std::make_shared<const std::string>(text);
-  return common::Reader::FromMemory(*owned, owned, "NAMEN.TXT");
+common::Reader FromText(const std::string& text, common::SpanSizes spans = {}) {
+  return common::MemoryReader(text, "NAMEN.TXT", std::move(spans));
 }
+
+// The whole text as one span, and spans that end inside lines, between a
+// CR and its LF, and in runs of blanks.
+const common::SpanSizes kSpans[] = {{}, {1}, {2}, {3, 1}};
 
 TEST(ReadNameLine, LineEnds) {
   struct Case {
@@ -34,27 +42,29 @@ TEST(ReadNameLine, LineEnds) {
       {"\n\rANNA", "\n", "ANNA", common::kEndOfInput},
   };
   for (const Case& c : cases) {
-    common::Reader r = FromText(c.text);
-    std::string line;
-    ReadNameLine(r, line);
-    EXPECT_EQ(line, c.first) << c.text;
-    ReadNameLine(r, line);
-    EXPECT_EQ(line, c.second) << c.text;
-    EXPECT_EQ(r.Peek(), c.next) << c.text;
+    for (const common::SpanSizes& spans : kSpans) {
+      common::Reader r = FromText(c.text, spans);
+      std::string line;
+      ReadNameLine(r.cursor(), line);
+      EXPECT_EQ(line, c.first) << c.text;
+      ReadNameLine(r.cursor(), line);
+      EXPECT_EQ(line, c.second) << c.text;
+      EXPECT_EQ(r.Peek(), c.next) << c.text;
+    }
   }
 }
 
 TEST(ReadNameLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
   std::string text = std::string(255, 'A') + "BBBB\r\nC";
-  common::Reader r = FromText(text);
+  common::Reader r = FromText(text, {100, 1});
   std::string line;
-  ReadNameLine(r, line);
+  ReadNameLine(r.cursor(), line);
   EXPECT_EQ(line, std::string(255, 'A'));
-  ReadNameLine(r, line);
+  ReadNameLine(r.cursor(), line);
   EXPECT_EQ(line, "C");
   // The drop stops at a 26 as well.
   common::Reader ended = FromText(std::string(300, 'A') + "\x1A" "B\r");
-  ReadNameLine(ended, line);
+  ReadNameLine(ended.cursor(), line);
   EXPECT_EQ(line.size(), 255u);
   EXPECT_EQ(ended.Peek(), 26);
 }
@@ -62,7 +72,7 @@ TEST(ReadNameLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
 TEST(ReadNameLine, AFailingReadIsARunError) {
   common::Reader r = common::Reader::FromFd(::open("/dev/null", O_WRONLY), "NAMEN.TXT");
   std::string line;
-  EXPECT_THROW(ReadNameLine(r, line), common::RunError);
+  EXPECT_THROW(ReadNameLine(r.cursor(), line), common::RunError);
 }
 
 TEST(OnlyBlanksLeft, PassesOverControlBytesAndBlanks) {
@@ -80,9 +90,11 @@ TEST(OnlyBlanksLeft, PassesOverControlBytesAndBlanks) {
       {"\x1A", true, 26},
   };
   for (const Case& c : cases) {
-    common::Reader r = FromText(c.text);
-    EXPECT_EQ(OnlyBlanksLeft(r), c.result) << c.text;
-    EXPECT_EQ(r.Peek(), c.next) << c.text;
+    for (const common::SpanSizes& spans : kSpans) {
+      common::Reader r = FromText(c.text, spans);
+      EXPECT_EQ(OnlyBlanksLeft(r.cursor()), c.result) << c.text;
+      EXPECT_EQ(r.Peek(), c.next) << c.text;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/testing/memory_io.h"
 #include "syllables/recursion.h"
 #include "syllables/testing/grammars.h"
 
@@ -19,7 +20,7 @@ using testing::LoadText;
 std::string Bounds(const std::string& text) {
   RuleGraph g = LoadText(text);
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   ComputeBounds(g, MarkRecursiveRules(g, console));
   return BoundsText(g);
 }

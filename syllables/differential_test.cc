@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_io.h"
 #include "syllables/bounds.h"
 #include "syllables/number.h"
 #include "syllables/recursion.h"
@@ -111,7 +112,7 @@ struct Real {
 Real RunReal(const std::string& text, uint64_t limit) {
   RuleGraph g = testing::LoadText(text);
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   Real real;
   real.flags = MarkRecursiveRules(g, console, limit);
   console.Flush();

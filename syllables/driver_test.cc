@@ -11,6 +11,7 @@
 #include "common/cmdline.h"
 #include "common/run_error.h"
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "syllables/testing/runs.h"
 
 namespace syllables {
@@ -35,7 +36,7 @@ Outcome Silben(const std::vector<std::string>& args, common::FileSystem& fs) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const std::vector<std::string> words = common::SplitWords(static_cast<int>(argv.size()), argv.data());
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   Outcome run;
   std::vector<std::string> hints;
   try {

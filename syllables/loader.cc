@@ -25,7 +25,15 @@ struct Walk {
   /// Passes over the current token; one that was cut is a place where the
   /// rewrite drops the rest.
   void Pass() {
-    if (s.run > kMaxTokenLength) g.long_tokens.push_back(s.offset);
+    if (s.run > kMaxTokenLength)
+      g.splices.Add({s.offset + kMaxTokenLength, s.run - kMaxTokenLength, SpliceKind::kCut});
+    ScanToken(s);
+  }
+
+  /// Passes over the current token, one of the old bounds, which the
+  /// rewrite replaces whole by a computed one.
+  void Replace(SpliceKind bound) {
+    if (!AtEnd()) g.splices.Add({s.offset, s.run, bound});
     ScanToken(s);
   }
 
@@ -50,11 +58,9 @@ struct Walk {
       if (AtEnd()) return false;
     } while (!Is(':'));
     Pass();
-    // The old min and max, which the rewrite replaces, then two further
-    // tokens.
-    if (!AtEnd()) g.bound_places.push_back(s.offset);
-    ScanToken(s);
-    ScanToken(s);
+    // The old min and max, then two further tokens.
+    Replace(SpliceKind::kMin);
+    Replace(SpliceKind::kMax);
     Pass();
     Pass();
     return true;
@@ -102,7 +108,7 @@ struct Walk {
 RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
   RuleGraph g;
   Walk walk{Scanner(), g};
-  StartScan(walk.s, input);
+  StartScan(walk.s, input.cursor());
   const bool whole = walk.Go();
   g.text_size = ScanOffset(walk.s);
   if (!whole || RuleCount(g) == 0) {

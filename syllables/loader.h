@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loading: the text of a compiled grammar read into a RuleGraph, rule by
-// rule and alternative by alternative. The rewrite relies on the places it
-// records there; the rest of the file is copied.
+// rule and alternative by alternative. The loader is silben's one reader of
+// the format: the rewrite makes the splices that it records there and
+// copies the rest of the file.
 #pragma once
 
 #include "common/reader.h"

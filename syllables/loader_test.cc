@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "syllables/backup.h"
 #include "syllables/testing/grammars.h"
 
@@ -172,10 +173,12 @@ std::string Everything(const RuleGraph& g) {
     s += " " + std::to_string(node.min) + "," + std::to_string(node.max);
   s += " / rules";
   for (uint32_t begin : g.rule_begin) s += " " + std::to_string(begin);
-  s += " / places";
-  for (uint64_t place : g.bound_places) s += " " + std::to_string(place);
-  s += " / long";
-  for (uint64_t place : g.long_tokens) s += " " + std::to_string(place);
+  s += " / splices";
+  SpliceWalk walk(g.splices);
+  for (Splice splice; walk.Next(&splice);) {
+    s += " " + std::to_string(splice.offset) + "+" + std::to_string(splice.length) + ":" +
+         std::to_string(static_cast<int>(splice.kind));
+  }
   return s + " / size " + std::to_string(g.text_size);
 }
 
@@ -185,7 +188,7 @@ TEST(ReadGrammar, FromAFileAsFromMemory) {
   for (unsigned seed = 1; text.size() < 300000; ++seed) text += testing::TokenSoup(seed, 40, true);
   common::Reader in = testing::FileReader(text);
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   const RuleGraph g = ReadGrammar(in, console);
   in.Close();
   EXPECT_EQ(Everything(g), Everything(LoadText(text)));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_io.h"
 #include "syllables/bounds.h"
 #include "syllables/testing/grammars.h"
 #include "syllables/testing/reference.h"
@@ -29,7 +30,7 @@ struct Check {
 Check RunCheck(const std::string& text, uint64_t limit = kRegelLineLimit) {
   RuleGraph g = LoadText(text);
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   std::vector<uint8_t> flags = MarkRecursiveRules(g, console, limit);
   console.Flush();
   Check c;
@@ -102,7 +103,7 @@ TEST(MarkRecursiveRules, ReferencesBeyond1000LeadNowhereEvenToALoadedRule) {
   RuleGraph g = LoadText(text);
   ASSERT_EQ(RuleCount(g), 1001);
   auto out = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(out, "Konsole");
+  common::Writer console = common::MemoryWriter(out, "Konsole");
   const std::vector<uint8_t> flags = MarkRecursiveRules(g, console);
   console.Flush();
   EXPECT_EQ(std::count(flags.begin() + 1, flags.end(), 1), 0);

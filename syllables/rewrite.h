@@ -13,9 +13,10 @@
 namespace syllables {
 
 /// Copies the grammar from `input` to `output` with the bounds of `g`: the
-/// file as it was read (up to a ^Z, tokens cut at 255 characters), with
-/// the old min and max of every sequence alternative replaced. Between the
-/// places that the loader recorded the bytes are copied as they are.
+/// file as it was read (up to a ^Z), with the splices that the loader
+/// recorded made: the rest of every long token dropped, the old min and
+/// max of every sequence alternative replaced. Between them the bytes are
+/// copied as they are; no token is read again.
 void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGraph& g);
 
 /// Writes the new grammar from the loaded one, read again from its start,

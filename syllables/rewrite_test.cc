@@ -9,9 +9,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "common/run_error.h"
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "syllables/scanner.h"
 #include "syllables/testing/copy_step_by_step.h"
 #include "syllables/testing/grammars.h"
@@ -21,12 +23,11 @@ namespace {
 
 using testing::LoadText;
 
-// Copies `text` with the bounds of `g`.
-std::string Copy(const std::string& text, const RuleGraph& g) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
+// Copies `text`, handed over in spans of `spans`, with the bounds of `g`.
+std::string Copy(const std::string& text, const RuleGraph& g, common::SpanSizes spans = {}) {
+  common::Reader in = common::MemoryReader(text, "T.BAK", std::move(spans));
   auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  common::Writer w = common::MemoryWriter(out, "T.GRA");
   CopyWithBounds(in, w, g);
   w.Flush();
   return *out;
@@ -112,6 +113,30 @@ TEST(CopyWithBounds, WalksInStepWithTheLoaderOnAnyFile) {
   }
 }
 
+// Loaded and copied in small spans, which end inside tokens, cut tokens,
+// the bounds and the separators between them, a file gives the places and
+// the copy that it gives in one span.
+TEST(CopyWithBounds, SameCopyWhereverTheSpansEnd) {
+  const common::SpanSizes spans[] = {{1}, {2}, {3}, {7, 1}, {250, 3, 9}};
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    const std::string text = testing::TokenSoup(seed, 60, seed % 2 == 0);
+    const RuleGraph whole = Numbered(LoadText(text));
+    const std::string expected = Copy(text, whole);
+    for (const common::SpanSizes& sizes : spans) {
+      const RuleGraph g = Numbered(LoadText(text, nullptr, sizes));
+      SpliceWalk got(g.splices), want(whole.splices);
+      for (Splice a, b; want.Next(&b);) {
+        ASSERT_TRUE(got.Next(&a)) << text;
+        ASSERT_EQ(a, b) << text;
+      }
+      Splice extra;
+      ASSERT_FALSE(got.Next(&extra)) << text;
+      ASSERT_EQ(g.text_size, whole.text_size) << text;
+      ASSERT_EQ(Copy(text, g, sizes), expected) << text;
+    }
+  }
+}
+
 // The rewrite takes the file as the reader's buffer holds it, a buffer
 // load at a time; places near the end of a load must come out as they do
 // when the whole file is in one piece.
@@ -128,7 +153,7 @@ TEST(CopyWithBounds, SameCopyWhenTheFileComesInManyBufferLoads) {
   const std::string expected = testing::CopyStepByStep(text, g);
   common::Reader in = testing::FileReader(text);
   auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "T.GRA");
+  common::Writer w = common::MemoryWriter(out, "T.GRA");
   CopyWithBounds(in, w, g);
   w.Flush();
   in.Close();
@@ -142,9 +167,9 @@ TEST(CopyWithBounds, AFullDiskStopsTheRewrite) {
   const RuleGraph g = Numbered(LoadText(text));
   const std::string copy = Copy(text, g);
   auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "T.BAK");
+  common::Reader in = common::MemoryReader(data, "T.BAK");
   auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "T.GRA", copy.size() / 2);
+  common::Writer w = common::MemoryWriter(out, "T.GRA", copy.size() / 2);
   EXPECT_THROW(
       {
         CopyWithBounds(in, w, g);
@@ -158,7 +183,7 @@ TEST(CopyWithBounds, AFullDiskStopsTheRewrite) {
 struct Files {
   common::MemoryFileSystem fs;
   std::shared_ptr<std::string> console_text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(console_text, "Konsole");
+  common::Writer console = common::MemoryWriter(console_text, "Konsole");
   std::optional<GrammarFiles> grammar;
 
   Files(const std::string& text, size_t capacity = static_cast<size_t>(-1)) : fs(capacity) {

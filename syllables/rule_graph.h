@@ -3,7 +3,7 @@
 // the file, the alternatives of each rule in file order and the references
 // of each sequence alternative in file order. They live in three flat
 // arrays; a rule is a range of alternatives, an alternative a range of
-// references. Beside them, the places in the file that the rewrite needs,
+// references. Beside them, the places in the file that the rewrite changes,
 // and the first rule whose number is not its position, for a hint.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "syllables/growing_array.h"
+#include "syllables/splices.h"
 
 namespace syllables {
 
@@ -61,14 +62,12 @@ struct RuleGraph {
   /// Every reference (a rule position as read), alternative after
   /// alternative, in file order.
   GrowingArray<int16_t> references;
-  /// Offset in the file of the old minimum of every sequence alternative
-  /// that has one, in file order: the k-th belongs to the k-th sequence
-  /// alternative. (Only the last alternative of a file can lack it, when
-  /// the file ends before.) The rewrite replaces it and the next token.
-  GrowingArray<uint64_t> bound_places;
-  /// Offset of every token longer than kMaxTokenLength characters, in file
-  /// order, apart from those at bound places; the rewrite drops their rest.
-  std::vector<uint64_t> long_tokens;
+  /// The places that the rewrite changes, in file order: the old minimum
+  /// and maximum of every sequence alternative that has them (the k-th
+  /// kMin belongs to the k-th sequence alternative; only the last
+  /// alternative of a file can lack them, when the file ends before), and
+  /// the rest of every other token longer than kMaxTokenLength characters.
+  SpliceList splices;
   /// The bytes of the file that were read: all of them, or those before
   /// the first ^Z. The rewrite copies none beyond.
   uint64_t text_size = 0;

@@ -8,20 +8,23 @@
 namespace syllables {
 namespace {
 
-// Hands the bytes in hand back to the reader and takes the next ones, cut
-// at a ^Z; false when there are none.
-bool Fetch(Scanner& s) {
-  if (s.marked) return false;
-  s.input->Consume(static_cast<size_t>(s.end - s.view));
-  s.view_offset += static_cast<uint64_t>(s.end - s.view);
-  const std::string_view more = s.input->Available();
-  s.view = s.next = reinterpret_cast<const unsigned char*>(more.data());
-  s.end = s.view + more.size();
-  if (const void* mark = std::memchr(s.view, common::kDosEof, more.size())) {
-    s.end = static_cast<const unsigned char*>(mark);
+// Sets the end of the bytes to read in the span in hand: at its end, or at
+// a ^Z in it.
+void Limit(Scanner& s) {
+  const common::Cursor& in = *s.in;
+  s.stop = in.end;
+  if (in.next == in.end) return;
+  if (const void* mark = std::memchr(in.next, common::kDosEof, static_cast<size_t>(in.end - in.next))) {
+    s.stop = static_cast<const unsigned char*>(mark);
     s.marked = true;
   }
-  return !more.empty();
+}
+
+// Takes the next span, cut at a ^Z; false when there is none.
+bool Fetch(Scanner& s) {
+  if (s.marked || !common::NextSpan(*s.in)) return false;
+  Limit(s);
+  return true;
 }
 
 // The empty token at the end of the input.
@@ -44,41 +47,41 @@ void Gather(Scanner& s, const unsigned char* from, const unsigned char* to) {
 }  // namespace
 
 void ScanTokenSlowly(Scanner& s, const unsigned char* p) {
+  common::Cursor& in = *s.in;
   // Separators up to the end of the bytes in hand.
-  while (p == s.end) {
-    s.next = p;
+  while (p == s.stop) {
+    in.next = p;
     if (!Fetch(s)) return NoToken(s);
-    p = s.next;
-    while (p < s.end && !common::IsTokenChar(*p)) ++p;
+    p = in.next;
+    while (p < s.stop && !common::IsTokenChar(*p)) ++p;
   }
   const unsigned char* begin = p;
-  while (p < s.end && common::IsTokenChar(*p)) ++p;
-  if (p < s.end) return TakeToken(s, begin, p);
+  while (p < s.stop && common::IsTokenChar(*p)) ++p;
+  if (p < s.stop) return TakeToken(s, begin, p);
   // The token reaches the end of the bytes in hand: its characters so far
-  // are kept before the reader takes them back.
-  s.offset = s.view_offset + static_cast<uint64_t>(begin - s.view);
+  // are kept before the next span is taken.
+  s.offset = in.span_offset + static_cast<uint64_t>(begin - in.span);
   s.token = s.held;
   s.length = 0;
   s.run = 0;
   for (;;) {
     Gather(s, begin, p);
-    s.next = p;
+    in.next = p;
     if (!Fetch(s)) return;
-    begin = p = s.next;
-    while (p < s.end && common::IsTokenChar(*p)) ++p;
-    if (p < s.end) {
+    begin = p = in.next;
+    while (p < s.stop && common::IsTokenChar(*p)) ++p;
+    if (p < s.stop) {
       Gather(s, begin, p);
-      s.next = p;
+      in.next = p;
       return;
     }
   }
 }
 
-void StartScan(Scanner& s, common::Reader& input) {
-  s.input = &input;
-  s.view = s.next = s.end = nullptr;
-  s.view_offset = 0;
+void StartScan(Scanner& s, common::Cursor& input) {
+  s.in = &input;
   s.marked = false;
+  Limit(s);
   ScanToken(s);
 }
 

@@ -3,7 +3,7 @@
 // from the reader's buffered bytes. A token is a run of token characters;
 // every other byte separates tokens, and the text ends at the first ^Z.
 // The current token points into the reader's buffer, unless it began in one
-// buffer load and ended in the next.
+// span and ended in the next.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/charset.h"
-#include "common/reader.h"
+#include "common/cursor.h"
 
 namespace syllables {
 
@@ -20,17 +20,12 @@ inline constexpr size_t kMaxTokenLength = 255;
 
 /// The scanner's state for one pass over a file.
 struct Scanner {
-  /// The file being read.
-  common::Reader* input = nullptr;
-  /// The reader's buffered bytes in hand, up to a ^Z: the next unread one
-  /// and the end. The reader consumes them all when the scanner asks it
-  /// for more.
-  const unsigned char* next = nullptr;
-  const unsigned char* end = nullptr;
-  /// The first byte in hand and its offset in the file.
-  const unsigned char* view = nullptr;
-  uint64_t view_offset = 0;
-  /// True once the bytes in hand end at a ^Z: nothing behind it is read.
+  /// The cursor of the file being read.
+  common::Cursor* in = nullptr;
+  /// The end of the bytes of the span in hand that the scanner reads: the
+  /// span's end, or the first ^Z in it.
+  const unsigned char* stop = nullptr;
+  /// True once `stop` is at a ^Z: nothing behind it is read.
   bool marked = false;
   /// The current token's first `length` characters (at most
   /// kMaxTokenLength): in the reader's buffer, or in `held`. Valid until
@@ -43,7 +38,7 @@ struct Scanner {
   uint64_t run = 0;
   /// Offset of the current token's first character.
   uint64_t offset = 0;
-  /// The kept characters of a token that went on in the next buffer load.
+  /// The kept characters of a token that went on in the next span.
   char held[kMaxTokenLength];
 
   std::string_view Token() const { return std::string_view(token, length); }
@@ -51,9 +46,7 @@ struct Scanner {
 
 /// Offset of the first byte that the scanner has not passed over; at the
 /// end of the input, the size of the text that it read (up to a ^Z).
-inline uint64_t ScanOffset(const Scanner& s) {
-  return s.view_offset + static_cast<uint64_t>(s.next - s.view);
-}
+inline uint64_t ScanOffset(const Scanner& s) { return common::Offset(*s.in); }
 
 /// Makes the run [begin, p), which ends in the bytes in hand, the current
 /// token, and goes on behind it.
@@ -62,19 +55,19 @@ inline void TakeToken(Scanner& s, const unsigned char* begin, const unsigned cha
   s.token = reinterpret_cast<const char*>(begin);
   s.length = run < kMaxTokenLength ? run : kMaxTokenLength;
   s.run = run;
-  s.offset = s.view_offset + static_cast<uint64_t>(begin - s.view);
-  s.next = p;
+  s.offset = s.in->span_offset + static_cast<uint64_t>(begin - s.in->span);
+  s.in->next = p;
 }
 
 /// ScanToken where the bytes in hand run out: a token that goes on in the
-/// next buffer load, the next load, the end of the input. `p` is where
-/// the scan stands.
+/// next span, the next span, the end of the input. `p` is where the scan
+/// stands.
 void ScanTokenSlowly(Scanner& s, const unsigned char* p);
 
 /// Reads the next token; the empty token once the input has ended.
 inline void ScanToken(Scanner& s) {
-  const unsigned char* p = s.next;
-  const unsigned char* const end = s.end;
+  const unsigned char* p = s.in->next;
+  const unsigned char* const end = s.stop;
   while (p < end && !common::IsTokenChar(*p)) ++p;
   const unsigned char* const begin = p;
   while (p < end && common::IsTokenChar(*p)) ++p;
@@ -82,7 +75,7 @@ inline void ScanToken(Scanner& s) {
   TakeToken(s, begin, p);
 }
 
-/// Reads the first token of `input`.
-void StartScan(Scanner& s, common::Reader& input);
+/// Reads the first token of the input from where `input` stands.
+void StartScan(Scanner& s, common::Cursor& input);
 
 }  // namespace syllables

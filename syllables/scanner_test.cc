@@ -6,9 +6,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/charset.h"
+#include "common/testing/memory_io.h"
 #include "syllables/testing/grammars.h"
 
 namespace syllables {
@@ -20,12 +22,11 @@ struct Scan {
   uint64_t end = 0;
 };
 
-Scan ScanAll(const std::string& text) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "T");
+Scan ScanAll(const std::string& text, common::SpanSizes spans = {}) {
+  common::Reader in = common::MemoryReader(text, "T", std::move(spans));
   Scanner s;
   Scan result;
-  StartScan(s, in);
+  StartScan(s, in.cursor());
   while (s.length > 0) {
     result.tokens.emplace_back(s.Token());
     ScanToken(s);
@@ -124,7 +125,7 @@ TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
     common::Reader in = testing::FileReader(text);
     Scanner s;
     Scan got;
-    StartScan(s, in);
+    StartScan(s, in.cursor());
     for (size_t k = 0; s.length > 0; ++k) {
       got.tokens.emplace_back(s.Token());
       ASSERT_LT(k, runs.size());
@@ -135,6 +136,43 @@ TEST(Scanner, SplitsAsByteByByteAcrossBlocksAndBufferLoads) {
     in.Close();
     EXPECT_TRUE(got.tokens == want.tokens) << "seed " << seed;
     EXPECT_EQ(ScanOffset(s), want.end);
+  }
+}
+
+// Tokens, their runs and places must not depend on where the spans of the
+// input end: inside a token, a run of separators, a cut token, before a ^Z.
+TEST(Scanner, SameTokensWhereverTheSpansEnd) {
+  const std::string texts[] = {
+      "   1 SATZ 10 : 0 0 0 |\r\n#\r\n",
+      std::string(300, 'W') + " X " + std::string(256, '7') + "\r\n" + std::string(255, 'Y'),
+      std::string("A B\x1a") + "C D\r\n",
+      "AB\x1a",
+      " \r\n\t",
+      testing::TokenSoup(7, 80, true),
+      testing::TokenSoup(8, 80, false),
+  };
+  const common::SpanSizes spans[] = {{1}, {2}, {3}, {5}, {1, 254, 2}, {255}, {256, 1}};
+  for (const std::string& text : texts) {
+    std::vector<uint64_t> runs, offsets;
+    const Scan want = PlainSplit(text, &runs, &offsets);
+    for (const common::SpanSizes& sizes : spans) {
+      SCOPED_TRACE(::testing::PrintToString(sizes));
+      common::Reader in = common::MemoryReader(text, "T", sizes);
+      Scanner s;
+      Scan got;
+      StartScan(s, in.cursor());
+      for (size_t k = 0; s.length > 0; ++k) {
+        got.tokens.emplace_back(s.Token());
+        ASSERT_LT(k, runs.size());
+        EXPECT_EQ(s.run, runs[k]) << "token " << k;
+        EXPECT_EQ(s.offset, offsets[k]) << "token " << k;
+        ScanToken(s);
+      }
+      EXPECT_EQ(got.tokens, want.tokens) << text;
+      EXPECT_EQ(ScanOffset(s), want.end) << text;
+      ScanToken(s);
+      EXPECT_EQ(s.length, 0u);
+    }
   }
 }
 

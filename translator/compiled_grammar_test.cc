@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "common/testing/memory_io.h"
+
 namespace translator {
 namespace {
 
 TEST(CompiledGrammar, StartRuleLines) {
   auto text = std::make_shared<std::string>();
-  common::Writer out = common::Writer::ToMemory(text, "T.GRA");
+  common::Writer out = common::MemoryWriter(text, "T.GRA");
   WriteStartRule(out);
   out.Flush();
   EXPECT_EQ(*text, "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "translator/testing/reference.h"
 #include "translator/testing/text.h"
 
@@ -140,7 +141,7 @@ PassResult RunPass(CollectFunction collect, common::Reader file) {
 
 common::Reader MemoryReaderOf(const std::string& text) {
   auto data = std::make_shared<const std::string>(text);
-  return common::Reader::FromMemory(*data, data, "T.BGR");
+  return common::MemoryReader(data, "T.BGR");
 }
 
 // The pass that passes over tokens against the one that reads every token,

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/memory_io.h"
+
 namespace translator {
 namespace {
 
 common::Reader Over(const std::string& text) {
   auto bytes = std::make_shared<const std::string>(text);
-  return common::Reader::FromMemory(*bytes, bytes, "T.BGR");
+  return common::MemoryReader(bytes, "T.BGR");
 }
 
 TEST(SourceHints, TheStartOfTheSourceAsItWasRead) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/charset.h"
+#include "common/testing/memory_io.h"
 #include "translator/testing/reference.h"
 #include "translator/testing/text.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 TokenReader SourceOf(const std::string& text) {
   auto data = std::make_shared<const std::string>(text);
-  return StartTokenReader(common::Reader::FromMemory(*data, data, "T.BGR"));
+  return StartTokenReader(common::MemoryReader(data, "T.BGR"));
 }
 
 // Every token that NextToken delivers until the file has none left.

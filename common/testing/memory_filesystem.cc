@@ -12,8 +12,7 @@ Result<Reader> MemoryFileSystem::OpenRead(const std::string& path, FileInfo* inf
   if (it == files_.end()) return Result<Reader>::Failure(ENOENT);
   if (info != nullptr) *info = *Inspect(path);
   // The reader sees the file as it is now; later writes go to a new string.
-  auto snapshot = std::make_shared<const std::string>(*it->second);
-  return Reader::FromMemory(*snapshot, snapshot, path);
+  return MemoryReader(*it->second, path, spans_);
 }
 
 Result<FileInfo> MemoryFileSystem::Inspect(const std::string& path) {
@@ -33,7 +32,7 @@ Result<Writer> MemoryFileSystem::OpenDevice(const std::string& path) {
   if (blocked_.count(path)) return Result<Writer>::Failure(EINVAL);
   auto it = files_.find(path);
   if (it == files_.end()) return Result<Writer>::Failure(ENOENT);
-  return Writer::ToMemory(it->second, path, capacity_);
+  return MemoryWriter(it->second, path, capacity_);
 }
 
 Result<Replacement> MemoryFileSystem::BeginReplace(const std::string& target) {
@@ -44,7 +43,7 @@ Result<Replacement> MemoryFileSystem::BeginReplace(const std::string& target) {
     if (files_.count(name)) continue;
     auto content = std::make_shared<std::string>();
     files_[name] = content;
-    return Replacement(this, name, target, Writer::ToMemory(content, name, capacity_), -1);
+    return Replacement(this, name, target, MemoryWriter(content, name, capacity_), -1);
   }
 }
 

@@ -7,8 +7,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "common/filesystem.h"
+#include "common/testing/memory_io.h"
 
 namespace common {
 
@@ -44,11 +46,15 @@ class MemoryFileSystem : public FileSystem {
   /// Names that are no regular file, as a folder: they cannot be read
   /// nor replaced.
   void Block(const std::string& name) { blocked_.insert(name); }
+  /// Every file opened for reading from now on is handed over in spans of
+  /// these sizes (see SpanSizes); by default each file is one span.
+  void SetSpanSizes(SpanSizes spans) { spans_ = std::move(spans); }
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::set<std::string> blocked_;
   size_t capacity_;
+  SpanSizes spans_;
 };
 
 }  // namespace common

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/reader.h"
+#include "common/testing/memory_io.h"
 #include "grammatik/check.h"
 #include "grammatik/diagnostic.h"
 #include "translator/rule_table.h"
@@ -26,7 +27,7 @@ struct CollectingSink : DiagnosticSink {
 inline std::vector<Diagnostic> CheckText(const std::string& source,
                                          translator::RuleTable* rules = nullptr) {
   auto data = std::make_shared<const std::string>(source);
-  common::Reader file = common::Reader::FromMemory(*data, data, "T.BGR");
+  common::Reader file = common::MemoryReader(data, "T.BGR");
   auto own = std::make_unique<translator::RuleTable>();
   CollectingSink sink;
   CheckGrammar(file, "T.BGR", rules != nullptr ? *rules : *own, sink);

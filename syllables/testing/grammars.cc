@@ -7,17 +7,18 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "syllables/loader.h"
 
 namespace syllables::testing {
 
-RuleGraph LoadText(std::string_view text, std::string* console) {
-  auto data = std::make_shared<const std::string>(text);
-  common::Reader in = common::Reader::FromMemory(*data, data, "TEST.BAK");
+RuleGraph LoadText(std::string_view text, std::string* console, common::SpanSizes spans) {
+  common::Reader in = common::MemoryReader(std::string(text), "TEST.BAK", std::move(spans));
   auto out = std::make_shared<std::string>();
-  common::Writer w = common::Writer::ToMemory(out, "Konsole");
+  common::Writer w = common::MemoryWriter(out, "Konsole");
   RuleGraph g = ReadGrammar(in, w);
   w.Flush();
   if (console != nullptr) *console = *out;

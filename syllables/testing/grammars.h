@@ -10,17 +10,17 @@
 #include <string_view>
 
 #include "common/reader.h"
+#include "common/testing/memory_io.h"
 #include "syllables/rule_graph.h"
 
 namespace syllables::testing {
 
-/// Loads a compiled grammar from `text`; what the loader wrote to the
-/// console goes to `*console` when given.
-RuleGraph LoadText(std::string_view text, std::string* console = nullptr);
+/// Loads a compiled grammar from `text`, handed over in spans of `spans`;
+/// what the loader wrote to the console goes to `*console` when given.
+RuleGraph LoadText(std::string_view text, std::string* console = nullptr, common::SpanSizes spans = {});
 
 /// A reader over a file that holds `text`: a temporary file, gone from its
-/// folder at once. For tests that need the buffer loads of a file rather
-/// than memory's single one.
+/// folder at once. For tests that need the buffer loads of a file.
 common::Reader FileReader(const std::string& text);
 
 /// A random file of up to `tokens` grammar-like tokens: numbers, words,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "grammatik/report.h"
 #include "grammatik/testing/collect.h"
@@ -30,7 +31,7 @@ namespace {
 
 std::string Umsetzen(common::MemoryFileSystem& fs) {
   auto text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(text, "console");
+  common::Writer console = common::MemoryWriter(text, "console");
   translator::RunUmsetzen({"f"}, fs, console);
   console.Close();
   return *text;
@@ -43,7 +44,7 @@ std::string Silben(common::MemoryFileSystem& fs) {
   for (int i = 0; i < 3; ++i) third = grammar.find('\n', third) + 1;
   fs.Set("F.GRA", grammar.substr(0, third) + e2e::ReadFile(WORTKLASSEN_GRA) + grammar.substr(third));
   auto text = std::make_shared<std::string>();
-  common::Writer console = common::Writer::ToMemory(text, "console");
+  common::Writer console = common::MemoryWriter(text, "console");
   std::vector<std::string> hints;
   syllables::RunSilben({"f"}, fs, console, hints);
   console.Close();
@@ -54,7 +55,7 @@ std::string Silben(common::MemoryFileSystem& fs) {
 std::map<uint64_t, std::string> TokensOf(const std::string& source) {
   auto data = std::make_shared<const std::string>(source);
   translator::TokenReader reader =
-      translator::StartTokenReader(common::Reader::FromMemory(*data, data, "T.BGR"));
+      translator::StartTokenReader(common::MemoryReader(data, "T.BGR"));
   std::map<uint64_t, std::string> tokens;
   translator::Token token;
   while (translator::NextToken(reader, &token)) tokens[token.offset] = std::string(token.view());
@@ -140,9 +141,9 @@ std::vector<uint64_t> PlacesShown(const std::string& source, const std::string& 
 void ExpectPlacesReRead(const std::string& source, const std::vector<Diagnostic>& diagnostics,
                         const std::map<uint64_t, std::string>& tokens) {
   auto data = std::make_shared<const std::string>(source);
-  common::Reader file = common::Reader::FromMemory(*data, data, "T.BGR");
+  common::Reader file = common::MemoryReader(data, "T.BGR");
   auto shown = std::make_shared<std::string>();
-  common::Writer out = common::Writer::ToMemory(shown, "err");
+  common::Writer out = common::MemoryWriter(shown, "err");
   Reporter reporter(file, "T.BGR", ReportOptions{}, out);
   std::vector<uint64_t> expected;
   for (const Diagnostic& d : diagnostics) {
@@ -196,7 +197,7 @@ TEST(Properties, HoldOnGeneratedGrammars) {
     // The rule table, as umsetzen's first pass fills it.
     auto collected = std::make_unique<translator::RuleTable>();
     auto ignored = std::make_shared<std::string>();
-    common::Writer quiet = common::Writer::ToMemory(ignored, "console");
+    common::Writer quiet = common::MemoryWriter(ignored, "console");
     translator::CollectRules(fs.OpenRead("F.BGR").Take(), quiet, *collected);
     ASSERT_EQ(rules->count, collected->count);
     for (const std::string& name : translator::testing::ReferenceRuleNames(source))

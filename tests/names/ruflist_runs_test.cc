@@ -20,6 +20,7 @@
 #include "common/cmdline.h"
 #include "common/run_error.h"
 #include "common/testing/memory_filesystem.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "names/driver.h"
 #include "names/hints.h"
@@ -265,9 +266,9 @@ Outcome InProcess(const RunCase& c) {
   std::vector<const char*> argv{"ruflist"};
   for (const std::string& a : c.args) argv.push_back(a.c_str());
   auto shown = std::make_shared<std::string>();
-  common::Writer screen = common::Writer::ToMemory(shown, "Standardausgabe");
+  common::Writer screen = common::MemoryWriter(shown, "Standardausgabe");
   auto answers = std::make_shared<const std::string>(c.answers);
-  names::StreamKeyboard keyboard(common::Reader::FromMemory(*answers, answers, "Standardeingabe"));
+  names::StreamKeyboard keyboard(common::MemoryReader(answers, "Standardeingabe"));
   Outcome outcome;
   try {
     names::ListStart seen;

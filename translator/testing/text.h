@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/reader.h"
+#include "common/testing/memory_io.h"
 #include "common/writer.h"
 #include "translator/token_reader.h"
 
@@ -29,7 +30,7 @@ struct MemoryConsole {
   /// Where the writer's bytes go.
   std::shared_ptr<std::string> text = std::make_shared<std::string>();
   /// The console to write to.
-  common::Writer writer = common::Writer::ToMemory(text, "console");
+  common::Writer writer = common::MemoryWriter(text, "console");
 
   /// Everything written so far.
   const std::string& Text();
