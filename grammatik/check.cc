@@ -53,6 +53,9 @@ struct Check {
 
   const std::string& file_name;
   translator::RuleTable& rules;
+  /// Set when the walk has found all it looks for: it then ends at the next
+  /// rule.
+  bool done = false;
   /// The names the table holds, in source order, as they were stored (at
   /// most 20 characters), for suggestions and the graph.
   std::vector<std::string> rule_names;
@@ -448,7 +451,7 @@ void UnclosedComment(Check& c) {
 // The rules of the source that `reader` reads, as the second pass walks them.
 void WalkRulesOf(Check& c, translator::TokenReader& reader) {
   for (;;) {
-    if (translator::AtEndOfSource(reader)) return;
+    if (c.done || translator::AtEndOfSource(reader)) return;
     const uint64_t stop = translator::ReadOffset(reader);
     if (!Read(c, Role::kRuleName)) {
       if (reader.comment_unclosed) {
@@ -514,10 +517,16 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
     StartGraph(again.graph, c.rules.count);
     std::vector<std::vector<size_t>> wanted_in(static_cast<size_t>(c.rules.count) + 1);
     for (size_t i = 0; i < wanted.size(); ++i) wanted_in[static_cast<size_t>(wanted[i].first)].push_back(i);
+    size_t found = 0;
     again.on_reference = [&](int rule, int target, Span place) {
       if (static_cast<size_t>(rule) >= wanted_in.size()) return;
-      for (size_t i : wanted_in[static_cast<size_t>(rule)])
-        if (!places[i] && wanted[i].second == target) places[i] = place;
+      for (size_t i : wanted_in[static_cast<size_t>(rule)]) {
+        if (!places[i] && wanted[i].second == target) {
+          places[i] = place;
+          // The rest of the file has nothing more to give.
+          if (++found == wanted.size()) again.done = true;
+        }
+      }
     };
     WalkRules(again, file);
     return places;
