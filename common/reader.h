@@ -64,6 +64,7 @@ class Reader {
   /// The span of buffered bytes in hand and the position in it, which Get,
   /// Peek, Available and Consume move too. Valid as long as the reader.
   Cursor& cursor() { return cursor_; }
+  const Cursor& cursor() const { return cursor_; }
 
   /// The bytes that are buffered and not yet read, taking the next span
   /// when the one in hand is read; empty only at the physical end.

@@ -69,7 +69,7 @@ const unsigned char* RunStart(const unsigned char* at, const unsigned char* orig
 // look-ahead.
 void StopAt(TokenReader& r, const unsigned char* at) {
   r.look_ahead = *at;
-  r.next = at + 1;
+  r.file.cursor().next = at + 1;
 }
 
 // Condition tokens that the check found free of unknown names, each in a
@@ -137,10 +137,11 @@ void SkipUncheckedTokens(TokenReader& r) {
   if (r.look_ahead == common::kEndOfInput || r.look_ahead == '{') return;
   // The byte before `origin` is a separator, so a run of token characters
   // that begins at or after it is a whole token.
-  const unsigned char* origin = r.next;
+  common::Cursor& cursor = r.file.cursor();
+  const unsigned char* origin = cursor.next;
   const unsigned char* p = origin;
   for (;;) {
-    const unsigned char* const end = r.end;
+    const unsigned char* const end = cursor.end;
     // Whole blocks without a byte to stop at, as long as no run of token
     // characters may be too long.
     int clean_blocks = 0;
@@ -165,14 +166,14 @@ void SkipUncheckedTokens(TokenReader& r) {
     }
     // A run that goes on in the next span is read by NextToken.
     if (p != origin && IsTokenByte(p[-1])) return StopAt(r, RunStart(p, origin));
-    r.next = end;
-    const int c = token_reader_internal::ReadByteAfterSpan(r);
+    cursor.next = end;
+    const int c = token_reader_internal::ReadByteAfterSpan(cursor);
     if (c == common::kEndOfInput) {
       r.look_ahead = c;
       return;
     }
     // The span before ended in a separator.
-    origin = p = r.next - 1;
+    origin = p = cursor.next - 1;
   }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The token reader of the grammar source: tokens, separators, comments and
 // the end-of-source test, a byte at a time with one byte of look-ahead,
-// over the spans of the file reader's buffer.
+// over the cursor of the file reader.
 #pragma once
 
 #include <array>
@@ -48,16 +48,9 @@ static_assert(!common::IsTokenChar(0));
 
 /// A grammar source being read by one pass.
 struct TokenReader {
-  /// The open source file.
+  /// The open source file; its cursor (common/cursor.h) is the position
+  /// of the reading.
   common::Reader file;
-  /// The span of the file's buffer in hand: it starts at `span`, `next` is
-  /// its first byte not yet read and `end` lies one past its last. The file
-  /// is told that the span is used when the next one is asked for.
-  const unsigned char* span = nullptr;
-  const unsigned char* next = nullptr;
-  const unsigned char* end = nullptr;
-  /// The offset in the file of the span's first byte.
-  uint64_t span_offset = 0;
   /// The offset in the file of the "{" of the comment read last. Set when
   /// the comment is read, or already when the end test passes over blanks
   /// behind a "{" that waits in the look-ahead.
@@ -75,9 +68,7 @@ struct TokenReader {
 /// The offset in the file of the next byte not yet read: right after the
 /// look-ahead once a token has been read, and after an end test that
 /// answered no, the byte that it stopped at.
-inline uint64_t ReadOffset(const TokenReader& reader) {
-  return reader.span_offset + static_cast<uint64_t>(reader.next - reader.span);
-}
+inline uint64_t ReadOffset(const TokenReader& reader) { return common::Offset(reader.file.cursor()); }
 
 /// Starts reading a source: its first byte goes into the look-ahead.
 TokenReader StartTokenReader(common::Reader file);
@@ -99,7 +90,7 @@ namespace token_reader_internal {
 
 /// The file's next byte once the span in hand is used up, or
 /// common::kEndOfInput at the physical end of the file.
-int ReadByteAfterSpan(TokenReader& reader);
+int ReadByteAfterSpan(common::Cursor& cursor);
 /// Reads the rest of a comment whose "{" was read, up to and including the
 /// next "}", and notes where the comment began. False, and the comment
 /// noted as unclosed, when the file ends first.
@@ -109,6 +100,7 @@ bool SkipComment(TokenReader& reader);
 
 inline bool NextToken(TokenReader& r, Token* token) {
   using token_reader_internal::ReadByteAfterSpan;
+  common::Cursor& cursor = r.file.cursor();
   int c = r.look_ahead;
   // Separators and comments.
   while (!common::IsTokenChar(static_cast<unsigned char>(c))) {
@@ -117,12 +109,12 @@ inline bool NextToken(TokenReader& r, Token* token) {
       r.look_ahead = common::kEndOfInput;
       return false;
     }
-    c = r.next != r.end ? *r.next++ : ReadByteAfterSpan(r);
+    c = cursor.next != cursor.end ? *cursor.next++ : ReadByteAfterSpan(cursor);
   }
   // The token's first byte is the one read last.
-  token->offset = ReadOffset(r) - 1;
-  const unsigned char* next = r.next;
-  const unsigned char* end = r.end;
+  token->offset = common::Offset(cursor) - 1;
+  const unsigned char* next = cursor.next;
+  const unsigned char* end = cursor.end;
   size_t n = 0;
   if (static_cast<size_t>(end - next) >= kMaxTokenLength) {
     // The kept characters and the byte after them lie in the span: one
@@ -136,7 +128,7 @@ inline bool NextToken(TokenReader& r, Token* token) {
     c = first[n];
     next = first + n + 1;
     if (up == 0) {
-      r.next = next;
+      cursor.next = next;
       r.look_ahead = c;
       token->length = n;
       return true;
@@ -151,13 +143,13 @@ inline bool NextToken(TokenReader& r, Token* token) {
     if (next != end) {
       c = *next++;
     } else {
-      r.next = next;
-      c = ReadByteAfterSpan(r);
-      next = r.next;
-      end = r.end;
+      cursor.next = next;
+      c = ReadByteAfterSpan(cursor);
+      next = cursor.next;
+      end = cursor.end;
     }
   } while (common::IsTokenChar(static_cast<unsigned char>(c)));
-  r.next = next;
+  cursor.next = next;
   r.look_ahead = c;
   token->length = n;
   return true;
