@@ -72,37 +72,65 @@ void StopAt(TokenReader& r, const unsigned char* at) {
   r.file.cursor().next = at + 1;
 }
 
-// Condition tokens that the check found free of unknown names, each in a
-// slot chosen by its length and its last characters: the same token draws
-// no message the next time either, so it is not checked again. Fixed in
-// size; a slot keeps the last such token that chose it.
+// Condition tokens that the check found free of unknown names, as their
+// bytes stand in the source, each in a slot chosen by its first eight bytes
+// there: the same bytes make the same token, which draws no message the next
+// time either, so it is passed over without being read or checked again.
+// Fixed in size; a slot keeps the last such token that chose it.
 struct KnownConditions {
   static constexpr size_t kSlots = 64;
   struct Slot {
-    /// The token's characters; 0 for a free slot.
+    /// The token's bytes in the source; 0 for a free slot.
     uint8_t length = 0;
-    char text[kMaxTokenLength];
+    unsigned char text[kLongestFineToken];
   };
   std::array<Slot, kSlots> slots;
 };
-static_assert(kMaxTokenLength <= UINT8_MAX);
+static_assert(kLongestFineToken <= UINT8_MAX);
 
-KnownConditions::Slot& SlotFor(KnownConditions& known, const Token& token) {
-  uint64_t tail = 0;
-  if (token.length >= sizeof tail) std::memcpy(&tail, token.text + token.length - sizeof tail, sizeof tail);
-  const uint64_t hash = (tail ^ token.length) * 0x9E3779B97F4A7C15ull;
-  return known.slots[hash >> 58];
+// The bytes that choose a slot.
+constexpr size_t kSlotChoosingBytes = 8;
+
+// The slot for a token whose bytes begin at `at`, where the eight bytes that
+// choose it can be read (behind a short token they are the bytes after it).
+KnownConditions::Slot& SlotFor(KnownConditions& known, const unsigned char* at) {
+  uint64_t head;
+  std::memcpy(&head, at, sizeof head);
+  return known.slots[(head * 0x9E3779B97F4A7C15ull) >> 58];
 }
-static_assert(KnownConditions::kSlots == 64, "six bits of the hash choose the slot");
+static_assert(KnownConditions::kSlots == 64 && kSlotChoosingBytes == sizeof(uint64_t),
+              "six bits of the hash of eight bytes choose the slot");
 
-// The condition check of a token that begins with "(", unless it was found
-// free of unknown names before.
-void CheckConditionOnce(const Token& token, KnownConditions& known, common::Writer& console) {
-  KnownConditions::Slot& slot = SlotFor(known, token);
-  if (slot.length == token.length && std::memcmp(slot.text, token.text, token.length) == 0) return;
+// Passes over the token whose "(" is the look-ahead when its bytes and the
+// separator behind them lie in the span in hand and are those of a known
+// condition. False, and nothing read, otherwise.
+bool PassKnownCondition(TokenReader& r, KnownConditions& known) {
+  common::Cursor& c = r.file.cursor();
+  if (c.next == c.span) return false;
+  const unsigned char* const at = c.next - 1;
+  if (*at != '(' || static_cast<size_t>(c.end - at) < kSlotChoosingBytes) return false;
+  const KnownConditions::Slot& slot = SlotFor(known, at);
+  const size_t length = slot.length;
+  if (length == 0 || static_cast<size_t>(c.end - at) <= length || std::memcmp(at, slot.text, length) != 0 ||
+      IsTokenByte(at[length]))
+    return false;
+  r.look_ahead = at[length];
+  c.next = at + length + 1;
+  return true;
+}
+
+// The condition check of a token that begins with "(", read last; a token
+// that it finds free of unknown names is kept as known when its bytes lie in
+// the span in hand.
+void CheckConditionOnce(const Token& token, TokenReader& r, KnownConditions& known, common::Writer& console) {
   if (!CheckCondition(token.view(), console)) return;
+  const common::Cursor& c = r.file.cursor();
+  if (token.length > kLongestFineToken || token.offset < c.span_offset) return;
+  const unsigned char* const at = c.span + (token.offset - c.span_offset);
+  if (static_cast<size_t>(c.end - at) < kSlotChoosingBytes) return;
+  KnownConditions::Slot& slot = SlotFor(known, at);
   slot.length = static_cast<uint8_t>(token.length);
-  std::memcpy(slot.text, token.text, token.length);
+  std::memcpy(slot.text, at, token.length);
 }
 
 // Reads the tokens after a rule name up to and including the first "#",
@@ -111,9 +139,10 @@ bool CheckRuleBody(TokenReader& source, KnownConditions& known, common::Writer& 
   Token token;
   for (;;) {
     SkipUncheckedTokens(source);
+    if (source.look_ahead == '(' && PassKnownCondition(source, known)) continue;
     if (!NextToken(source, &token)) return false;
     if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-    if (token.text[0] == '(') CheckConditionOnce(token, known, console);
+    if (token.text[0] == '(') CheckConditionOnce(token, source, known, console);
     if (token.Is('#')) return true;
   }
 }

@@ -176,6 +176,23 @@ TEST(CollectRules, FindsWhatReadingEveryTokenFinds) {
     conditions += k % 3 == 0 ? "(genus-x" + std::to_string(k) + " " : "(kasus-dativ,numerus-" + std::string(k % 2 == 0 ? "plural" : "singular") + std::string(static_cast<size_t>(k), '+') + "akkusativ ";
   }
   ExpectSameAsReadingEveryToken(conditions + "#", "conditions over and over");
+  // Known conditions again and again, as they were, in other letters, one
+  // character longer or shorter, with every kind of byte behind them, at
+  // every place of a block, and across the end of a file's span.
+  std::string known;
+  const std::string behind[] = {" ", "{c}", "\x1A", ")", "\r\n", "x ", "( ", "# "};
+  int place = 0;
+  for (const char* condition : {"(numerus-plural", "(NUMERUS-plural", "(numerus-plura", "(numerus-pluralx",
+                                "(steigerung-egal", "(kasus-dativ", "(", "(x", "(kasus"}) {
+    for (const std::string& after : behind) {
+      for (int again = 0; again < 3; ++again)
+        known.append(static_cast<size_t>(++place % 16), ' ').append(condition).append(after);
+    }
+  }
+  known = "R " + known + " #\r\n";
+  ExpectSameAsReadingEveryToken(known + known, "known conditions");
+  for (size_t pad = 0; pad < 40; pad += 3)
+    ExpectSameAsReadingEveryToken("R " + std::string(65536 - 30 + pad, ' ') + known.substr(2), "known conditions across a span's end, pad " + std::to_string(pad));
   // The sources the fuzzer starts from.
   int corpus_files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(GW_UMSETZEN_CORPUS)) {
