@@ -5,6 +5,10 @@
 
 namespace common {
 
+std::string BaseNameOf(std::string_view word, size_t max_length) {
+  return UpcaseAscii(word.substr(0, max_length));
+}
+
 std::optional<std::string> StartWithBaseName(const BaseNameBanner& banner,
                                              const std::vector<std::string>& words, Writer& console) {
   console.Write(banner.word);
@@ -14,7 +18,7 @@ std::optional<std::string> StartWithBaseName(const BaseNameBanner& banner,
     console.Flush();
     return std::nullopt;
   }
-  std::string base = UpcaseAscii(std::string_view(words[0]).substr(0, banner.max_length));
+  std::string base = BaseNameOf(words[0], banner.max_length);
   console.WriteVerbatim(base);
   console.Write(banner.from_extension);
   console.Write("  -->  ");

@@ -29,10 +29,13 @@ struct BaseNameBanner {
   std::string_view to_extension;
 };
 
+/// The base name formed from the command-line word `word`: its first
+/// `max_length` bytes with only a-z raised to A-Z (umlauts, a drive or
+/// folder and an extension stay).
+std::string BaseNameOf(std::string_view word, size_t max_length);
+
 /// Writes `banner.word` on `console`. For exactly one word in `words`,
-/// forms the base name from its first `banner.max_length` bytes with only
-/// a-z raised to A-Z (umlauts, a drive or folder and an extension stay),
-/// writes "BASE" from_extension "  -->  " "BASE" to_extension with the name
+/// forms the base name with BaseNameOf, writes "BASE" from_extension "  -->  " "BASE" to_extension with the name
 /// as it came (it is in the terminal's encoding), leaves the line open and
 /// returns the base name. Otherwise writes kBaseNameUsage, ends the line,
 /// flushes and returns nothing: the run ends there.

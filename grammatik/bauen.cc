@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/base_name.h"
 #include "common/charset.h"
 #include "common/console.h"
 #include "common/reader.h"
@@ -208,8 +209,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
         classes = optarg;
         break;
       default:
-        if (optopt == 'W') return CommandUsageError(c, kCommand, "-W braucht eine Angabe, etwa -Werror");
-        return CommandUsageError(c, kCommand, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+        return OptionUsageError(c, kCommand, args);
     }
   }
   if (argc - optind != 1)
@@ -223,8 +223,8 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
   // The names as each program forms them.
-  const std::string base = common::UpcaseAscii(name.substr(0, translator::kMaxBaseNameLength));
-  const std::string silben_base = common::UpcaseAscii(name.substr(0, 255));
+  const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
+  const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
   const bool strict = options.warnings_are_errors;
   bool noted = false;
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/base_name.h"
 #include "common/charset.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
@@ -97,6 +98,11 @@ int CommandUsageError(Context& c, std::string_view command, const std::string& m
   return kExitTrouble;
 }
 
+int OptionUsageError(Context& c, std::string_view command, const std::vector<std::string>& args) {
+  if (optopt == 'W') return CommandUsageError(c, command, "-W braucht eine Angabe, etwa -Werror");
+  return CommandUsageError(c, command, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+}
+
 bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_view value,
                      ReportOptions& options, int& status) {
   if (opt == 'W') return TakeWarningOption(c, command, value, options, status);
@@ -156,16 +162,14 @@ int RunPruefen(Context& c, std::vector<std::string>& args) {
         break;
       }
       default:
-        if (optopt == 'W') return CommandUsageError(c, kCommand, "-W braucht eine Angabe, etwa -Werror");
-        return CommandUsageError(c, kCommand, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+        return OptionUsageError(c, kCommand, args);
     }
   }
   if (argc - optind != 1)
     return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
 
   // The source's name is formed as umsetzen forms it.
-  const std::string base =
-      common::UpcaseAscii(std::string(args[static_cast<size_t>(optind)]).substr(0, translator::kMaxBaseNameLength));
+  const std::string base = common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);
   return CheckSource(c, kCommand, base, options);
 }
 

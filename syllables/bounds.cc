@@ -171,7 +171,6 @@ struct Minima {
   AlternativeNode* const alternatives;
   const uint32_t alternative_count;
   const int16_t* const references;
-  const uint32_t reference_count;
   const RuleGraph& g;
   const unsigned followed;
   /// For each followed reference, what it adds to a minimum: the minimum of
@@ -192,7 +191,6 @@ struct Minima {
       : alternatives(graph.alternatives.begin()),
         alternative_count(static_cast<uint32_t>(graph.alternatives.size())),
         references(graph.references.begin()),
-        reference_count(static_cast<uint32_t>(graph.references.size())),
         g(graph),
         followed(LastFollowed(graph)),
         table(followed + 1, kUnknown),
@@ -205,9 +203,7 @@ struct Minima {
   const int16_t* FirstReference(uint32_t alt) const {
     return references + alternatives[alt].first_reference;
   }
-  const int16_t* EndReference(uint32_t alt) const {
-    return references + (alt + 1 < alternative_count ? alternatives[alt + 1].first_reference : reference_count);
-  }
+  const int16_t* EndReference(uint32_t alt) const { return references + syllables::EndReference(g, alt); }
 
   /// Moves frame `f` on to its next sequence alternative, taking in the
   /// terminals before it; false when none is left.

@@ -16,8 +16,7 @@
 
 namespace syllables {
 namespace {
-/// The base name keeps at most 255 bytes of the command-line word.
-constexpr common::BaseNameBanner kStart{kBanner, 255, ".GRA", ".GRA"};
+constexpr common::BaseNameBanner kStart{kBanner, kMaxBaseNameLength, ".GRA", ".GRA"};
 }  // namespace
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,

@@ -2,6 +2,7 @@
 // One run of silben over the words of its command line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,13 @@
 
 namespace syllables {
 
+/// The most bytes of the command-line word that the base name keeps.
+inline constexpr size_t kMaxBaseNameLength = 255;
+
 /// Runs silben: banner, backup and loading, recursion check, bounds,
 /// rewrite, one after the other. Returns the exit status (0 at every end
 /// it reports itself); a failing read or write throws common::RunError,
-/// after the temporary file of an unfinished rewrite has been removed.
+/// after the new file of an unfinished rewrite has been removed.
 /// `hints` gets the hint lines on the grammar that was loaded, for
 /// standard error once the run is over.
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,

@@ -149,10 +149,10 @@ common::Reader MemoryReaderOf(const std::string& text) {
 void ExpectSameAsReadingEveryToken(const std::string& text, const std::string& label) {
   const PassResult want = RunPass(testing::ReferenceCollectRules, MemoryReaderOf(text));
   for (int how = 0; how < 3; ++how) {
-    testing::SpannedText spans(text, static_cast<uint64_t>(text.size()));
-    const PassResult got = RunPass(CollectRules, how == 0   ? MemoryReaderOf(text)
-                                                 : how == 1 ? FileReaderOf(text)
-                                                            : spans.Take());
+    const PassResult got =
+        RunPass(CollectRules, how == 0   ? MemoryReaderOf(text)
+                              : how == 1 ? FileReaderOf(text)
+                                         : common::MemoryReader(text, "T.BGR", testing::SmallSpans(text.size())));
     const char* const reader = how == 0 ? " (memory)" : how == 1 ? " (file)" : " (small spans)";
     EXPECT_EQ(got.console, want.console) << label << reader;
     ASSERT_EQ(got.rules->count, want.rules->count) << label << reader;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "translator/testing/text.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,34 +70,16 @@ common::Reader FileReaderOf(const std::string& text) {
   return common::Reader::FromFd(fd, "T.BGR");
 }
 
-SpannedText::SpannedText(std::string text, uint64_t seed) {
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) std::abort();
-  write_end_ = ends[0];
-  read_end_ = ends[1];
-  writer_ = std::thread([fd = write_end_, text = std::move(text), seed] {
-    uint64_t state = seed;
-    for (size_t at = 0; at < text.size();) {
-      state = state * 6364136223846793005ull + 1442695040888963407ull;
-      const uint32_t draw = static_cast<uint32_t>(state >> 33);
-      const size_t size = std::min(text.size() - at, size_t{draw % 8 == 0 ? 1 + draw % 300 : 1 + draw % 17});
-      // Once the reader is closed, the rest is not wanted.
-      if (send(fd, text.data() + at, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size)) break;
-      at += size;
-    }
-    shutdown(fd, SHUT_WR);
-  });
+common::SpanSizes SmallSpans(uint64_t seed) {
+  common::SpanSizes sizes(997);
+  uint64_t state = seed;
+  for (size_t& size : sizes) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const uint32_t draw = static_cast<uint32_t>(state >> 33);
+    size = draw % 8 == 0 ? 1 + draw % 300 : 1 + draw % 17;
+  }
+  return sizes;
 }
-
-SpannedText::~SpannedText() {
-  // A reader that stopped early no longer takes packets.
-  shutdown(write_end_, SHUT_RDWR);
-  writer_.join();
-  close(write_end_);
-  if (read_end_ >= 0) close(read_end_);
-}
-
-common::Reader SpannedText::Take() { return common::Reader::FromFd(std::exchange(read_end_, -1), "T.BGR"); }
 
 const std::string& MemoryConsole::Text() {
   writer.Flush();

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "common/reader.h"
 #include "common/testing/memory_io.h"
@@ -46,26 +45,9 @@ std::string MixedText(uint64_t seed, size_t size);
 /// refilled every 64 KB.
 common::Reader FileReaderOf(const std::string& text);
 
-/// Hands `text` over to a reader in spans of 1 to 300 bytes, the sizes
-/// chosen by `seed`, so that a span ends inside tokens, comments and runs
-/// of blanks: the spans are the packets of a socket that a thread of its
-/// own fills.
-class SpannedText {
- public:
-  SpannedText(std::string text, uint64_t seed);
-  SpannedText(const SpannedText&) = delete;
-  SpannedText& operator=(const SpannedText&) = delete;
-  /// Stops the thread once the reader is done or gone.
-  ~SpannedText();
-
-  /// The reader of the text; to be taken once.
-  common::Reader Take();
-
- private:
-  /// The socket's end that the thread writes to, and the reader's.
-  int write_end_ = -1;
-  int read_end_ = -1;
-  std::thread writer_;
-};
+/// Span sizes of 1 to 300 bytes, most of them below 18, chosen by `seed`,
+/// for a memory reader (common::MemoryReader) whose spans end inside
+/// tokens, comments and runs of blanks.
+common::SpanSizes SmallSpans(uint64_t seed);
 
 }  // namespace translator::testing
