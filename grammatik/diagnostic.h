@@ -69,11 +69,16 @@ inline constexpr std::array<CategoryInfo, 15> kCategories = {{
     {Category::kZeichen, "zeichen", "ein Buchstabe, der kein Wortzeichen ist, trennt ein Wort"},
 }};
 
-static_assert([] {
-  for (size_t i = 0; i < kCategories.size(); ++i)
-    if (kCategories[i].category != static_cast<Category>(i)) return false;
+/// True when entry i of kCategories is category i, for every entry.
+constexpr bool CategoriesInEnumOrder() {
+  size_t i = 0;
+  for (const CategoryInfo& info : kCategories) {
+    if (info.category != static_cast<Category>(i)) return false;
+    ++i;
+  }
   return true;
-}(), "the table lists the categories in the order of the enum");
+}
+static_assert(CategoriesInEnumOrder(), "the table lists the categories in the order of the enum");
 
 /// The name of `category`.
 constexpr std::string_view CategoryName(Category category) {
