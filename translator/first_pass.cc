@@ -136,6 +136,8 @@ void CheckConditionOnce(const Token& token, TokenReader& r, KnownConditions& kno
 
 // The first pass, event by event of the walk's first-pass reading.
 struct FirstPass : WalkEvents {
+  using WithoutSpans = void;
+
   FirstPass(TokenReader& source, RuleTable& rules, common::Writer& console)
       : source(source), rules(rules), console(console) {}
 

@@ -16,6 +16,8 @@ namespace {
 // The second pass's writing of the compiled grammar, event by event of the
 // walk.
 struct Translation : WalkEvents {
+  using WithoutSpans = void;
+
   Translation(common::Writer& out, common::Writer& console, const RuleTable& rules)
       : out(out), console(console), rules(rules) {}
 
