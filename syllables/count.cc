@@ -10,12 +10,11 @@
 
 namespace syllables {
 
-CountedGraph CountGrammar(common::Reader& input, uint64_t line_limit) {
+CountedGraph CountGrammar(common::Reader& input, FindingSink& findings, uint64_t line_limit) {
   CountedGraph c;
-  c.graph = ReadGrammar(input, c.findings);
-  std::optional<Finding> hint = MisnumberingHint(c.graph.first_misnumbered);
-  c.recursive = MarkRecursiveRules(c.graph, c.findings, line_limit);
-  if (hint) c.findings.push_back(std::move(*hint));
+  c.graph = ReadGrammar(input, findings);
+  c.recursive = MarkRecursiveRules(c.graph, findings, line_limit);
+  if (std::optional<Finding> hint = MisnumberingHint(c.graph.first_misnumbered)) findings.Take(std::move(*hint));
   ComputeBounds(c.graph, c.recursive);
   return c;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The counting of a grammar, from its text to the bounds of every
 // alternative: loading, the recursion check and the bounds, with what they
-// find kept as data. silben's driver and the count in memory both stand on
-// it, so that their grammars and messages cannot differ.
+// find handed on as data. silben's driver (which writes the findings on its
+// console as they come) and the count in memory (which keeps them) both
+// stand on it, so that their grammars and messages cannot differ.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +25,13 @@ struct CountedGraph {
   /// Entry k is 1 when a cycle can be reached from rule k (see
   /// MarkRecursiveRules).
   std::vector<uint8_t> recursive;
-  /// What loading and the recursion check found, in the order of their
-  /// console lines, then the hint on the rule numbers if any.
-  std::vector<Finding> findings;
 };
 
 /// Loads the grammar from `input`, checks it for cycles and computes its
-/// bounds. At most `line_limit` "regel" findings are kept (see
-/// MarkRecursiveRules).
-CountedGraph CountGrammar(common::Reader& input, uint64_t line_limit = kRegelLineLimit);
+/// bounds. Gives `findings` what loading and the recursion check find, in
+/// the order of their console lines, then the hint on the rule numbers if
+/// any; at most `line_limit` "regel" findings (see MarkRecursiveRules).
+CountedGraph CountGrammar(common::Reader& input, FindingSink& findings, uint64_t line_limit = kRegelLineLimit);
 
 /// What the greatest count of SATZ stands for.
 enum class GreatestKind : uint8_t {

@@ -32,11 +32,11 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
     WriteFinding(Finding{FindingKind::kDiskError}, console);
     return 0;
   }
-  // The count that CountGrammarBytes makes in memory, then its findings as
-  // console lines and hints.
-  const CountedGraph counted = CountGrammar(files->input);
-  WriteConsoleFindings(counted.findings, console);
-  hints = HintLines(counted.findings, files->grammar);
+  // The count that CountGrammarBytes makes in memory, its findings written
+  // as they come and the hints kept for the end.
+  ConsoleFindings findings(console);
+  const CountedGraph counted = CountGrammar(files->input, findings);
+  hints = HintLines(findings.hints, files->grammar);
   RewriteGrammar(*files, counted.graph, fs, console);
   files->input.Close();
   return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace syllables {
 namespace {
@@ -35,33 +36,52 @@ std::span<const FindingKindInfo> FindingKinds() { return kKinds; }
 
 const FindingKindInfo& KindInfo(FindingKind kind) { return kKinds[static_cast<size_t>(kind)]; }
 
-std::string FindingText(const Finding& f, std::string_view name) {
+namespace {
+
+/// Forms the text of `f` into `out`, piece by piece: `text` takes the
+/// format's words and the token and name, `number` the numbers.
+template <typename Text, typename Number>
+void Form(const Finding& f, std::string_view name, Text text, Number number) {
   const std::string_view format = KindInfo(f.kind).format;
-  std::string text;
   for (size_t at = 0; at < format.size();) {
     const size_t mark = std::min(format.find('%', at), format.size());
-    text.append(format.substr(at, mark - at));
+    if (mark > at) text(format.substr(at, mark - at));
     if (mark + 1 >= format.size()) break;
     switch (format[mark + 1]) {
-      case '1': text += std::to_string(f.first); break;
-      case '2': text += std::to_string(f.second); break;
-      case 't': text += f.token; break;
-      case 'n': text += name; break;
-      default: text += format.substr(mark, 2); break;
+      case '1': number(f.first); break;
+      case '2': number(f.second); break;
+      case 't': text(f.token); break;
+      case 'n': text(name); break;
+      default: text(format.substr(mark, 2)); break;
     }
     at = mark + 2;
   }
+}
+
+}  // namespace
+
+std::string FindingText(const Finding& f, std::string_view name) {
+  std::string text;
+  Form(
+      f, name, [&text](std::string_view piece) { text.append(piece); },
+      [&text](int32_t n) { text += std::to_string(n); });
   return text;
 }
 
 void WriteFinding(const Finding& f, common::Writer& console) {
-  console.Write(FindingText(f));
+  // Straight into the console's buffer: a run may write ten thousand lines.
+  Form(
+      f, {}, [&console](std::string_view piece) { console.Write(piece); },
+      [&console](int32_t n) { console.WriteNumber(n); });
   console.EndLine();
 }
 
-void WriteConsoleFindings(const std::vector<Finding>& findings, common::Writer& console) {
-  for (const Finding& f : findings)
-    if (KindInfo(f.kind).channel == Channel::kConsole) WriteFinding(f, console);
+void ConsoleFindings::Take(Finding f) {
+  if (KindInfo(f.kind).channel == Channel::kConsole) {
+    WriteFinding(f, console_);
+  } else {
+    hints.push_back(std::move(f));
+  }
 }
 
 std::string ConsoleText(const std::vector<Finding>& findings) {

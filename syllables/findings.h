@@ -88,17 +88,43 @@ struct Finding {
   bool operator==(const Finding&) const = default;
 };
 
+/// Where findings go, one by one, in the order in which they are found.
+class FindingSink {
+ public:
+  virtual ~FindingSink() = default;
+  /// Takes the next finding.
+  virtual void Take(Finding f) = 0;
+};
+
+/// Keeps the findings as data.
+class FindingList final : public FindingSink {
+ public:
+  void Take(Finding f) override { findings.push_back(std::move(f)); }
+  /// The findings taken, in order.
+  std::vector<Finding> findings;
+};
+
+/// Writes each console finding on a console as it comes, as silben shows
+/// it, and keeps the hints for the end of the run.
+class ConsoleFindings final : public FindingSink {
+ public:
+  explicit ConsoleFindings(common::Writer& console) : console_(console) {}
+  void Take(Finding f) override;
+  /// The hints taken, in order.
+  std::vector<Finding> hints;
+
+ private:
+  common::Writer& console_;
+};
+
 /// The text of `f`, without line end; "%n" becomes `name`.
 std::string FindingText(const Finding& f, std::string_view name = {});
 
 /// Writes the text of `f` on `console` and ends the line.
 void WriteFinding(const Finding& f, common::Writer& console);
 
-/// Writes the lines of the console findings of `findings`, in order.
-void WriteConsoleFindings(const std::vector<Finding>& findings, common::Writer& console);
-
 /// The console lines of `findings`, each ended by CR LF: what
-/// WriteConsoleFindings writes.
+/// ConsoleFindings writes when it takes them.
 std::string ConsoleText(const std::vector<Finding>& findings);
 
 /// The hint lines of `findings` (without line end), for the grammar file

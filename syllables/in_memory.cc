@@ -49,7 +49,8 @@ class StringSink : public common::WriterSink {
 
 CountedGrammar CountGrammarBytes(std::string_view grammar) {
   common::Reader input = common::Reader::FromSource(std::make_unique<BytesSource>(grammar, 0), "Grammatik");
-  CountedGraph counted = CountGrammar(input);
+  FindingList findings;
+  const CountedGraph counted = CountGrammar(input, findings);
   CountedGrammar result;
   // The copy reads the grammar again from its start, as the rewrite does.
   std::optional<common::Reader> again = input.PartFrom(0);
@@ -57,7 +58,7 @@ CountedGrammar CountGrammarBytes(std::string_view grammar) {
   CopyWithBounds(*again, output, counted.graph);
   output.Flush();
   result.satz = SatzBounds(counted);
-  result.findings = std::move(counted.findings);
+  result.findings = std::move(findings.findings);
   return result;
 }
 

@@ -104,21 +104,19 @@ struct Walk {
 
 }  // namespace
 
-RuleGraph ReadGrammar(common::Reader& input, std::vector<Finding>& findings) {
+RuleGraph ReadGrammar(common::Reader& input, FindingSink& findings) {
   RuleGraph g;
   Walk walk{Scanner(), g};
   StartScan(walk.s, input.cursor());
   const bool whole = walk.Go();
   g.text_size = ScanOffset(walk.s);
-  if (!whole || RuleCount(g) == 0) findings.emplace_back(FindingKind::kUnexpectedEnd, whole ? 1 : RuleCount(g));
+  if (!whole || RuleCount(g) == 0) findings.Take(Finding(FindingKind::kUnexpectedEnd, whole ? 1 : RuleCount(g)));
   return g;
 }
 
 RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
-  std::vector<Finding> findings;
-  RuleGraph g = ReadGrammar(input, findings);
-  WriteConsoleFindings(findings, console);
-  return g;
+  ConsoleFindings findings(console);
+  return ReadGrammar(input, findings);
 }
 
 }  // namespace syllables

@@ -5,8 +5,6 @@
 // copies the rest of the file.
 #pragma once
 
-#include <vector>
-
 #include "common/reader.h"
 #include "common/writer.h"
 #include "syllables/findings.h"
@@ -15,9 +13,9 @@
 namespace syllables {
 
 /// Reads a compiled grammar from `input`. A file that ends inside a rule,
-/// or holds no rule, gives one finding in `findings`; what was read up to
+/// or holds no rule, gives one finding to `findings`; what was read up to
 /// its end is kept.
-RuleGraph ReadGrammar(common::Reader& input, std::vector<Finding>& findings);
+RuleGraph ReadGrammar(common::Reader& input, FindingSink& findings);
 
 /// Reads a compiled grammar from `input` as above, the finding written as
 /// its console line.

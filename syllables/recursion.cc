@@ -97,7 +97,7 @@ struct Analysis {
 /// Writes the lines of fixed parts, up to the limit.
 struct LineWriter {
   const Analysis& a;
-  std::vector<Finding>& findings;
+  FindingSink& findings;
   uint64_t limit;
   uint64_t written = 0;
   /// True once the limit was reached and the closing line written.
@@ -107,7 +107,7 @@ struct LineWriter {
   std::vector<std::vector<int16_t>> productive;
   std::vector<uint8_t> productive_built;
 
-  LineWriter(const Analysis& analysis, std::vector<Finding>& out, uint64_t line_limit)
+  LineWriter(const Analysis& analysis, FindingSink& out, uint64_t line_limit)
       : a(analysis), findings(out), limit(line_limit) {
     size_t cached = static_cast<size_t>(std::min(RuleCount(a.g), kMaxRules)) + 1;
     productive.resize(cached);
@@ -121,12 +121,12 @@ struct LineWriter {
 
   bool Line(int rule, int reference) {
     if (written == limit) {
-      findings.emplace_back(FindingKind::kReferenceLinesLeftOut);
+      findings.Take(Finding(FindingKind::kReferenceLinesLeftOut));
       stopped = true;
       return false;
     }
     ++written;
-    findings.emplace_back(FindingKind::kReferenceOutOfRange, rule, reference);
+    findings.Take(Finding(FindingKind::kReferenceOutOfRange, rule, reference));
     return true;
   }
 
@@ -223,7 +223,7 @@ std::vector<uint8_t> WalksWithLines(const Analysis& a) {
 
 }  // namespace
 
-std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, std::vector<Finding>& findings,
+std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, FindingSink& findings,
                                         uint64_t line_limit) {
   Analysis a(g);
   const int n = RuleCount(g);
@@ -253,10 +253,8 @@ std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, std::vector<Finding>
 }
 
 std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, common::Writer& console, uint64_t line_limit) {
-  std::vector<Finding> findings;
-  std::vector<uint8_t> flags = MarkRecursiveRules(g, findings, line_limit);
-  WriteConsoleFindings(findings, console);
-  return flags;
+  ConsoleFindings findings(console);
+  return MarkRecursiveRules(g, findings, line_limit);
 }
 
 }  // namespace syllables

@@ -32,9 +32,9 @@ namespace syllables {
 inline constexpr uint64_t kRegelLineLimit = 10000;
 
 /// Entry k (1..RuleCount) is 1 when a cycle can be reached from rule k;
-/// entry 0 is unused. Appends the findings of the "regel" lines to
-/// `findings`.
-std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, std::vector<Finding>& findings,
+/// entry 0 is unused. Gives the findings of the "regel" lines to
+/// `findings` as the search meets them.
+std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, FindingSink& findings,
                                         uint64_t line_limit = kRegelLineLimit);
 
 /// As above, the lines written to `console`.
