@@ -14,7 +14,7 @@ CountedGraph CountGrammar(common::Reader& input, FindingSink& findings, uint64_t
   CountedGraph c;
   c.graph = ReadGrammar(input, findings);
   c.recursive = MarkRecursiveRules(c.graph, findings, line_limit);
-  if (std::optional<Finding> hint = MisnumberingHint(c.graph.first_misnumbered)) findings.Take(std::move(*hint));
+  if (const std::optional<Finding> hint = MisnumberingHint(c.graph.first_misnumbered)) findings.Take(*hint);
   ComputeBounds(c.graph, c.recursive);
   return c;
 }

@@ -38,23 +38,69 @@ const FindingKindInfo& KindInfo(FindingKind kind) { return kKinds[static_cast<si
 
 namespace {
 
-/// Forms the text of `f` into `out`, piece by piece: `text` takes the
-/// format's words and the token and name, `number` the numbers.
+/// A piece of a format: words, then the argument that follows them ('1',
+/// '2', 't' or 'n'; 0 for none).
+struct Piece {
+  std::string_view words;
+  char argument = 0;
+};
+
+/// The most pieces of a format.
+constexpr size_t kMaxPieces = 6;
+
+/// A format cut into pieces.
+struct Pieces {
+  std::array<Piece, kMaxPieces> piece{};
+  size_t count = 0;
+};
+
+/// The pieces of `format`, cut at every "%" and the letter after it.
+constexpr Pieces Cut(std::string_view format) {
+  Pieces pieces;
+  size_t at = 0;
+  while (at < format.size()) {
+    size_t mark = at;
+    while (mark < format.size() && format[mark] != '%') ++mark;
+    const char argument = mark + 1 < format.size() ? format[mark + 1] : '\0';
+    pieces.piece[pieces.count++] = Piece{format.substr(at, mark - at), argument};
+    at = mark + 2;
+  }
+  return pieces;
+}
+
+constexpr std::array<Pieces, kKinds.size()> CutAll() {
+  std::array<Pieces, kKinds.size()> all{};
+  for (size_t i = 0; i < kKinds.size(); ++i) all[i] = Cut(kKinds[i].format);
+  return all;
+}
+
+/// The formats of the table, cut once.
+constexpr std::array<Pieces, kKinds.size()> kPieces = CutAll();
+
+/// A console line names no file: the console writer has no name to give.
+constexpr bool ConsoleLinesWithoutName() {
+  for (size_t i = 0; i < kKinds.size(); ++i)
+    for (size_t p = 0; p < kPieces[i].count; ++p)
+      if (kKinds[i].channel == Channel::kConsole && kPieces[i].piece[p].argument == 'n') return false;
+  return true;
+}
+static_assert(ConsoleLinesWithoutName(), "a console format holds no %n");
+
+/// Forms the text of `f` piece by piece: `text` takes the format's words and
+/// the token and name, `number` the numbers.
 template <typename Text, typename Number>
 void Form(const Finding& f, std::string_view name, Text text, Number number) {
-  const std::string_view format = KindInfo(f.kind).format;
-  for (size_t at = 0; at < format.size();) {
-    const size_t mark = std::min(format.find('%', at), format.size());
-    if (mark > at) text(format.substr(at, mark - at));
-    if (mark + 1 >= format.size()) break;
-    switch (format[mark + 1]) {
+  const Pieces& pieces = kPieces[static_cast<size_t>(f.kind)];
+  for (size_t i = 0; i < pieces.count; ++i) {
+    const Piece& piece = pieces.piece[i];
+    text(piece.words);
+    switch (piece.argument) {
       case '1': number(f.first); break;
       case '2': number(f.second); break;
       case 't': text(f.token); break;
       case 'n': text(name); break;
-      default: text(format.substr(mark, 2)); break;
+      default: break;
     }
-    at = mark + 2;
   }
 }
 
@@ -68,19 +114,46 @@ std::string FindingText(const Finding& f, std::string_view name) {
   return text;
 }
 
+namespace {
+
+/// Writes the text of `f`, of kind K, on `console`, each piece's length
+/// known when compiled, as a line written by hand would be: the twin of
+/// Form for the console, which the tests hold against FindingText.
+template <size_t K, size_t... I>
+void WriteKind(const Finding& f, common::Writer& console, std::index_sequence<I...>) {
+  const auto write = [&](const Piece& piece) {
+    console.Write(piece.words);
+    if (piece.argument == '1') console.WriteNumber(f.first);
+    if (piece.argument == '2') console.WriteNumber(f.second);
+    if (piece.argument == 't') console.Write(f.token);
+  };
+  (write(kPieces[K].piece[I]), ...);
+}
+
+template <size_t K>
+void WriteKind(const Finding& f, common::Writer& console) {
+  WriteKind<K>(f, console, std::make_index_sequence<kPieces[K].count>());
+}
+
+template <size_t... K>
+void WriteAnyKind(const Finding& f, common::Writer& console, std::index_sequence<K...>) {
+  ((static_cast<size_t>(f.kind) == K ? WriteKind<K>(f, console) : void()), ...);
+}
+
+}  // namespace
+
 void WriteFinding(const Finding& f, common::Writer& console) {
-  // Straight into the console's buffer: a run may write ten thousand lines.
-  Form(
-      f, {}, [&console](std::string_view piece) { console.Write(piece); },
-      [&console](int32_t n) { console.WriteNumber(n); });
+  // A run may write ten thousand lines: each kind's pieces go straight into
+  // the console's buffer.
+  WriteAnyKind(f, console, std::make_index_sequence<kKinds.size()>());
   console.EndLine();
 }
 
-void ConsoleFindings::Take(Finding f) {
+void ConsoleFindings::Take(const Finding& f) {
   if (KindInfo(f.kind).channel == Channel::kConsole) {
     WriteFinding(f, console_);
   } else {
-    hints.push_back(std::move(f));
+    hints.push_back(f);
   }
 }
 

@@ -93,13 +93,13 @@ class FindingSink {
  public:
   virtual ~FindingSink() = default;
   /// Takes the next finding.
-  virtual void Take(Finding f) = 0;
+  virtual void Take(const Finding& f) = 0;
 };
 
 /// Keeps the findings as data.
 class FindingList final : public FindingSink {
  public:
-  void Take(Finding f) override { findings.push_back(std::move(f)); }
+  void Take(const Finding& f) override { findings.push_back(f); }
   /// The findings taken, in order.
   std::vector<Finding> findings;
 };
@@ -109,7 +109,7 @@ class FindingList final : public FindingSink {
 class ConsoleFindings final : public FindingSink {
  public:
   explicit ConsoleFindings(common::Writer& console) : console_(console) {}
-  void Take(Finding f) override;
+  void Take(const Finding& f) override;
   /// The hints taken, in order.
   std::vector<Finding> hints;
 
