@@ -95,15 +95,16 @@ struct BoundsWalk {
   /// The alternative whose turn it is.
   uint32_t turn = 0;
   /// For each alternative, whether the sum taken while a rule was computed
-  /// has been stored in it ahead of its turn.
-  std::vector<uint8_t> kept;
+  /// has been stored in it ahead of its turn; all 0 at the start.
+  std::vector<uint8_t>& kept;
   /// The alternative whose turn it is, at the bottom, and above it the
   /// rules whose bounds are being computed.
   std::vector<Frame> stack;
 
   /// A walk over `graph`, whose rules from which a cycle can be reached
-  /// `recursive` marks.
-  BoundsWalk(RuleGraph& graph, const std::vector<uint8_t>& recursive)
+  /// `recursive` marks, with `kept_ahead` (one 0 for each alternative) for
+  /// its marks.
+  BoundsWalk(RuleGraph& graph, const std::vector<uint8_t>& recursive, std::vector<uint8_t>& kept_ahead)
       : alternatives(graph.alternatives.begin()),
         alternative_count(static_cast<uint32_t>(graph.alternatives.size())),
         references(graph.references.begin()),
@@ -111,7 +112,7 @@ struct BoundsWalk {
         followed(LastFollowed(graph)),
         table(followed + 1, kUnknown),
         bound_of(table.data()),
-        kept(graph.alternatives.size(), 0) {
+        kept(kept_ahead) {
     stack.reserve(followed + 1);
     if constexpr (Policy::kCyclesUnbounded)
       for (unsigned r = 1; r <= followed; ++r)
@@ -224,9 +225,12 @@ struct BoundsWalk {
 
 void ComputeBounds(RuleGraph& g, const std::vector<uint8_t>& recursive) {
   // The two walks do not touch each other's bounds or tables; each table
-  // is gone before the next walk starts.
-  BoundsWalk<Greatest>(g, recursive).Run();
-  BoundsWalk<Least>(g, recursive).Run();
+  // is gone before the next walk starts, and they take turns with the
+  // marks of the alternatives kept ahead.
+  std::vector<uint8_t> kept(g.alternatives.size(), 0);
+  BoundsWalk<Greatest>(g, recursive, kept).Run();
+  std::fill(kept.begin(), kept.end(), 0);
+  BoundsWalk<Least>(g, recursive, kept).Run();
 }
 
 }  // namespace syllables
