@@ -291,6 +291,13 @@ void WritePicture(std::string_view source, const translator::SourceGrammar& g, c
       " {\n"
       "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
       "  edge [fontname=\"Helvetica\", fontsize=9];\n");
+  if (!facts.file_errors.empty()) {
+    std::string text;
+    for (const std::string& message : facts.file_errors) text += (text.empty() ? "" : "\n") + message;
+    out.Write("  graph [label=");
+    out.Write(DotString(text));
+    out.Write(", fontcolor=red, fontname=\"Helvetica\", fontsize=11];\n");
+  }
   if (drawn(0)) out.Write("  r1 [label=\"SATZ\\nNr. 1\", class=\"start\", shape=house];\n");
   bool any_unreachable = false;
   for (int k = 1; k <= rules; ++k) {

@@ -36,6 +36,9 @@ struct PictureFacts {
   /// Per rule, entry k - 1 for rule k: the messages of its errors, code
   /// page 437, empty for none. Shorter than the rules: the rest have none.
   std::vector<std::vector<std::string>> errors;
+  /// The messages of the errors that stand before the first rule; the
+  /// picture shows them under the graph.
+  std::vector<std::string> file_errors;
   /// Per rule, entry k - 1 for rule k: its syllable counts; empty when
   /// they are not known (the grammar has an error).
   std::vector<SyllableRange> bounds;
