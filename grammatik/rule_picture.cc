@@ -35,6 +35,16 @@ struct Edge {
 
 int RuleCount(const translator::SourceGrammar& g) { return static_cast<int>(g.rules.size()); }
 
+// The nodes of the picture: SATZ, the rules, the word classes, and the
+// numbers past the rules that references name when umsetzen's first pass
+// counted more rules than its second reads.
+size_t NodeCount(const translator::SourceGrammar& g) {
+  int most = translator::SourceRuleNumber(RuleCount(g));
+  for (const translator::SourceItem& item : g.items)
+    if (item.kind == translator::ItemKind::kReference) most = std::max<int>(most, item.number);
+  return static_cast<size_t>(PictureNodeOfNumber(g, most)) + kWordClassCount + 1;
+}
+
 // The node of the picture for the reference `item`, or -1 for an item that
 // is no reference.
 int NodeOfItem(const translator::SourceGrammar& g, const translator::SourceItem& item) {
@@ -45,7 +55,7 @@ int NodeOfItem(const translator::SourceGrammar& g, const translator::SourceItem&
 // Every edge of the picture, rule after rule in source order, SATZ's first.
 std::vector<Edge> EdgesOf(const translator::SourceGrammar& g) {
   const int rules = RuleCount(g);
-  const size_t nodes = static_cast<size_t>(rules) + kWordClassCount + 1;
+  const size_t nodes = NodeCount(g);
   std::vector<Edge> edges;
   if (rules > 0) edges.push_back({0, 1, 0, 0, false});
   // Per node, the alternative (its index + 1) that referred to it last,
@@ -116,7 +126,8 @@ void WriteId(common::Writer& out, const translator::SourceGrammar& g, int v) {
   out.Write("r");
   if (v == 0) out.WriteNumber(translator::kStartRuleNumber);
   else if (v <= rules) out.WriteNumber(translator::SourceRuleNumber(v));
-  else out.WriteNumber(translator::WordClassRuleNumber(v - rules));
+  else if (v <= rules + kWordClassCount) out.WriteNumber(translator::WordClassRuleNumber(v - rules));
+  else out.WriteNumber(translator::SourceRuleNumber(v - kWordClassCount));
 }
 
 std::string RuleName(std::string_view source, const translator::SourceGrammar& g, int k) {
@@ -152,7 +163,9 @@ void WriteRule(common::Writer& out, std::string_view source, const translator::S
     classes += " rekursion";
     styles.push_back("filled");
     tooltip += std::string(tooltip.empty() ? "" : "\n") + "auf einer Rekursion, gemeldet bei Regel " +
-               (recursion_at == 0 ? std::string("SATZ") : RuleName(source, g, recursion_at));
+               (recursion_at == 0 ? std::string("SATZ")
+                                  : RuleName(source, g, recursion_at) + " (Nr. " +
+                                        std::to_string(translator::SourceRuleNumber(recursion_at)) + ")");
   }
   out.Write("  ");
   WriteId(out, g, k);
@@ -244,13 +257,15 @@ ReferenceGraph ReferenceGraphOf(const translator::SourceGrammar& g) {
 }
 
 int PictureNodeOfNumber(const translator::SourceGrammar& g, int number) {
-  if (number >= translator::SourceRuleNumber(1)) return number - translator::SourceRuleNumber(0);
+  const int k = number - translator::SourceRuleNumber(0);
+  if (k > RuleCount(g)) return k + kWordClassCount;
+  if (k >= 1) return k;
   if (number > translator::kStartRuleNumber) return RuleCount(g) + (number - translator::kStartRuleNumber);
   return 0;
 }
 
 std::vector<bool> NodesWithin(const translator::SourceGrammar& g, const PictureChoice& choice) {
-  const size_t nodes = static_cast<size_t>(RuleCount(g)) + kWordClassCount + 1;
+  const size_t nodes = NodeCount(g);
   if (choice.rule == 0) return std::vector<bool>(nodes, true);
   // Each node's neighbours in the chosen direction.
   std::vector<std::vector<int>> next(nodes);
@@ -315,7 +330,7 @@ void WritePicture(std::string_view source, const translator::SourceGrammar& g, c
   }
   std::vector<bool> word_class_used(kWordClassCount + 1, false);
   for (const Edge& edge : edges)
-    if (edge.to > rules && drawn(edge.from) && drawn(edge.to)) word_class_used[static_cast<size_t>(edge.to - rules)] = true;
+    if (edge.to > rules && edge.to <= rules + kWordClassCount && drawn(edge.from) && drawn(edge.to)) word_class_used[static_cast<size_t>(edge.to - rules)] = true;
   for (int c = 1; c <= kWordClassCount; ++c) {
     if (!word_class_used[static_cast<size_t>(c)]) continue;
     out.Write("  ");
@@ -324,6 +339,19 @@ void WritePicture(std::string_view source, const translator::SourceGrammar& g, c
     out.Write(DotString(std::string(translator::kWordClasses[static_cast<size_t>(c - 1)]) + "\nWortklasse " +
                         std::to_string(translator::WordClassRuleNumber(c))));
     out.Write(", class=\"wortklasse\", shape=ellipse, style=filled, fillcolor=\"#fff3c4\"];\n");
+  }
+  std::vector<bool> past_drawn(within.size(), false);
+  for (const Edge& edge : edges) {
+    const size_t to = static_cast<size_t>(edge.to);
+    if (edge.to <= rules + kWordClassCount || past_drawn[to] || !drawn(edge.from) || !drawn(edge.to)) continue;
+    past_drawn[to] = true;
+    out.Write("  ");
+    WriteId(out, g, edge.to);
+    out.Write(" [label=\"Nr. ");
+    out.WriteNumber(translator::SourceRuleNumber(edge.to - kWordClassCount));
+    out.Write(
+        "\\nkeine Regel\", class=\"fehlt\", style=dashed, color=red, fontcolor=red, "
+        "tooltip=\"umsetzen z\xC3\xA4" "hlt mehr Regeln, als es \xC3\xBC" "bersetzt: der Verweis f\xC3\xBC" "hrt ins Leere\"];\n");
   }
   for (const Edge& edge : edges)
     if (drawn(edge.from) && drawn(edge.to)) WriteEdge(out, source, g, shape, edge);

@@ -61,8 +61,10 @@ struct PictureChoice {
 /// neither a rule nor a word class leads to SATZ, as umsetzen writes it).
 ReferenceGraph ReferenceGraphOf(const translator::SourceGrammar& grammar);
 
-/// The nodes of the picture: 0 is SATZ, k (1..rules) rule k, and rules + c
-/// (c 1..8) word class c.
+/// The node of the picture for the reference number `number`: 0 is SATZ, k
+/// (1..rules) rule k, rules + c (c 1..8) word class c, and k + 8 the number
+/// of a rule k past the rules, which a reference names when umsetzen's
+/// first pass counts more rules than its second reads.
 int PictureNodeOfNumber(const translator::SourceGrammar& grammar, int number);
 
 /// Which nodes (numbered as PictureNodeOfNumber numbers them) lie within
