@@ -29,7 +29,7 @@ std::string LineOf(const std::string& dot, const std::string& start) {
   size_t at = 0;
   while (at < dot.size()) {
     const size_t end = dot.find('\n', at);
-    const std::string line = dot.substr(at, end - at);
+    std::string line = dot.substr(at, end - at);
     if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')).starts_with(start))
       return line;
     if (end == std::string::npos) break;
