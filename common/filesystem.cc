@@ -676,8 +676,12 @@ Result<Replacement> PosixFileSystem::BeginReplace(const std::string& target, Old
 
 void PosixFileSystem::Finish(Replacement& file) {
   file.writer_.Flush();
-  // The descriptor stays open: it holds the new file's lock.
   if (::fsync(file.fd_) != 0) ThrowRunError("Sichern", file.path_, errno);
+  // A second descriptor of the same open file keeps the new file's lock;
+  // the one written through is closed, so that a failing close is seen.
+  const int keep = ::fcntl(file.fd_, F_DUPFD_CLOEXEC, 3);
+  if (keep < 0) ThrowRunError("Sichern", file.path_, errno);
+  if (::close(std::exchange(file.fd_, keep)) != 0 && errno != EINTR) ThrowRunError("Schliessen", file.path_, errno);
 }
 
 int PosixFileSystem::KeepBackup(const std::string& target, const std::string& backup) {
