@@ -212,7 +212,7 @@ Action DecideFd(Family family, int fd) {
   // descriptor kept of a file that was written through the first).
   const int flags = fcntl(fd, F_GETFL);
   if (family == kClose && flags >= 0 &&
-      ((flags & O_ACCMODE) == O_RDONLY || (fd >= 0 && fd < kTrackedFds && !g_written[fd])))
+      ((flags & O_ACCMODE) == O_RDONLY || (fd < kTrackedFds && !g_written[fd])))
     strncat(what, " read-only", sizeof what - strlen(what) - 1);
   return Decide(family, what);
 }

@@ -81,7 +81,7 @@ struct stat Stat(const std::string& path) {
 
 // A folder that another user can enter; `mode` as given.
 std::string Folder(const e2e::TempDir& dir, const std::string& name, mode_t mode) {
-  const std::string path = dir / name;
+  std::string path = dir / name;
   EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
   EXPECT_EQ(chmod(path.c_str(), mode), 0);
   EXPECT_EQ(chmod(dir.path().c_str(), 0755), 0);
@@ -347,7 +347,7 @@ TEST(Lock, OnlyAWriterHoldsARunUpAndCtrlCEndsTheWait) {
     WriteInputs(dir.path());
     e2e::WriteFile(dir / "X.GRA", "old\n");
     const int reader = open((dir / "X.GRA").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(reader, LOCK_EX), 0);
+    EXPECT_EQ(flock(reader, LOCK_EX), 0);
     e2e::RunOptions quick;
     quick.cwd = dir.path();
     quick.timeout_seconds = 10;
