@@ -225,7 +225,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // The names as each program forms them.
   const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
   const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
-  const bool strict = options.warnings_are_errors;
+  const bool strict = options.filter.warnings_are_errors;
   bool noted = false;
 
   const int checked = CheckSource(c, kCommand, base, options);

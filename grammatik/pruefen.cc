@@ -64,13 +64,13 @@ void WriteHelp(common::Writer& out) {
 bool TakeWarningOption(Context& c, std::string_view command, std::string_view value, ReportOptions& options,
                        int& status) {
   if (value == "error") {
-    options.warnings_are_errors = true;
+    options.filter.warnings_are_errors = true;
     return true;
   }
   if (value.starts_with("no-")) {
     const std::string_view name = value.substr(3);
-    if (const std::optional<Category> category = FindCategory(name)) {
-      options.silenced.set(static_cast<size_t>(*category));
+    if (FindCategory(name)) {
+      options.filter.silenced.emplace_back(name);
       return true;
     }
     Nearest nearest(name);
