@@ -163,22 +163,6 @@ void WriteSummary(Context& c, const std::string& path, const std::string& shown_
   c.out.Write("\n");
 }
 
-/// The rule count of umsetzen's console text when it is only the banner
-/// and the count line for `base`; nullopt otherwise.
-std::optional<int64_t> UmsetzenRuleCount(std::string_view text, std::string_view base) {
-  const std::string prefix = "Umsetzen         : " + std::string(base) + ".BGR  -->  " + std::string(base) + ".GRA  (";
-  constexpr std::string_view kSuffix = ") Regeln\r\n";
-  if (!text.starts_with(prefix) || !text.ends_with(kSuffix)) return std::nullopt;
-  const std::string_view digits = text.substr(prefix.size(), text.size() - prefix.size() - kSuffix.size());
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  int64_t count = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    count = count * 10 + (ch - '0');
-  }
-  return count;
-}
-
 }  // namespace
 
 int RunBauen(Context& c, std::vector<std::string>& args) {
@@ -253,12 +237,13 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
     std::vector<std::string> hints;
-    translator::RunUmsetzen({name}, c.fs, console, &hints);
+    common::DiagnosticList findings;
+    translator::RunUmsetzen({name}, c.fs, console, &hints, &findings);
     console.Close();
     ShowConsole(c, *text, base);
     ShowHints(c, hints);
     noted = noted || !hints.empty();
-    if (!UmsetzenRuleCount(*text, base))
+    if (!findings.diagnostics.empty())
       return fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; der Bau endet hier");
   }
 

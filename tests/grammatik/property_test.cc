@@ -23,6 +23,7 @@
 #include "tests/support/e2e.h"
 #include "translator/driver.h"
 #include "translator/first_pass.h"
+#include "translator/kinds.h"
 #include "translator/testing/reference.h"
 #include "translator/token_reader.h"
 
@@ -198,7 +199,8 @@ TEST(Properties, HoldOnGeneratedGrammars) {
     auto collected = std::make_unique<translator::RuleTable>();
     auto ignored = std::make_shared<std::string>();
     common::Writer quiet = common::MemoryWriter(ignored, "console");
-    translator::CollectRules(fs.OpenRead("F.BGR").Take(), quiet, *collected);
+    translator::Console report(quiet);
+    translator::CollectRules(fs.OpenRead("F.BGR").Take(), report, *collected);
     ASSERT_EQ(rules->count, collected->count);
     for (const std::string& name : translator::testing::ReferenceRuleNames(source))
       EXPECT_EQ(translator::FindRuleNumber(*rules, name), translator::FindRuleNumber(*collected, name)) << name;
