@@ -166,7 +166,6 @@ void WriteSummary(Context& c, const std::string& path, const std::string& shown_
 }  // namespace
 
 int RunBauen(Context& c, std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -177,33 +176,22 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   ReportOptions options;
   options.utf8 = c.err_utf8;
   std::string classes;
-  RestartOptions();
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+hW:", kOptions, nullptr)) != -1;) {
-    switch (opt) {
-      case 'h':
-        WriteHelp(c.out);
-        return kExitClean;
-      case 'W':
-      case 'f': {
-        int status = kExitClean;
-        if (!TakeCheckOption(c, kCommand, opt, optarg, options, status)) return status;
-        break;
-      }
-      case 'k':
-        classes = optarg;
-        break;
-      default:
-        return OptionUsageError(c, kCommand, args);
-    }
-  }
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hW:", kOptions, [&](int opt, const char* value) {
+    int status = kExitClean;
+    if (opt == 'k') classes = value;
+    else if (opt == 'h') WriteHelp(c.out);
+    else if (!TakeCheckOption(c, kCommand, opt, value, options, status)) return std::optional<int>(status);
+    return opt == 'h' ? std::optional<int>(kExitClean) : std::nullopt;
+  });
+  if (stop) return *stop;
   if (argc - optind != 1)
-    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
   const std::string& name = args[static_cast<size_t>(optind)];
   // The programs take their command line as DOS splits it: a name with a
   // blank or a control byte would be two words, or none, for them.
   const auto separates = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
   const bool one_word = !name.empty() && std::none_of(name.begin(), name.end(), separates);
-  if (!one_word) return CommandUsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
+  if (!one_word) return UsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
   // The names as each program forms them.
