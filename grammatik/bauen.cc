@@ -163,26 +163,9 @@ void WriteSummary(Context& c, const std::string& path, const std::string& shown_
   c.out.Write("\n");
 }
 
-/// The rule count of umsetzen's console text when it is only the banner
-/// and the count line for `base`; nullopt otherwise.
-std::optional<int64_t> UmsetzenRuleCount(std::string_view text, std::string_view base) {
-  const std::string prefix = "Umsetzen         : " + std::string(base) + ".BGR  -->  " + std::string(base) + ".GRA  (";
-  constexpr std::string_view kSuffix = ") Regeln\r\n";
-  if (!text.starts_with(prefix) || !text.ends_with(kSuffix)) return std::nullopt;
-  const std::string_view digits = text.substr(prefix.size(), text.size() - prefix.size() - kSuffix.size());
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  int64_t count = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    count = count * 10 + (ch - '0');
-  }
-  return count;
-}
-
 }  // namespace
 
 int RunBauen(Context& c, std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -193,39 +176,28 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   ReportOptions options;
   options.utf8 = c.err_utf8;
   std::string classes;
-  RestartOptions();
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+hW:", kOptions, nullptr)) != -1;) {
-    switch (opt) {
-      case 'h':
-        WriteHelp(c.out);
-        return kExitClean;
-      case 'W':
-      case 'f': {
-        int status = kExitClean;
-        if (!TakeCheckOption(c, kCommand, opt, optarg, options, status)) return status;
-        break;
-      }
-      case 'k':
-        classes = optarg;
-        break;
-      default:
-        return OptionUsageError(c, kCommand, args);
-    }
-  }
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hW:", kOptions, [&](int opt, const char* value) {
+    int status = kExitClean;
+    if (opt == 'k') classes = value;
+    else if (opt == 'h') WriteHelp(c.out);
+    else if (!TakeCheckOption(c, kCommand, opt, value, options, status)) return std::optional<int>(status);
+    return opt == 'h' ? std::optional<int>(kExitClean) : std::nullopt;
+  });
+  if (stop) return *stop;
   if (argc - optind != 1)
-    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
   const std::string& name = args[static_cast<size_t>(optind)];
   // The programs take their command line as DOS splits it: a name with a
   // blank or a control byte would be two words, or none, for them.
   const auto separates = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
   const bool one_word = !name.empty() && std::none_of(name.begin(), name.end(), separates);
-  if (!one_word) return CommandUsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
+  if (!one_word) return UsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
   // The names as each program forms them.
   const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
   const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
-  const bool strict = options.warnings_are_errors;
+  const bool strict = options.filter.warnings_are_errors;
   bool noted = false;
 
   const int checked = CheckSource(c, kCommand, base, options);
@@ -253,12 +225,13 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
     std::vector<std::string> hints;
-    translator::RunUmsetzen({name}, c.fs, console, &hints);
+    common::DiagnosticList findings;
+    translator::RunUmsetzen({name}, c.fs, console, &hints, &findings);
     console.Close();
     ShowConsole(c, *text, base);
     ShowHints(c, hints);
     noted = noted || !hints.empty();
-    if (!UmsetzenRuleCount(*text, base))
+    if (!findings.diagnostics.empty())
       return fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; der Bau endet hier");
   }
 

@@ -8,6 +8,7 @@
 #include "common/base_name.h"
 #include "translator/first_pass.h"
 #include "translator/hints.h"
+#include "translator/kinds.h"
 #include "translator/rule_table.h"
 #include "translator/second_pass.h"
 
@@ -17,7 +18,7 @@ constexpr common::BaseNameBanner kBanner{"Umsetzen         : ", kMaxBaseNameLeng
 }  // namespace
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
-                common::Writer& console, std::vector<std::string>* hints) {
+                common::Writer& console, std::vector<std::string>* hints, common::DiagnosticSink* findings) {
   // The banner line stays open while the first pass runs.
   const std::optional<std::string> base = common::StartWithBaseName(kBanner, words, console);
   if (!base) return 0;
@@ -43,13 +44,14 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
 
   // A console that fails stops the run before each pass touches a file.
   console.Flush();
-  CollectRules(std::move(source), console, *rules);
+  Console report(console, findings);
+  CollectRules(std::move(source), report, *rules);
   console.Write("  (");
   console.WriteNumber(rules->count);
   console.Write(") Regeln");
   console.EndLine();
   console.Flush();
-  TranslateGrammar(files, fs, console, *rules);
+  TranslateGrammar(files, fs, report, *rules);
   console.Flush();
   return 0;
 }
