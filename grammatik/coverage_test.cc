@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "grammatik/testing/small_word_classes.h"
 #include "grammatik/testing/source_fixture.h"
 
 namespace grammatik {
@@ -12,16 +13,17 @@ namespace {
 
 TEST(CoverAlternatives, TakesEveryAlternativeThatCanBeTakenAndSaysWhyNotTheOthers) {
   testing::SourceFixture f;
-  f.Rule("S").Sequence({"A", "E"}).Sequence({"Loop"});          // 0 1
-  f.Rule("A").Word("a", "1", "1").Word("b", "2", "2");           // 2 3
-  f.Rule("E").Sequence({"Ort"}).Sequence({"E", "Bind", "E"});    // 4 5
-  f.Rule("Ort").Word("dort", "1", "1").Word("hier", "1", "1");   // 6 7
-  f.Rule("Bind").Word("und", "1", "1");                          // 8
-  f.Rule("Loop").Sequence({"Loop", "A"});                        // 9
-  f.Rule("Fern").Word("fern", "1", "1");                         // 10
-  const translator::SourceGrammar grammar = f.Build();
+  f.Rule("S").Alternative({"A", "E"}).Alternative({"Loop"});          // 0 1
+  f.Rule("A").Alternative({"_a", "1", "1"}).Alternative({"_b", "2", "2"});           // 2 3
+  f.Rule("E").Alternative({"Ort"}).Alternative({"E", "Bind", "E"});    // 4 5
+  f.Rule("Ort").Alternative({"_dort", "1", "1"}).Alternative({"_hier", "1", "1"});   // 6 7
+  f.Rule("Bind").Alternative({"_und", "1", "1"});                          // 8
+  f.Rule("Loop").Alternative({"Loop", "A"});                        // 9
+  f.Rule("Fern").Alternative({"_fern", "1", "1"});                         // 10
+  const translator::SourceGrammar grammar = f.Grammar();
   const WordClasses classes = testing::SmallWordClasses();
-  const SentenceGrammar g(grammar, f.source(), classes);
+  const std::string text = f.Text();
+  const SentenceGrammar g(grammar, text, classes);
   const GrammarFacts facts = FactsOf(g, g.start());
   const Coverage coverage = CoverAlternatives(g, facts, g.start());
 

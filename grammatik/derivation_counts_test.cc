@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "grammatik/testing/small_word_classes.h"
 #include "grammatik/testing/source_fixture.h"
 
 namespace grammatik {
@@ -15,9 +16,10 @@ using testing::SourceFixture;
 
 // The counts of the start rule by syllables 0..limit, in decimal.
 std::vector<std::string> StartCounts(SourceFixture& fixture, int limit) {
-  const translator::SourceGrammar grammar = fixture.Build();
+  const translator::SourceGrammar grammar = fixture.Grammar();
   const WordClasses classes = testing::SmallWordClasses();
-  const SentenceGrammar g(grammar, fixture.source(), classes);
+  const std::string text = fixture.Text();
+  const SentenceGrammar g(grammar, text, classes);
   const GrammarFacts facts = FactsOf(g, g.start());
   EXPECT_TRUE(FindZeroCycle(g, facts).alternatives.empty());
   const DerivationCounts counts(g, facts, limit);
@@ -31,23 +33,23 @@ TEST(DerivationCounts, CountsTreesAndWordCounts) {
   {
     // Each A is x (1) or y with 1 or 2: two ways of 1, one of 2.
     SourceFixture f;
-    f.Rule("S").Sequence({"A", "(genus-maskulinum", "A"});
-    f.Rule("A").Word("x", "1", "1").Word("y", "1", "2");
+    f.Rule("S").Alternative({"A", "(genus-maskulinum", "A"});
+    f.Rule("A").Alternative({"_x", "1", "1"}).Alternative({"_y", "1", "2"});
     EXPECT_EQ(StartCounts(f, 5), (V{"0", "0", "4", "4", "1", "0"}));
   }
   {
     // Words of the classes; a word with least > greatest is never drawn,
     // a negative least counts from 0, and a count that is no number is 0.
     SourceFixture f;
-    f.Rule("S").Sequence({"VERB", "SUBSTANTIV_SACHE"}).Sequence({"B"});
-    f.Rule("B").Word("leer", "3", "2").Word("neg", "-1", "0").Word("text", "x", "y");
+    f.Rule("S").Alternative({"VERB", "SUBSTANTIV_SACHE"}).Alternative({"B"});
+    f.Rule("B").Alternative({"_leer", "3", "2"}).Alternative({"_neg", "-1", "0"}).Alternative({"_text", "x", "y"});
     EXPECT_EQ(StartCounts(f, 4), (V{"2", "0", "1", "1", "0"}));
   }
   {
     // Two alternatives alike are two derivations; ":" items yield nothing.
     SourceFixture f;
-    f.Rule("S").Sequence({"A", ":X"}).Sequence({"A"});
-    f.Rule("A").Word("a", "1", "1");
+    f.Rule("S").Alternative({"A", ":X"}).Alternative({"A"});
+    f.Rule("A").Alternative({"_a", "1", "1"});
     EXPECT_EQ(StartCounts(f, 2), (V{"0", "2", "0"}));
   }
 }
@@ -56,9 +58,9 @@ TEST(DerivationCounts, CountsPastSixtyFourBitsExactly) {
   // E -> o | E b E with b of 0 syllables: the derivations of s syllables
   // are the binary trees of s leaves, Catalan(s - 1).
   SourceFixture f;
-  f.Rule("E").Sequence({"O"}).Sequence({"E", "B", "E"});
-  f.Rule("O").Word("o", "1", "1");
-  f.Rule("B").Word("b", "0", "0");
+  f.Rule("E").Alternative({"O"}).Alternative({"E", "B", "E"});
+  f.Rule("O").Alternative({"_o", "1", "1"});
+  f.Rule("B").Alternative({"_b", "0", "0"});
   constexpr int kLimit = 60;
   const std::vector<std::string> counts = StartCounts(f, kLimit);
   Natural catalan(1);  // Catalan(0)
@@ -80,41 +82,42 @@ TEST(FindZeroCycle, NamesTheCycleThroughFactorsOfNoSyllable) {
   } cases[] = {
       {"through a condition",
        [](SourceFixture& f) {
-         f.Rule("A").Sequence({"B", "(numerus-plural"}).Word("a", "1", "1");
-         f.Rule("B").Sequence({"A"});
+         f.Rule("A").Alternative({"B", "(numerus-plural"}).Alternative({"_a", "1", "1"});
+         f.Rule("B").Alternative({"A"});
        },
        2},
       {"beside a word of 0 syllables",
        [](SourceFixture& f) {
-         f.Rule("A").Sequence({"N", "A"}).Word("a", "1", "1");
-         f.Rule("N").Word("n", "0", "1");
+         f.Rule("A").Alternative({"N", "A"}).Alternative({"_a", "1", "1"});
+         f.Rule("N").Alternative({"_n", "0", "1"});
        },
        1},
       {"beside a word that needs a syllable: none",
        [](SourceFixture& f) {
-         f.Rule("A").Sequence({"N", "A"}).Word("a", "1", "1");
-         f.Rule("N").Word("n", "1", "1");
+         f.Rule("A").Alternative({"N", "A"}).Alternative({"_a", "1", "1"});
+         f.Rule("N").Alternative({"_n", "1", "1"});
        },
        0},
       {"a cycle without any finite derivation: none",
        [](SourceFixture& f) {
-         f.Rule("A").Sequence({"B"});
-         f.Rule("B").Sequence({"A"});
+         f.Rule("A").Alternative({"B"});
+         f.Rule("B").Alternative({"A"});
        },
        0},
       {"a cycle the start does not reach: none",
        [](SourceFixture& f) {
-         f.Rule("S").Word("s", "1", "1");
-         f.Rule("A").Sequence({"A"}).Word("a", "1", "1");
+         f.Rule("S").Alternative({"_s", "1", "1"});
+         f.Rule("A").Alternative({"A"}).Alternative({"_a", "1", "1"});
        },
        0},
   };
   for (const auto& c : cases) {
     SourceFixture f;
     c.build(f);
-    const translator::SourceGrammar grammar = f.Build();
+    const translator::SourceGrammar grammar = f.Grammar();
     const WordClasses classes = testing::SmallWordClasses();
-    const SentenceGrammar g(grammar, f.source(), classes);
+    const std::string text = f.Text();
+  const SentenceGrammar g(grammar, text, classes);
     const ZeroCycle cycle = FindZeroCycle(g, FactsOf(g, g.start()));
     ASSERT_EQ(cycle.alternatives.size(), c.length) << c.what;
     // Each alternative refers to the rule of the next one.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grammatik/testing/small_word_classes.h"
 #include "grammatik/testing/source_fixture.h"
 
 namespace grammatik {
@@ -21,7 +22,7 @@ using testing::SourceFixture;
 // A grammar built from a fixture, with what the draws need.
 struct Built {
   explicit Built(SourceFixture& f)
-      : grammar(f.Build()), source(f.source()), classes(testing::SmallWordClasses()), g(grammar, source, classes),
+      : grammar(f.Grammar()), source(f.Text()), classes(testing::SmallWordClasses()), g(grammar, source, classes),
         facts(FactsOf(g, g.start())) {}
   translator::SourceGrammar grammar;
   std::string source;
@@ -33,9 +34,9 @@ struct Built {
 // Alternatives of one, two or three factors, nested and recursive, words
 // of one or two syllables.
 void Enumerable(SourceFixture& f) {
-  f.Rule("S").Sequence({"A", "B"}).Sequence({"B"}).Sequence({"S", "A"});
-  f.Rule("A").Word("a", "1", "2").Sequence({"VERB"});
-  f.Rule("B").Word("b", "1", "1").Sequence({"A", "(kasus-dativ", "A"});
+  f.Rule("S").Alternative({"A", "B"}).Alternative({"B"}).Alternative({"S", "A"});
+  f.Rule("A").Alternative({"_a", "1", "2"}).Alternative({"VERB"});
+  f.Rule("B").Alternative({"_b", "1", "1"}).Alternative({"A", "(kasus-dativ", "A"});
 }
 
 // Every derivation of `node` with exactly `syllables` syllables, as traces.
@@ -131,8 +132,8 @@ TEST(DrawAlternatives, EndsRecursiveGrammarsAndSaysWhereItCut) {
   // E -> E E half the time: without the cut-off a sentence would often
   // never end; the alternative without a finite derivation is never taken.
   SourceFixture f;
-  f.Rule("E").Sequence({"E", "E"}).Word("e", "1", "3").Sequence({"X"});
-  f.Rule("X").Sequence({"X"});
+  f.Rule("E").Alternative({"E", "E"}).Alternative({"_e", "1", "3"}).Alternative({"X"});
+  f.Rule("X").Alternative({"X"});
   Built b(f);
   Pcg32 random(3);
   int cut = 0;
@@ -157,8 +158,8 @@ TEST(DrawAlternatives, EndsRecursiveGrammarsAndSaysWhereItCut) {
 
 TEST(WalkDerivation, RefusesWhatIsNoDerivation) {
   SourceFixture f;
-  f.Rule("S").Sequence({"A", "A"});
-  f.Rule("A").Word("a", "1", "2");
+  f.Rule("S").Alternative({"A", "A"});
+  f.Rule("A").Alternative({"_a", "1", "2"});
   Built b(f);
   struct Ignore : DerivationVisitor {
     void Enter(int32_t, uint32_t, int) override {}

@@ -40,8 +40,9 @@ struct WordClasses {
   std::vector<std::vector<ClassWord>> rules;
   /// The rule names the source refers to them by.
   std::vector<std::string> names;
-  /// The offset of each rule's name in the file.
-  std::vector<translator::SourceSpan> name_spans;
+  /// The file they were read from, as the messages name it, and its bytes.
+  std::string file_name;
+  std::string text;
 };
 
 /// One factor of an alternative.

@@ -1,129 +1,135 @@
 // SPDX-License-Identifier: MIT
 #include "grammatik/testing/source_fixture.h"
 
+#include <cstdint>
+
 #include "common/charset.h"
+#include "translator/compiled_grammar.h"
+#include "translator/rule_table.h"
 #include "translator/vocabulary.h"
 
 namespace grammatik::testing {
+namespace {
 
-translator::SourceSpan SourceFixture::Append(const std::string& token) {
-  translator::SourceSpan span{source_.size(), static_cast<uint32_t>(token.size())};
-  source_ += token;
-  source_ += ' ';
+using translator::SourceSpan;
+
+std::string Key(std::string_view name) {
+  return common::UpcaseUmlaut(name.substr(0, translator::kMaxRuleNameLength));
+}
+
+SourceSpan Append(std::string& text, std::string_view token) {
+  const SourceSpan span{text.size(), static_cast<uint32_t>(token.size())};
+  text += token;
   return span;
 }
 
-void SourceFixture::EndRule() {
-  if (!open_) return;
-  source_ += "\r\n";
-  grammar_.rules.back().end = Append("#");
-  source_ += "\r\n";
-  open_ = false;
-}
+}  // namespace
 
-SourceFixture& SourceFixture::Rule(const std::string& name) {
-  EndRule();
-  translator::SourceRule rule;
-  rule.name = Append(name);
-  source_ += "\r\n";
-  rule.number = static_cast<int16_t>(grammar_.rules.size() + 10);
-  rule.first_alternative = static_cast<uint32_t>(grammar_.alternatives.size());
-  grammar_.rules.push_back(rule);
-  names_.push_back(common::UpcaseUmlaut(name));
-  open_ = true;
+SourceFixture& SourceFixture::Rule(std::string_view name) {
+  rules_.push_back({std::string(name), {}});
   return *this;
 }
 
-SourceFixture& SourceFixture::Sequence(const std::vector<std::string>& items) {
-  source_ += "   ";
-  translator::SourceAlternative alternative;
-  alternative.first_item = static_cast<uint32_t>(grammar_.items.size());
-  alternative.span.offset = source_.size();
-  for (const std::string& text : items) {
-    translator::SourceItem item;
-    item.span = Append(text);
-    if (text[0] == '(') {
-      item.kind = translator::ItemKind::kCondition;
-    } else if (text[0] == ':') {
-      item.kind = translator::ItemKind::kCopied;
-    } else {
-      item.kind = translator::ItemKind::kReference;
-      references_.emplace_back(grammar_.items.size(), common::UpcaseUmlaut(text));
-    }
-    grammar_.items.push_back(item);
-  }
-  alternative.item_count = static_cast<uint32_t>(items.size());
-  alternative.colon = Append(":");
-  alternative.first_colon_data = static_cast<uint32_t>(grammar_.data.size());
-  grammar_.data.push_back(Append("0"));
-  grammar_.data.push_back(Append("|"));
-  alternative.colon_data_count = 2;
-  alternative.span.length = static_cast<uint32_t>(source_.size() - 1 - alternative.span.offset);
-  source_ += "\r\n";
-  grammar_.alternatives.push_back(alternative);
-  ++grammar_.rules.back().alternative_count;
+SourceFixture& SourceFixture::Alternative(const std::vector<std::string>& items) {
+  rules_.back().alternatives.push_back({items});
   return *this;
 }
 
-SourceFixture& SourceFixture::Word(const std::string& word, const std::string& least, const std::string& greatest) {
-  source_ += "   ";
-  translator::SourceAlternative alternative;
-  alternative.first_item = static_cast<uint32_t>(grammar_.items.size());
-  alternative.span.offset = source_.size();
-  translator::SourceItem item;
-  item.kind = translator::ItemKind::kTerminal;
-  item.span = Append("_" + word);
-  item.first_data = static_cast<uint32_t>(grammar_.data.size());
-  for (const std::string& data : {least, greatest, std::string("0"), std::string("0"), std::string("0")})
-    grammar_.data.push_back(Append(data));
-  item.data_count = 5;
-  grammar_.items.push_back(item);
-  alternative.item_count = 1;
-  alternative.span.length = static_cast<uint32_t>(source_.size() - 1 - alternative.span.offset);
-  source_ += "\r\n";
-  grammar_.alternatives.push_back(alternative);
-  ++grammar_.rules.back().alternative_count;
-  return *this;
+std::string SourceFixture::Text() const {
+  std::string text;
+  (void)BuildInto(text);
+  return text;
 }
 
-translator::SourceGrammar SourceFixture::Build() {
-  EndRule();
-  for (const auto& [index, name] : references_) {
-    translator::SourceItem& item = grammar_.items[index];
-    item.number = 1;
-    item.defined = false;
-    for (size_t k = 0; k < names_.size(); ++k) {
-      if (names_[k].substr(0, 20) == name) {
-        item.number = static_cast<int16_t>(k + 10);
-        item.defined = true;
+translator::SourceGrammar SourceFixture::Grammar() const {
+  std::string text;
+  return BuildInto(text);
+}
+
+translator::SourceGrammar SourceFixture::BuildInto(std::string& text) const {
+  translator::SourceGrammar g;
+  for (size_t k = 0; k < rules_.size(); ++k) {
+    const FixtureRule& rule = rules_[k];
+    translator::SourceRule r;
+    r.name = Append(text, rule.name);
+    text += "\r\n";
+    r.number = static_cast<int16_t>(translator::SourceRuleNumber(static_cast<int>(k) + 1));
+    for (size_t j = 0; j < k; ++j)
+      if (Key(rules_[j].name) == Key(rule.name)) {
+        r.same_as = static_cast<int16_t>(translator::SourceRuleNumber(static_cast<int>(j) + 1));
         break;
       }
-    }
-    for (size_t c = 0; !item.defined && c < translator::kWordClasses.size(); ++c) {
-      if (translator::kWordClasses[c] == name) {
-        item.number = static_cast<int16_t>(c + 2);
-        item.defined = true;
+    r.first_alternative = static_cast<uint32_t>(g.alternatives.size());
+    for (const Alt& alt : rule.alternatives) {
+      translator::SourceAlternative a;
+      a.first_item = static_cast<uint32_t>(g.items.size());
+      text += "   ";
+      a.span.offset = text.size();
+      bool terminal = false;
+      uint32_t item_count = 0;
+      for (size_t at = 0; at < alt.items.size(); ++at) {
+        const std::string& token = alt.items[at];
+        translator::SourceItem item;
+        item.span = Append(text, token);
+        text += ' ';
+        ++item_count;
+        if (token[0] == '_') {
+          item.kind = translator::ItemKind::kTerminal;
+          terminal = true;
+          item.first_data = static_cast<uint32_t>(g.data.size());
+          std::vector<std::string_view> data{"1", "2", "0", "0", "0"};
+          if (at + 1 < alt.items.size()) {
+            data.assign(5, "0");
+            for (size_t d = 0; at + 1 < alt.items.size() && d < 5; ++d) data[d] = alt.items[++at];
+          }
+          for (std::string_view token_text : data) {
+            g.data.push_back(Append(text, token_text));
+            text += ' ';
+          }
+          item.data_count = 5;
+        } else if (token[0] == '(') {
+          item.kind = translator::ItemKind::kCondition;
+        } else if (token[0] == ':') {
+          item.kind = translator::ItemKind::kCopied;
+        } else {
+          item.kind = translator::ItemKind::kReference;
+          item.number = translator::kStartRuleNumber;
+          bool found = false;
+          for (size_t j = 0; j < rules_.size() && !found; ++j)
+            if (Key(rules_[j].name) == Key(token)) {
+              item.number = static_cast<int16_t>(translator::SourceRuleNumber(static_cast<int>(j) + 1));
+              found = true;
+            }
+          for (size_t c = 0; c < translator::kWordClasses.size() && !found; ++c)
+            if (translator::kWordClasses[c] == Key(token)) {
+              item.number = static_cast<int16_t>(translator::WordClassRuleNumber(static_cast<int>(c) + 1));
+              found = true;
+            }
+          item.defined = found;
+        }
+        g.items.push_back(item);
       }
+      a.item_count = item_count;
+      if (!terminal) {
+        a.colon = Append(text, ":");
+        text += ' ';
+        a.first_colon_data = static_cast<uint32_t>(g.data.size());
+        g.data.push_back(Append(text, "0"));
+        text += ' ';
+        g.data.push_back(Append(text, "|"));
+        a.colon_data_count = 2;
+      }
+      if (text.back() == ' ') text.pop_back();
+      a.span.length = static_cast<uint32_t>(text.size() - a.span.offset);
+      text += "\r\n";
+      g.alternatives.push_back(a);
     }
+    r.alternative_count = static_cast<uint32_t>(rule.alternatives.size());
+    r.end = Append(text, "#");
+    text += "\r\n";
+    g.rules.push_back(r);
   }
-  return grammar_;
-}
-
-WordClasses SmallWordClasses() {
-  WordClasses classes;
-  for (size_t c = 0; c < translator::kWordClasses.size(); ++c) {
-    classes.names.emplace_back(translator::kWordClasses[c]);
-    classes.name_spans.push_back({});
-    std::vector<ClassWord> words;
-    if (c == 5) {
-      words.push_back({"GEHT", 1, 1, {}});
-    } else {
-      words.push_back({"W" + std::to_string(c) + "A", 1, 1, {}});
-      words.push_back({"W" + std::to_string(c) + "B", 2, 2, {}});
-    }
-    classes.rules.push_back(std::move(words));
-  }
-  return classes;
+  return g;
 }
 
 }  // namespace grammatik::testing

@@ -1,49 +1,50 @@
 // SPDX-License-Identifier: MIT
-// Test support of the sentence preview: a grammar source written rule by
-// rule, with the structure that the one reading of the source gives for
-// it filled in by hand, and small word classes.
+// Grammars made by hand for the readers of the source's structure: a
+// source written rule by rule together with the SourceGrammar that the one
+// walk gives of it, so that a test of a reader needs no walk.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "grammatik/sentence_grammar.h"
 #include "translator/source_grammar.h"
 
 namespace grammatik::testing {
 
-/// A source and its SourceGrammar, built together.
+/// A grammar source and its structure, built together.
 class SourceFixture {
  public:
-  /// Starts a rule named `name`.
-  SourceFixture& Rule(const std::string& name);
-  /// Adds a sequence alternative closed by ": 0 |". An item that begins
-  /// with "(" is a condition, one with ":" a copied item; any other is a
-  /// reference, resolved when the grammar is built: to the first rule of
-  /// that name, else to the word class of that name, else to 1.
-  SourceFixture& Sequence(const std::vector<std::string>& items);
-  /// Adds a terminal alternative: "_" `word`, `least`, `greatest`, "0 0 0".
-  SourceFixture& Word(const std::string& word, const std::string& least, const std::string& greatest);
-  /// Ends the rules and gives the grammar; its spans point into source().
-  translator::SourceGrammar Build();
-  /// The source text written so far.
-  const std::string& source() const { return source_; }
+  /// Begins rule `name`; the rule before it, if any, is closed with "#".
+  SourceFixture& Rule(std::string_view name);
+
+  /// An alternative of the rule begun last, of `items`: a token that
+  /// begins with "_" is a word and gets the data "1 2 0 0 0", or the
+  /// tokens after it as its first data tokens and "0" for the rest (it
+  /// must be the alternative's one item); one that begins with "(" a
+  /// condition; one with ":" a copied item; any other a reference, resolved as the second pass resolves it (the
+  /// first rule of its first 20 characters, then the word classes, else
+  /// 1). A sequence is closed with ": 0 |".
+  SourceFixture& Alternative(const std::vector<std::string>& items);
+
+  /// The source text, every rule closed.
+  std::string Text() const;
+
+  /// The structure of Text().
+  translator::SourceGrammar Grammar() const;
 
  private:
-  translator::SourceSpan Append(const std::string& token);
-  void EndRule();
+  /// Writes the source into `text` and gives its structure.
+  translator::SourceGrammar BuildInto(std::string& text) const;
 
-  std::string source_;
-  translator::SourceGrammar grammar_;
-  std::vector<std::string> names_;
-  /// The name each reference item was written with.
-  std::vector<std::pair<size_t, std::string>> references_;
-  bool open_ = false;
+  struct Alt {
+    std::vector<std::string> items;
+  };
+  struct FixtureRule {
+    std::string name;
+    std::vector<Alt> alternatives;
+  };
+  std::vector<FixtureRule> rules_;
 };
-
-/// Eight word classes with the names the source uses: class c has the
-/// words W<c>A (1 syllable) and W<c>B (2 syllables), VERB (class 5) only
-/// GEHT (1).
-WordClasses SmallWordClasses();
 
 }  // namespace grammatik::testing
