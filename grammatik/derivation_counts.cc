@@ -99,7 +99,7 @@ void DerivationCounts::Prefixes(uint32_t alternative, int syllables,
                                 std::vector<std::vector<Natural>>& prefixes) const {
   const uint32_t first = grammar_.FirstFactor(alternative);
   const uint32_t k = grammar_.EndFactor(alternative) - first;
-  const auto width = static_cast<size_t>(syllables + 1);
+  const size_t width = static_cast<size_t>(syllables) + 1;
   if (prefixes.size() < k + 1) prefixes.resize(k + 1);
   for (uint32_t j = 0; j <= k; ++j) prefixes[j].assign(width, Natural());
   prefixes[0][0] = Natural(1);
