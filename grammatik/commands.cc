@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include "grammatik/bauen.h"
+#include "grammatik/beispiel.h"
 #include "grammatik/graph_command.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
@@ -61,6 +62,7 @@ int UsageError(Context& c, std::string_view who, std::string_view message) {
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
     {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},
+    {"beispiel", "zeigt Saetze, die NAME.BGR bildet, auf Wunsch mit ihrer Ableitung", RunBeispiel},
     {"graph", "schreibt den Graphen der Regeln von NAME.BGR fuer Graphviz (dot)", RunGraph},
     {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
 };
