@@ -228,6 +228,14 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   const bool strict = options.warnings_are_errors;
   bool noted = false;
 
+  // The word classes are checked before anything else, so that a build
+  // that cannot end well leaves every file as it was.
+  int classes_status = kExitClean;
+  if (!LoadWordClasses(c.fs, classes, kCommand, c.err, c.err_utf8, &classes_status)) {
+    c.err.Flush();
+    return classes_status;
+  }
+
   const int checked = CheckSource(c, kCommand, base, options);
   c.err.Flush();
   if (checked == kExitTrouble) return kExitTrouble;
@@ -263,7 +271,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   }
 
   // grammatik wortklassen NAME.GRA NAME.GRA
-  const int inserted = InsertWordClasses(c.fs, base + ".GRA", base + ".GRA", classes, kCommand, c.err);
+  const int inserted = InsertWordClasses(c.fs, base + ".GRA", base + ".GRA", classes, kCommand, c.err, c.err_utf8);
   c.err.Flush();
   if (inserted != kExitClean) return kExitFaults;
 
