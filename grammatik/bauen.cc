@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -13,17 +14,22 @@
 #include "common/base_name.h"
 #include "common/charset.h"
 #include "common/console.h"
+#include "common/filesystem.h"
 #include "common/reader.h"
 #include "common/writer.h"
+#include "grammatik/check.h"
 #include "grammatik/data_files.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/report.h"
 #include "grammatik/wortklassen.h"
 #include "syllables/driver.h"
-#include "syllables/loader.h"
-#include "syllables/number.h"
+#include "syllables/findings.h"
+#include "syllables/in_memory.h"
+#include "syllables/messages.h"
 #include "syllables/rule_graph.h"
 #include "translator/driver.h"
+#include "translator/hints.h"
+#include "translator/rule_table.h"
 
 namespace grammatik {
 namespace {
@@ -57,10 +63,12 @@ void WriteHelp(common::Writer& out) {
       "Aufruf: grammatik bauen [OPTIONEN] NAME\n"
       "\n"
       "Baut aus NAME.BGR die Grammatik NAME.GRA mit Silbenzahlen, in einem\n"
-      "Lauf: prueft NAME.BGR wie grammatik pruefen und hoert bei einem Fehler\n"
-      "auf; dann uebersetzt es wie umsetzen NAME, setzt die Wortklassen ein wie\n"
-      "grammatik wortklassen NAME.GRA NAME.GRA und zaehlt die Silben wie\n"
-      "silben NAME (die vorige NAME.GRA bleibt als NAME.BAK). Zeigt, was die\n"
+      "Lauf: prueft die Wortklassen wie grammatik wortklassen und NAME.BGR wie\n"
+      "grammatik pruefen und hoert bei einem Fehler auf; dann uebersetzt es wie\n"
+      "umsetzen NAME, setzt die Wortklassen ein wie grammatik wortklassen\n"
+      "NAME.GRA NAME.GRA und zaehlt die Silben wie silben NAME, im Speicher.\n"
+      "Erst wenn alle drei ohne Meldung durchgehen, ersetzt es NAME.BAK (die\n"
+      "Grammatik mit den Wortklassen, ungezaehlt) und NAME.GRA. Zeigt, was die\n"
       "Schritte zeigen, und zuletzt eine Zeile mit Regeln, Alternativen und\n"
       "den Silbenzahlen von SATZ.\n"
       "\n"
@@ -73,7 +81,8 @@ void WriteHelp(common::Writer& out) {
       "\n"
       "Ende: 0 gebaut, 1 bei einem Fehler der Pruefung oder einer Meldung\n"
       "eines Schritts (mit -Werror auch bei Warnungen und Hinweisen),\n"
-      "2 bei falschem Aufruf oder wenn NAME.BGR nicht gelesen werden kann.\n");
+      "2 bei falschem Aufruf oder wenn eine Datei nicht gelesen oder\n"
+      "geschrieben werden kann.\n");
 }
 
 /// Shows a step's console text on standard output as the program would:
@@ -109,32 +118,10 @@ void ShowHints(Context& c, const std::vector<std::string>& hints) {
   c.err.Flush();
 }
 
-/// The summary of the built grammar at `path`: its rules and alternatives
-/// after the word classes, and SATZ's bounds.
-void WriteSummary(Context& c, const std::string& path, const std::string& shown_name) {
-  std::optional<common::Reader> head = c.fs.OpenRead(path).Take();
-  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
-  if (!head || !file) return;
-  // The first line is SATZ as umsetzen writes it: "   1 SATZ 10 : MIN MAX ...".
-  std::string first_line;
-  for (int ch = head->Get(); ch != common::kEndOfInput && ch != '\n' && first_line.size() < kMaxHeadLength;
-       ch = head->Get())
-    first_line.push_back(static_cast<char>(ch));
-  head->Close();
-  std::vector<std::string_view> tokens;
-  const std::string_view line = first_line;
-  for (size_t at = 0; at < line.size();) {
-    const size_t start = line.find_first_not_of(" \r", at);
-    if (start == std::string_view::npos) break;
-    const size_t end = std::min(line.find_first_of(" \r", start), line.size());
-    tokens.push_back(line.substr(start, end - start));
-    at = end;
-  }
-  auto ignored = std::make_shared<std::string>();
-  common::Writer quiet = CaptureInto(ignored, "silben");
-  const syllables::RuleGraph graph = syllables::ReadGrammar(*file, quiet);
-  file->Close();
-
+/// The summary of the built grammar, counted as `count`: its rules and
+/// alternatives after the word classes, and SATZ's bounds.
+void WriteSummary(Context& c, const syllables::GrammarCount& count, const std::string& shown_name) {
+  const syllables::RuleGraph& graph = count.counted.graph;
   const int rules = syllables::RuleCount(graph);
   int64_t alternatives = 0;
   for (int k = kRulesBeforeSource + 1; k <= rules; ++k)
@@ -146,21 +133,28 @@ void WriteSummary(Context& c, const std::string& path, const std::string& shown_
   c.out.Write(source_rules == 1 ? " Regel, " : " Regeln, ");
   c.out.WriteNumber(alternatives);
   c.out.Write(alternatives == 1 ? " Alternative, SATZ mit " : " Alternativen, SATZ mit ");
-  std::optional<int16_t> least, greatest;
-  if (tokens.size() >= 6 && tokens[3] == ":") {
-    least = syllables::ReadNumber(tokens[4]);
-    greatest = syllables::ReadNumber(tokens[5]);
-  }
-  if (least && greatest) {
-    c.out.WriteNumber(*least);
+  if (const std::optional<syllables::StartBounds> satz = count.satz) {
+    c.out.WriteNumber(satz->least);
     c.out.Write(" bis ");
-    c.out.WriteNumber(*greatest);
+    c.out.WriteNumber(satz->greatest);
     c.out.Write(" Silben");
-    if (*greatest == syllables::kUnboundedCount) c.out.Write(" (1000: ohne Grenze)");
+    switch (satz->greatest_kind) {
+      case syllables::GreatestKind::kCounted:
+        break;
+      case syllables::GreatestKind::kSaturated:
+        c.out.Write(" (32767: gekappt, es k\x94nnen mehr sein)");
+        break;
+      case syllables::GreatestKind::kUnbounded:
+        c.out.Write(" (");
+        c.out.WriteNumber(satz->greatest);
+        c.out.Write(": ohne Grenze)");
+        break;
+    }
   } else {
     c.out.Write("? Silben");
   }
   c.out.Write("\n");
+  c.out.Flush();
 }
 
 /// The rule count of umsetzen's console text when it is only the banner
@@ -220,77 +214,152 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   const auto separates = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
   const bool one_word = !name.empty() && std::none_of(name.begin(), name.end(), separates);
   if (!one_word) return CommandUsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
+  // Beyond umsetzen's length, silben would form another name: the steps by
+  // hand would count another file.
+  if (name.size() > translator::kMaxBaseNameLength)
+    return CommandUsageError(c, kCommand, "NAME mit hoechstens 130 Zeichen");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
-
-  // The names as each program forms them.
-  const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
-  const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
-  const bool strict = options.warnings_are_errors;
-  bool noted = false;
 
   // The word classes are checked before anything else, so that a build
   // that cannot end well leaves every file as it was.
   int classes_status = kExitClean;
-  if (!LoadWordClasses(c.fs, classes, kCommand, c.err, c.err_utf8, &classes_status)) {
+  const std::optional<std::string> class_rules =
+      LoadWordClasses(c.fs, classes, kCommand, c.err, c.err_utf8, &classes_status);
+  if (!class_rules) {
     c.err.Flush();
     return classes_status;
   }
 
-  const int checked = CheckSource(c, kCommand, base, options);
-  c.err.Flush();
-  if (checked == kExitTrouble) return kExitTrouble;
-  if (checked != kExitClean) {
+  // The names as each program forms them; each is looked up once. The one
+  // lock of the runs that replace the grammar is held from before the
+  // source is read until both files are in place.
+  const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
+  const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
+  const std::string source_path = c.fs.Resolve(base + ".BGR");
+  const std::string grammar_path = c.fs.Resolve(base + ".GRA");
+  const std::string backup_path = c.fs.Resolve(base + ".BAK");
+  const common::TargetLock lock = c.fs.LockTarget(grammar_path);
+
+  common::FileInfo source_info;
+  std::optional<common::Reader> source = c.fs.OpenRead(source_path, &source_info).Take();
+  if (!source) {
     c.err.Write(kCommand);
     c.err.Write(": ");
-    c.err.WriteVerbatim(base);
-    c.err.Write(".BGR hat Fehler; nichts gebaut\n");
+    c.err.WriteVerbatim(base + ".BGR");
+    c.err.Write(" kann nicht gelesen werden\n");
+    return kExitTrouble;
+  }
+
+  // The check, whose reading of the rule names is umsetzen's first pass.
+  auto rules = std::make_unique<translator::RuleTable>();
+  uint64_t check_errors = 0;
+  {
+    Reporter reporter(*source, source_path, options, c.err);
+    CheckGrammar(*source, source_path, *rules, reporter);
+    check_errors = reporter.errors();
+  }
+  c.err.Flush();
+  if (check_errors > 0) {
+    c.err.Write(kCommand);
+    c.err.Write(": ");
+    c.err.WriteVerbatim(base + ".BGR");
+    c.err.Write(" hat Fehler; nichts gebaut\n");
     return kExitFaults;
   }
 
-  const auto fault = [&](std::string_view what) {
+  const auto fault = [&](std::string_view what, int status) {
     c.err.Write(kCommand);
     c.err.Write(": ");
     c.err.Write(what);
     c.err.Write("\n");
     c.err.Flush();
-    return kExitFaults;
+    return status;
   };
+  const auto file_fault = [&](const std::string& file, std::string_view what, int error) {
+    std::string message = file;
+    message += what;
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    return fault(message + "; nichts gebaut", kExitTrouble);
+  };
+  // The files as the programs refuse them: a grammar that is the source
+  // itself (umsetzen), a backup that is the grammar itself (silben).
+  const common::Result<common::FileInfo> old_grammar = c.fs.Inspect(grammar_path);
+  if (old_grammar && common::SameFile(*old_grammar, source_info))
+    return file_fault(base + ".GRA", " ist dieselbe Datei wie " + base + ".BGR", 0);
+  if (const common::Result<common::FileInfo> old_backup = c.fs.Inspect(backup_path);
+      old_grammar && old_backup && common::SameFile(*old_grammar, *old_backup))
+    return file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0);
 
-  // umsetzen NAME
+  std::vector<std::string> hints;
+
+  // umsetzen NAME, into memory. The check has read the rule names as the
+  // first pass does; without an error of the first pass's kinds shown, the
+  // first pass has nothing to say, and its table is taken as it is.
+  std::string grammar;
   {
+    const bool first_pass_quiet = !options.silenced[static_cast<size_t>(Category::kZuLang)] &&
+                                  !options.silenced[static_cast<size_t>(Category::kBedingung)] &&
+                                  !options.silenced[static_cast<size_t>(Category::kRegelzahl)];
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
-    std::vector<std::string> hints;
-    translator::RunUmsetzen({name}, c.fs, console, &hints);
+    translator::TranslateInMemory(name, *source, console, grammar, first_pass_quiet ? rules.get() : nullptr);
     console.Close();
+    std::optional<common::Reader> start = source->PartFrom(0);
+    if (start) hints = translator::SourceHints(base + ".BGR", translator::FirstSpan(*start));
     ShowConsole(c, *text, base);
     ShowHints(c, hints);
-    noted = noted || !hints.empty();
     if (!UmsetzenRuleCount(*text, base))
-      return fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; der Bau endet hier");
+      return fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; nichts gebaut",
+                   kExitFaults);
+  }
+  source->Close();
+  rules.reset();
+
+  // grammatik wortklassen NAME.GRA NAME.GRA, in memory.
+  {
+    const std::optional<size_t> at =
+        WhereClassesGo(std::string_view(grammar).substr(0, kMaxHeadLength), base + ".GRA", kCommand, c.err);
+    if (!at) return fault("nichts gebaut", kExitFaults);
+    grammar.insert(*at, *class_rules);
   }
 
-  // grammatik wortklassen NAME.GRA NAME.GRA
-  const int inserted = InsertWordClasses(c.fs, base + ".GRA", base + ".GRA", classes, kCommand, c.err, c.err_utf8);
-  c.err.Flush();
-  if (inserted != kExitClean) return kExitFaults;
-
-  // silben NAME
+  // silben NAME, in memory.
+  const syllables::GrammarCount count = syllables::CountGrammarInMemory(grammar);
   {
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
-    std::vector<std::string> hints;
-    syllables::RunSilben({name}, c.fs, console, hints);
+    const common::BaseNameBanner banner{syllables::kBanner, syllables::kMaxBaseNameLength, ".GRA", ".GRA"};
+    common::StartWithBaseName(banner, {name}, console);
+    console.EndLine();
+    const std::string lines = syllables::ConsoleText(count.findings);
+    console.Write(lines);
     console.Close();
+    const std::vector<std::string> silben_hints = syllables::HintLines(count.findings, grammar_path);
     ShowConsole(c, *text, silben_base);
-    ShowHints(c, hints);
-    noted = noted || !hints.empty();
-    if (*text != "Silben z\x84hlen    : " + silben_base + ".GRA  -->  " + silben_base + ".GRA\r\n")
-      return fault("silben hat mehr gemeldet als seine Kopfzeile; das zaehlt als Fehler");
+    ShowHints(c, silben_hints);
+    hints.insert(hints.end(), silben_hints.begin(), silben_hints.end());
+    if (!lines.empty()) return fault("silben hat mehr gemeldet als seine Kopfzeile; nichts gebaut", kExitFaults);
   }
+  if (options.warnings_are_errors && !hints.empty())
+    return fault("mit -Werror zaehlen die Hinweise oben als Fehler; nichts gebaut", kExitFaults);
 
-  WriteSummary(c, c.fs.Resolve(base + ".GRA"), base + ".GRA");
-  if (strict && noted) return fault("mit -Werror zaehlen die Hinweise oben als Fehler");
+  // NAME.BAK, the grammar with its word classes as silben found it, and
+  // NAME.GRA, the counted grammar: both written and synced, then put in
+  // place, the backup first, as silben does.
+  common::Result<common::Replacement> backup = c.fs.BeginReplace(backup_path);
+  if (!backup) return file_fault(base + ".BAK", " kann nicht geschrieben werden", backup.error());
+  backup->writer().Write(grammar);
+  c.fs.Finish(*backup);
+  common::Result<common::Replacement> counted = c.fs.BeginReplace(grammar_path);
+  if (!counted) return file_fault(base + ".GRA", " kann nicht geschrieben werden", counted.error());
+  syllables::WriteCountedGrammar(grammar, count, counted->writer());
+  c.fs.Finish(*counted);
+  if (const int error = c.fs.PutInPlace(*backup); error != 0)
+    return file_fault(base + ".BAK", " kann nicht ersetzt werden", error);
+  if (const int error = c.fs.PutInPlace(*counted); error != 0)
+    return file_fault(base + ".GRA", " kann nicht ersetzt werden", error);
+
+  WriteSummary(c, count, base + ".GRA");
   return kExitClean;
 }
 

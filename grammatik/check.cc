@@ -445,7 +445,8 @@ void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint6
   if (clean) return;
   if (reader.comment_unclosed) {
     UnclosedComment(reader);
-  } else {
+  } else if (rule > 0) {
+    // (Without a rule, the source's one fault is that it has none.)
     Report(*this, Severity::kWarning, Category::kEnde, {stop, 1},
            "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und "
            "andere Zeichen dort sind nicht vorgesehen");
@@ -469,6 +470,12 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
   CheckEncoding(c, file);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file);
+  if (c.first_pass_rules == 0 && c.rule == 0) {
+    Error(c, Category::kEnde, {0, 1},
+          "die Quelle hat keine Regel: umsetzen schreibt nur die Startregel SATZ, und ihr Verweis auf die "
+          "erste Regel f\x81hrt ins Leere");
+    return;
+  }
   if (c.passes_differ || c.rule != c.first_pass_rules) return;
   std::vector<std::string_view> names;
   names.reserve(static_cast<size_t>(c.rules.count));

@@ -106,6 +106,15 @@ void ReportDiskError(common::Writer& console) {
 
 }  // namespace
 
+void WriteCompiledGrammar(common::Reader file, common::Writer& out, common::Writer& console,
+                          const RuleTable& rules) {
+  WriteStartRule(out);
+  TokenReader source = StartTokenReader(std::move(file));
+  Translation translation(out, console, rules);
+  WalkSource(source, translation);
+  source.file.Close();
+}
+
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
                       const RuleTable& rules) {
   if (!files.source) return ReportDiskError(console);
@@ -117,12 +126,7 @@ void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer
   common::Result<common::Replacement> target = fs.BeginReplace(files.target);
   if (!target) return ReportDiskError(console);
 
-  common::Writer& out = target->writer();
-  WriteStartRule(out);
-  TokenReader source = StartTokenReader(std::move(*files.source));
-  Translation translation(out, console, rules);
-  WalkSource(source, translation);
-  source.file.Close();
+  WriteCompiledGrammar(std::move(*files.source), target->writer(), console, rules);
   fs.Finish(*target);
   if (fs.PutInPlace(*target) != 0) ReportDiskError(console);
 }

@@ -33,4 +33,11 @@ struct SourceFiles {
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
                       const RuleTable& rules);
 
+/// Writes the compiled grammar of the source that `source` reads from its
+/// start to `out`: what TranslateGrammar puts into BASE.GRA, with the same
+/// messages on the console (undefined references, a rule cut off). Closes
+/// `source`; the caller flushes `out`.
+void WriteCompiledGrammar(common::Reader source, common::Writer& out, common::Writer& console,
+                          const RuleTable& rules);
+
 }  // namespace translator

@@ -248,6 +248,14 @@ TEST(Bauen, EndsWithAnHonestStatus) {
       {"LF only in the source", good_lf, {"bauen", "s"}, 0, true,
        "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\n", ""},
       {"missing source", "", {"bauen", "s"}, 2, false, "", "grammatik bauen: S.BGR kann nicht gelesen werden\n"},
+      {"a source without a rule", "{ nichts }\r\n", {"bauen", "s"}, 1, false, "",
+       "S.BGR:1:1: Fehler: die Quelle hat keine Regel"},
+      {"a greatest count held at 32767", "Start W W : 0 |\r\n#\r\nW _a 20000 20000 0 0 0\r\n#\r\n",
+       {"bauen", "s"}, 0, true,
+       "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
+       "S.GRA: 2 Regeln, 2 Alternativen, SATZ mit 32767 bis 32767 Silben (32767: gekappt, es k\x94nnen mehr "
+       "sein)\n",
+       ""},
       {"an error of the check", "Start Nomn : 0 | #\r\nNomen _Haus 1 1 0 0 0 #\r\n", {"bauen", "s"}, 1, false, "",
        "S.BGR:1:7: Fehler: Regel NOMN ist nicht definiert"},
       {"a warning", unreached, {"bauen", "s"}, 0, true, "Umsetzen", "Warnung: Regel LOSE wird nie erreicht"},
@@ -300,17 +308,37 @@ TEST(Bauen, AUtf8TerminalSeesTheStepsInUtf8AndTheNameAsTyped) {
   EXPECT_NE(r.out.find("Silben z\xC3\xA4hlen    : B\xC3\xA4R.GRA  -->  B\xC3\xA4R.GRA"), std::string::npos) << r.out;
 }
 
-TEST(Bauen, AStepThatCannotWriteEndsTheBuild) {
+TEST(Bauen, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "S.BGR", "Start _a 1 1 0 0 0 #\r\n");
   // A folder where the compiled grammar should go.
   ASSERT_EQ(e2e::Run("/bin/mkdir", {dir / "S.GRA"}).status, 0);
   const e2e::RunResult r = Grammatik(dir, {"bauen", "s"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nDiskettenfehler\r\n");
-  EXPECT_EQ(r.err,
-            "grammatik bauen: umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; der Bau "
-            "endet hier\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n");
+  EXPECT_EQ(r.err, "grammatik bauen: S.GRA kann nicht geschrieben werden: Invalid argument; nichts gebaut\n");
+  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"S.BGR", "S.GRA"}));
+}
+
+TEST(Bauen, FourRunsOnOneGrammarAtOnceAllSucceed) {
+  e2e::TempDir dir, by_hand;
+  const std::string source = grammatik::testing::GenerateGrammar(7, false);
+  e2e::WriteFile(dir / "G.BGR", source);
+  e2e::WriteFile(by_hand / "G.BGR", source);
+  ByHand(by_hand, "g", "G.GRA");
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.timeout_seconds = 120;
+  const std::string script =
+      "for i in 1 2 3 4; do \"$1\" bauen g >out$i 2>err$i & eval p$i=$!; done; s=0; "
+      "for i in 1 2 3 4; do eval wait \\$p$i || { s=1; cat err$i; }; done; rm out? err?; exit $s";
+  // The first round finds no grammar yet, the later ones replace it.
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const e2e::RunResult r = e2e::Run("/bin/sh", {"-c", script, "sh", GRAMMATIK_PATH}, options);
+    EXPECT_EQ(r.status, 0) << r.out;
+    ExpectSameFiles(by_hand, dir);
+  }
 }
 
 }  // namespace
