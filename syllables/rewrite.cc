@@ -92,7 +92,9 @@ void RewriteGrammar(GrammarFiles& files, const RuleGraph& g, common::FileSystem&
   // The grammar that was loaded, read again from its start.
   std::optional<common::Reader> input = files.input.PartFrom(0);
   if (!input) common::ThrowRunError("Lesen", files.grammar, EMFILE);
-  common::Result<common::Replacement> output = fs.BeginReplace(files.grammar);
+  // The old grammar is kept as the backup, not written: the folder alone
+  // decides whether it can be replaced.
+  common::Result<common::Replacement> output = fs.BeginReplace(files.grammar, common::OldFile::kKept);
   if (!output) return disk_error();
   // Any failure up to the rename leaves BASE.GRA and an older BASE.BAK as
   // they were; the new file goes with `output`.
