@@ -35,7 +35,7 @@ struct CheckingSink : grammatik::DiagnosticSink {
 
   static grammatik::ReportOptions JsonOptions() {
     grammatik::ReportOptions options;
-    if (grammatik::JsonAvailable()) options.format = grammatik::Format::kJson;
+    options.format = grammatik::Format::kJson;
     return options;
   }
 

@@ -346,7 +346,9 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // NAME.BAK, the grammar with its word classes as silben found it, and
   // NAME.GRA, the counted grammar: both written and synced, then put in
   // place, the backup first, as silben does.
-  common::Result<common::Replacement> backup = c.fs.BeginReplace(backup_path);
+  // The old backup goes, as silben's new backup replaces it: only the
+  // folder decides, not whether the old one may be written.
+  common::Result<common::Replacement> backup = c.fs.BeginReplace(backup_path, common::OldFile::kKept);
   if (!backup) return file_fault(base + ".BAK", " kann nicht geschrieben werden", backup.error());
   backup->writer().Write(grammar);
   c.fs.Finish(*backup);

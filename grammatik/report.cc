@@ -3,16 +3,13 @@
 
 #include <utility>
 
-#if GW_HAVE_JSON
 #include <nlohmann/json.hpp>
-#endif
 
 #include "common/console.h"
 
 namespace grammatik {
 namespace {
 
-#if GW_HAVE_JSON
 std::string_view JsonSeverity(Severity severity) {
   switch (severity) {
     case Severity::kError:
@@ -24,11 +21,8 @@ std::string_view JsonSeverity(Severity severity) {
   }
   return "error";
 }
-#endif
 
 }  // namespace
-
-bool JsonAvailable() { return GW_HAVE_JSON != 0; }
 
 Reporter::Reporter(const common::Reader& file, std::string file_name, const ReportOptions& options,
                    common::Writer& out)
@@ -115,7 +109,6 @@ void Reporter::WriteText(Severity severity, const Diagnostic& d) {
   }
 }
 
-#if GW_HAVE_JSON
 void Reporter::WriteJson(Severity severity, const Diagnostic& d) {
   auto place = [this](nlohmann::json& object, const Span& span) {
     const Shown shown = Locate(span);
@@ -150,8 +143,5 @@ void Reporter::WriteJson(Severity severity, const Diagnostic& d) {
   out_.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   out_.Write("\n");
 }
-#else
-void Reporter::WriteJson(Severity severity, const Diagnostic& d) { WriteText(severity, d); }
-#endif
 
 }  // namespace grammatik

@@ -18,9 +18,6 @@ namespace grammatik {
 /// The form of the diagnostics.
 enum class Format { kText, kJson };
 
-/// True when this build can write JSON.
-bool JsonAvailable();
-
 /// What the user chose for the diagnostics.
 struct ReportOptions {
   Format format = Format::kText;
