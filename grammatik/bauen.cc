@@ -3,6 +3,8 @@
 
 #include <getopt.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +31,8 @@
 #include "syllables/rule_graph.h"
 #include "translator/driver.h"
 #include "translator/hints.h"
+#include "translator/kinds.h"
+#include "translator/walk.h"
 #include "translator/rule_table.h"
 
 namespace grammatik {
@@ -157,26 +161,72 @@ void WriteSummary(Context& c, const syllables::GrammarCount& count, const std::s
   c.out.Flush();
 }
 
-/// The rule count of umsetzen's console text when it is only the banner
-/// and the count line for `base`; nullopt otherwise.
-std::optional<int64_t> UmsetzenRuleCount(std::string_view text, std::string_view base) {
-  const std::string prefix = "Umsetzen         : " + std::string(base) + ".BGR  -->  " + std::string(base) + ".GRA  (";
-  constexpr std::string_view kSuffix = ") Regeln\r\n";
-  if (!text.starts_with(prefix) || !text.ends_with(kSuffix)) return std::nullopt;
-  const std::string_view digits = text.substr(prefix.size(), text.size() - prefix.size() - kSuffix.size());
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  int64_t count = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    count = count * 10 + (ch - '0');
+/// How many messages each step gave.
+struct StepReport {
+  /// umsetzen's diagnostics, its hint included.
+  uint64_t umsetzen = 0;
+  /// silben's console findings.
+  uint64_t silben = 0;
+  /// The hints of both steps.
+  uint64_t hints = 0;
+};
+
+/// umsetzen's hint on the source `name` as a diagnostic of its kind.
+common::Diagnostic translator_hint(const std::string& name) {
+  common::DiagnosticList list;
+  translator::Report(list, translator::Kind::kUtf8Hint, {0, 0}, {name});
+  return list.diagnostics.front();
+}
+
+/// Writes `diagnostics` about the file that `file` reads, named
+/// `file_name`, as JSON objects, one a line, with their kinds' severities.
+void RenderJson(const common::Reader& file, const std::string& file_name,
+                const std::vector<common::Diagnostic>& diagnostics, common::Writer& err) {
+  JsonRenderer renderer(file, file_name, err);
+  for (const common::Diagnostic& d : diagnostics) renderer.Render(d, d.severity());
+  err.Flush();
+}
+
+/// The closing object of a run under --format=json: whether the grammar
+/// was built, the exit status, the steps' counts of messages and, once
+/// silben has counted, the grammar's rules, alternatives and SATZ's bounds.
+void WriteJsonSummary(Context& c, const std::string& grammar, int status, const StepReport& steps,
+                      const syllables::GrammarCount* count) {
+  nlohmann::json object;
+  object["version"] = kJsonVersion;
+  object["id"] = "bauen-ergebnis";
+  object["file"] = grammar;
+  object["built"] = status == kExitClean;
+  object["status"] = status;
+  object["umsetzen"] = steps.umsetzen;
+  object["silben"] = steps.silben;
+  object["hints"] = steps.hints;
+  if (count != nullptr) {
+    const syllables::RuleGraph& graph = count->counted.graph;
+    const int rules = syllables::RuleCount(graph);
+    int64_t alternatives = 0;
+    for (int k = kRulesBeforeSource + 1; k <= rules; ++k)
+      alternatives += syllables::EndAlternative(graph, k) - syllables::FirstAlternative(graph, k);
+    object["rules"] = std::max(rules - kRulesBeforeSource, 0);
+    object["alternatives"] = alternatives;
+    if (count->satz) {
+      object["least"] = count->satz->least;
+      object["greatest"] = count->satz->greatest;
+      switch (count->satz->greatest_kind) {
+        case syllables::GreatestKind::kCounted: object["greatest_kind"] = "counted"; break;
+        case syllables::GreatestKind::kSaturated: object["greatest_kind"] = "saturated"; break;
+        case syllables::GreatestKind::kUnbounded: object["greatest_kind"] = "unbounded"; break;
+      }
+    }
   }
-  return count;
+  c.err.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  c.err.Write("\n");
+  c.err.Flush();
 }
 
 }  // namespace
 
 int RunBauen(Context& c, std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -187,37 +237,26 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   ReportOptions options;
   options.utf8 = c.err_utf8;
   std::string classes;
-  RestartOptions();
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+hW:", kOptions, nullptr)) != -1;) {
-    switch (opt) {
-      case 'h':
-        WriteHelp(c.out);
-        return kExitClean;
-      case 'W':
-      case 'f': {
-        int status = kExitClean;
-        if (!TakeCheckOption(c, kCommand, opt, optarg, options, status)) return status;
-        break;
-      }
-      case 'k':
-        classes = optarg;
-        break;
-      default:
-        return OptionUsageError(c, kCommand, args);
-    }
-  }
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hW:", kOptions, [&](int opt, const char* value) {
+    int status = kExitClean;
+    if (opt == 'k') classes = value;
+    else if (opt == 'h') WriteHelp(c.out);
+    else if (!TakeCheckOption(c, kCommand, opt, value, options, status)) return std::optional<int>(status);
+    return opt == 'h' ? std::optional<int>(kExitClean) : std::nullopt;
+  });
+  if (stop) return *stop;
   if (argc - optind != 1)
-    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
   const std::string& name = args[static_cast<size_t>(optind)];
   // The programs take their command line as DOS splits it: a name with a
   // blank or a control byte would be two words, or none, for them.
   const auto separates = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
   const bool one_word = !name.empty() && std::none_of(name.begin(), name.end(), separates);
-  if (!one_word) return CommandUsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
+  if (!one_word) return UsageError(c, kCommand, "NAME ohne Leerzeichen und Steuerzeichen, ohne .BGR");
   // Beyond umsetzen's length, silben would form another name: the steps by
   // hand would count another file.
   if (name.size() > translator::kMaxBaseNameLength)
-    return CommandUsageError(c, kCommand, "NAME mit hoechstens 130 Zeichen");
+    return UsageError(c, kCommand, "NAME mit hoechstens 130 Zeichen");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
   // The word classes are checked before anything else, so that a build
@@ -290,27 +329,46 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
       old_grammar && old_backup && common::SameFile(*old_grammar, *old_backup))
     return file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0);
 
-  std::vector<std::string> hints;
+  // What the steps report, as kinds: shown on the console as the programs
+  // show them, and as JSON objects on standard error under --format=json.
+  const bool json = options.format == Format::kJson;
+  StepReport steps;
+  const auto finish = [&](int status, const syllables::GrammarCount* count) {
+    if (json) WriteJsonSummary(c, base + ".GRA", status, steps, count);
+    return status;
+  };
 
   // umsetzen NAME, into memory. The check has read the rule names as the
-  // first pass does; without an error of the first pass's kinds shown, the
-  // first pass has nothing to say, and its table is taken as it is.
+  // first pass does; without an error of the first pass's kinds silenced,
+  // the first pass has nothing to say, and its table is taken as it is.
   std::string grammar;
   {
-    const bool first_pass_quiet = !options.silenced[static_cast<size_t>(Category::kZuLang)] &&
-                                  !options.silenced[static_cast<size_t>(Category::kBedingung)] &&
-                                  !options.silenced[static_cast<size_t>(Category::kRegelzahl)];
+    const common::DiagnosticFilter& filter = options.filter;
+    const bool first_pass_quiet = !filter.Silenced(CategoryName(Category::kZuLang)) &&
+                                  !filter.Silenced(CategoryName(Category::kBedingung)) &&
+                                  !filter.Silenced(CategoryName(Category::kRegelzahl));
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
-    translator::TranslateInMemory(name, *source, console, grammar, first_pass_quiet ? rules.get() : nullptr);
+    common::DiagnosticList findings;
+    translator::TranslateInMemory(name, *source, console, grammar, first_pass_quiet ? rules.get() : nullptr,
+                                  &findings);
     console.Close();
     std::optional<common::Reader> start = source->PartFrom(0);
-    if (start) hints = translator::SourceHints(base + ".BGR", translator::FirstSpan(*start));
+    const std::vector<std::string> hints =
+        start ? translator::SourceHints(base + ".BGR", translator::FirstSpan(*start)) : std::vector<std::string>{};
+    if (!hints.empty()) findings.Report(translator_hint(base + ".BGR"));
     ShowConsole(c, *text, base);
-    ShowHints(c, hints);
-    if (!UmsetzenRuleCount(*text, base))
-      return fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; nichts gebaut",
-                   kExitFaults);
+    steps.umsetzen = findings.diagnostics.size();
+    steps.hints += hints.size();
+    if (json) {
+      RenderJson(*source, source_path, findings.diagnostics, c.err);
+    } else {
+      ShowHints(c, hints);
+    }
+    if (steps.umsetzen > hints.size())
+      return finish(
+          fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; nichts gebaut", kExitFaults),
+          nullptr);
   }
   source->Close();
   rules.reset();
@@ -319,7 +377,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   {
     const std::optional<size_t> at =
         WhereClassesGo(std::string_view(grammar).substr(0, kMaxHeadLength), base + ".GRA", kCommand, c.err);
-    if (!at) return fault("nichts gebaut", kExitFaults);
+    if (!at) return finish(fault("nichts gebaut", kExitFaults), nullptr);
     grammar.insert(*at, *class_rules);
   }
 
@@ -331,17 +389,25 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     const common::BaseNameBanner banner{syllables::kBanner, syllables::kMaxBaseNameLength, ".GRA", ".GRA"};
     common::StartWithBaseName(banner, {name}, console);
     console.EndLine();
-    const std::string lines = syllables::ConsoleText(count.findings);
-    console.Write(lines);
+    console.Write(syllables::ConsoleText(count.findings));
     console.Close();
-    const std::vector<std::string> silben_hints = syllables::HintLines(count.findings, grammar_path);
     ShowConsole(c, *text, silben_base);
-    ShowHints(c, silben_hints);
-    hints.insert(hints.end(), silben_hints.begin(), silben_hints.end());
-    if (!lines.empty()) return fault("silben hat mehr gemeldet als seine Kopfzeile; nichts gebaut", kExitFaults);
+    std::vector<common::Diagnostic> findings;
+    for (const syllables::Finding& f : count.findings) {
+      if (syllables::KindInfo(f.kind).channel == syllables::Channel::kHints) ++steps.hints;
+      else ++steps.silben;
+      findings.push_back(syllables::AsDiagnostic(f, grammar_path));
+    }
+    if (json) {
+      RenderJson(translator::DocumentReader(grammar), base + ".GRA", findings, c.err);
+    } else {
+      ShowHints(c, syllables::HintLines(count.findings, grammar_path));
+    }
+    if (steps.silben > 0)
+      return finish(fault("silben hat mehr gemeldet als seine Kopfzeile; nichts gebaut", kExitFaults), &count);
   }
-  if (options.warnings_are_errors && !hints.empty())
-    return fault("mit -Werror zaehlen die Hinweise oben als Fehler; nichts gebaut", kExitFaults);
+  if (options.filter.warnings_are_errors && steps.hints > 0)
+    return finish(fault("mit -Werror zaehlen die Hinweise oben als Fehler; nichts gebaut", kExitFaults), &count);
 
   // NAME.BAK, the grammar with its word classes as silben found it, and
   // NAME.GRA, the counted grammar: both written and synced, then put in
@@ -349,20 +415,20 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // The old backup goes, as silben's new backup replaces it: only the
   // folder decides, not whether the old one may be written.
   common::Result<common::Replacement> backup = c.fs.BeginReplace(backup_path, common::OldFile::kKept);
-  if (!backup) return file_fault(base + ".BAK", " kann nicht geschrieben werden", backup.error());
+  if (!backup) return finish(file_fault(base + ".BAK", " kann nicht geschrieben werden", backup.error()), &count);
   backup->writer().Write(grammar);
   c.fs.Finish(*backup);
   common::Result<common::Replacement> counted = c.fs.BeginReplace(grammar_path);
-  if (!counted) return file_fault(base + ".GRA", " kann nicht geschrieben werden", counted.error());
+  if (!counted) return finish(file_fault(base + ".GRA", " kann nicht geschrieben werden", counted.error()), &count);
   syllables::WriteCountedGrammar(grammar, count, counted->writer());
   c.fs.Finish(*counted);
   if (const int error = c.fs.PutInPlace(*backup); error != 0)
-    return file_fault(base + ".BAK", " kann nicht ersetzt werden", error);
+    return finish(file_fault(base + ".BAK", " kann nicht ersetzt werden", error), &count);
   if (const int error = c.fs.PutInPlace(*counted); error != 0)
-    return file_fault(base + ".GRA", " kann nicht ersetzt werden", error);
+    return finish(file_fault(base + ".GRA", " kann nicht ersetzt werden", error), &count);
 
   WriteSummary(c, count, base + ".GRA");
-  return kExitClean;
+  return finish(kExitClean, &count);
 }
 
 }  // namespace grammatik

@@ -74,14 +74,6 @@ void WriteHelp(common::Writer& out, const std::string& classes) {
       "geschrieben werden kann.\n");
 }
 
-int UsageError(Context& c, std::string_view message) {
-  c.err.Write(kCommand);
-  c.err.Write(": ");
-  c.err.Write(message);
-  c.err.Write("\nMehr mit: grammatik wortklassen --help\n");
-  return kExitTrouble;
-}
-
 }  // namespace
 
 GrammarHead JudgeHead(std::string_view head, size_t* start_rule_length) {
@@ -196,24 +188,20 @@ int InsertWordClasses(common::FileSystem& fs, const std::string& in, const std::
 }
 
 int RunWortklassen(Context& c, std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
   const std::string installed = FindDataFile(c.fs, c.program_path, kWordClassesFile);
-  RestartOptions();
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+h", kOptions, nullptr)) != -1;) {
-    if (opt == 'h') {
-      WriteHelp(c.out, installed);
-      return kExitClean;
-    }
-    return UsageError(c, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
-  }
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+h", kOptions, [&](int, const char*) {
+    WriteHelp(c.out, installed);
+    return std::optional<int>(kExitClean);
+  });
+  if (stop) return *stop;
   const int count = argc - optind;
-  if (count < 2) return UsageError(c, count == 0 ? "IN und OUT fehlen" : "OUT fehlt");
-  if (count > 3) return UsageError(c, "zu viele Angaben: IN OUT [KLASSEN]");
+  if (count < 2) return UsageError(c, kCommand, count == 0 ? "IN und OUT fehlen" : "OUT fehlt");
+  if (count > 3) return UsageError(c, kCommand, "zu viele Angaben: IN OUT [KLASSEN]");
   const size_t first = static_cast<size_t>(optind);
   const auto arg = [&](size_t i) -> const std::string& { return args[first + i]; };
   return InsertWordClasses(c.fs, arg(0), arg(1), count == 3 ? arg(2) : installed, kCommand, c.err, c.err_utf8);

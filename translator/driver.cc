@@ -9,6 +9,7 @@
 #include "common/run_error.h"
 #include "translator/first_pass.h"
 #include "translator/hints.h"
+#include "translator/kinds.h"
 #include "translator/rule_table.h"
 #include "translator/second_pass.h"
 
@@ -31,7 +32,7 @@ class AppendTo : public common::WriterSink {
 }  // namespace
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
-                common::Writer& console, std::vector<std::string>* hints) {
+                common::Writer& console, std::vector<std::string>* hints, common::DiagnosticSink* findings) {
   // The banner line stays open while the first pass runs.
   const std::optional<std::string> base = common::StartWithBaseName(kBanner, words, console);
   if (!base) return 0;
@@ -57,26 +58,28 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
 
   // A console that fails stops the run before each pass touches a file.
   console.Flush();
-  CollectRules(std::move(source), console, *rules);
+  Console report(console, findings);
+  CollectRules(std::move(source), report, *rules);
   console.Write("  (");
   console.WriteNumber(rules->count);
   console.Write(") Regeln");
   console.EndLine();
   console.Flush();
-  TranslateGrammar(files, fs, console, *rules);
+  TranslateGrammar(files, fs, report, *rules);
   console.Flush();
   return 0;
 }
 
 void TranslateInMemory(const std::string& word, const common::Reader& source, common::Writer& console,
-                       std::string& grammar, const RuleTable* collected) {
+                       std::string& grammar, const RuleTable* collected, common::DiagnosticSink* findings) {
   const std::optional<std::string> base = common::StartWithBaseName(kBanner, {word}, console);
   if (!base) return;
+  Console report(console, findings);
   std::unique_ptr<RuleTable> own;
   if (collected == nullptr) {
     own = std::make_unique<RuleTable>();
     console.Flush();
-    CollectRules(source.PartFrom(0), console, *own);
+    CollectRules(source.PartFrom(0), report, *own);
     collected = own.get();
   }
   console.Write("  (");
@@ -87,7 +90,7 @@ void TranslateInMemory(const std::string& word, const common::Reader& source, co
   std::optional<common::Reader> again = source.PartFrom(0);
   if (!again) common::ThrowRunError("Lesen", source.name(), 0);
   common::Writer out = common::Writer::ToSink(std::make_unique<AppendTo>(grammar), "Grammatik");
-  WriteCompiledGrammar(std::move(*again), out, console, *collected);
+  WriteCompiledGrammar(std::move(*again), out, report, *collected);
   out.Flush();
   console.Flush();
 }
