@@ -69,6 +69,7 @@ std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std
                                const char* short_options, const option* long_options,
                                const std::function<std::optional<int>(int opt, const char* value)>& take) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());

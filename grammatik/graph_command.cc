@@ -64,7 +64,7 @@ class RuleErrors : public DiagnosticSink {
     facts_errors.resize(grammar.rules.size());
   }
   void Report(const Diagnostic& d) override {
-    if (d.severity != Severity::kError) return;
+    if (d.severity() != Severity::kError) return;
     ++count;
     // The rule whose name stands last at or before the place.
     const auto after = std::upper_bound(grammar_.rules.begin(), grammar_.rules.end(), d.span.offset,
@@ -72,9 +72,9 @@ class RuleErrors : public DiagnosticSink {
                                           return offset < rule.name.offset;
                                         });
     if (after == grammar_.rules.begin()) {
-      outside.push_back(d.message);
+      outside.push_back(d.Message());
     } else {
-      facts_errors[static_cast<size_t>(after - grammar_.rules.begin() - 1)].push_back(d.message);
+      facts_errors[static_cast<size_t>(after - grammar_.rules.begin() - 1)].push_back(d.Message());
     }
   }
   /// Per rule, its errors' messages.
@@ -138,7 +138,7 @@ int NoSuchRule(Context& c, std::string_view source, const translator::SourceGram
     const std::string best(nearest.best);
     message += "; meinten Sie " + (c.err_utf8 ? common::Cp437ToUtf8(best) : best) + "?";
   }
-  return CommandUsageError(c, kCommand, message);
+  return UsageError(c, kCommand, message);
 }
 
 int Trouble(Context& c, const std::string& what) {
@@ -152,7 +152,6 @@ int Trouble(Context& c, const std::string& what) {
 }  // namespace
 
 int RunGraph(Context& c, std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -166,44 +165,42 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
   std::optional<std::string> output;
   std::string classes;
   PictureChoice choice;
-  RestartOptions();
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+ho:", kOptions, nullptr)) != -1;) {
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+ho:", kOptions, [&](int opt, const char* value) -> std::optional<int> {
     switch (opt) {
       case 'h':
         WriteHelp(c.out);
         return kExitClean;
       case 'r':
-        rule_name = optarg;
-        break;
+        rule_name = value;
+        return std::nullopt;
       case 't': {
-        const std::string_view value = optarg;
-        const bool digits = !value.empty() && value.size() <= 6 &&
-                            std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-        if (!digits) return CommandUsageError(c, kCommand, "--tiefe braucht eine Zahl ab 0, nicht " + std::string(value));
-        choice.depth = std::stoi(std::string(value));
-        break;
+        const std::string_view depth = value;
+        const bool digits = !depth.empty() && depth.size() <= 6 &&
+                            std::all_of(depth.begin(), depth.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (!digits) return UsageError(c, kCommand, "--tiefe braucht eine Zahl ab 0, nicht " + std::string(depth));
+        choice.depth = std::stoi(std::string(depth));
+        return std::nullopt;
       }
       case 'd':
-        if (std::strcmp(optarg, "ab") == 0) {
+        if (std::strcmp(value, "ab") == 0) {
           choice.upwards = false;
-        } else if (std::strcmp(optarg, "auf") == 0) {
+        } else if (std::strcmp(value, "auf") == 0) {
           choice.upwards = true;
         } else {
-          return CommandUsageError(c, kCommand, "--richtung ist ab oder auf, nicht " + std::string(optarg));
+          return UsageError(c, kCommand, "--richtung ist ab oder auf, nicht " + std::string(value));
         }
-        break;
+        return std::nullopt;
       case 'o':
-        output = optarg;
-        break;
-      case 'k':
-        classes = optarg;
-        break;
-      default:
-        return OptionUsageError(c, kCommand, args);
+        output = value;
+        return std::nullopt;
+      default:  // 'k'
+        classes = value;
+        return std::nullopt;
     }
-  }
+  });
+  if (stop) return *stop;
   if (argc - optind != 1)
-    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
   // The source's name is formed as umsetzen forms it.
