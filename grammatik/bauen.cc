@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -187,6 +188,18 @@ void RenderJson(const common::Reader& file, const std::string& file_name,
   err.Flush();
 }
 
+/// One message of bauen itself (`text`, UTF-8) as a JSON object.
+void WriteJsonMessage(Context& c, std::string_view text) {
+  nlohmann::json object;
+  object["version"] = kJsonVersion;
+  object["id"] = "bauen-meldung";
+  object["severity"] = "error";
+  object["message"] = std::string(text);
+  c.err.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  c.err.Write("\n");
+  c.err.Flush();
+}
+
 /// The closing object of a run under --format=json: whether the grammar
 /// was built, the exit status, the steps' counts of messages and, once
 /// silben has counted, the grammar's rules, alternatives and SATZ's bounds.
@@ -259,21 +272,72 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     return UsageError(c, kCommand, "NAME mit hoechstens 130 Zeichen");
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
+  const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
+  const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
+
+  // What bauen says itself goes to standard error as a line after its name,
+  // or under --format=json as an object of its own; the run ends with an
+  // object that sums it up. What the steps report, as kinds: shown on the
+  // console as the programs show them, and as JSON objects of their kinds
+  // under --format=json.
+  const bool json = options.format == Format::kJson;
+  StepReport steps;
+  const auto finish = [&](int status, const syllables::GrammarCount* count) {
+    if (json) WriteJsonSummary(c, base + ".GRA", status, steps, count);
+    return status;
+  };
+  const auto fault = [&](std::string_view what, int status) {
+    if (json) {
+      WriteJsonMessage(c, what);
+    } else {
+      c.err.Write(kCommand);
+      c.err.Write(": ");
+      c.err.WriteVerbatim(what);
+      c.err.Write("\n");
+      c.err.Flush();
+    }
+    return status;
+  };
+  const auto file_fault = [&](const std::string& file, std::string_view what, int error) {
+    std::string message = file;
+    message += what;
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    return fault(message + "; nichts gebaut", kExitTrouble);
+  };
+  // The messages of the word-class step, written after "grammatik bauen: "
+  // in text; under JSON, each line an object.
+  const auto classes_step = [&](const std::function<bool(common::Writer& err, bool utf8)>& step) {
+    if (!json) return step(c.err, c.err_utf8);
+    auto text = std::make_shared<std::string>();
+    common::Writer captured = CaptureInto(text, "Standardfehlerausgabe");
+    const bool done = step(captured, true);
+    captured.Close();
+    const std::string prefix = std::string(kCommand) + ": ";
+    for (std::string_view rest = *text; !rest.empty();) {
+      const size_t lf = std::min(rest.find('\n'), rest.size());
+      std::string_view line = rest.substr(0, lf);
+      if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
+      WriteJsonMessage(c, line);
+      rest.remove_prefix(std::min(lf + 1, rest.size()));
+    }
+    return done;
+  };
+
   // The word classes are checked before anything else, so that a build
   // that cannot end well leaves every file as it was.
   int classes_status = kExitClean;
-  const std::optional<std::string> class_rules =
-      LoadWordClasses(c.fs, classes, kCommand, c.err, c.err_utf8, &classes_status);
-  if (!class_rules) {
+  std::optional<std::string> class_rules;
+  if (!classes_step([&](common::Writer& err, bool utf8) {
+        class_rules = LoadWordClasses(c.fs, classes, kCommand, err, utf8, &classes_status);
+        return class_rules.has_value();
+      })) {
     c.err.Flush();
-    return classes_status;
+    return finish(classes_status, nullptr);
   }
 
   // The names as each program forms them; each is looked up once. The one
   // lock of the runs that replace the grammar is held from before the
   // source is read until both files are in place.
-  const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
-  const std::string silben_base = common::BaseNameOf(name, syllables::kMaxBaseNameLength);
   const std::string source_path = c.fs.Resolve(base + ".BGR");
   const std::string grammar_path = c.fs.Resolve(base + ".GRA");
   const std::string backup_path = c.fs.Resolve(base + ".BAK");
@@ -281,13 +345,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
 
   common::FileInfo source_info;
   std::optional<common::Reader> source = c.fs.OpenRead(source_path, &source_info).Take();
-  if (!source) {
-    c.err.Write(kCommand);
-    c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
-    c.err.Write(" kann nicht gelesen werden\n");
-    return kExitTrouble;
-  }
+  if (!source) return finish(fault(base + ".BGR kann nicht gelesen werden", kExitTrouble), nullptr);
 
   // The check, whose reading of the rule names is umsetzen's first pass.
   auto rules = std::make_unique<translator::RuleTable>();
@@ -298,45 +356,16 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     check_errors = reporter.errors();
   }
   c.err.Flush();
-  if (check_errors > 0) {
-    c.err.Write(kCommand);
-    c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
-    c.err.Write(" hat Fehler; nichts gebaut\n");
-    return kExitFaults;
-  }
+  if (check_errors > 0) return finish(fault(base + ".BGR hat Fehler; nichts gebaut", kExitFaults), nullptr);
 
-  const auto fault = [&](std::string_view what, int status) {
-    c.err.Write(kCommand);
-    c.err.Write(": ");
-    c.err.Write(what);
-    c.err.Write("\n");
-    c.err.Flush();
-    return status;
-  };
-  const auto file_fault = [&](const std::string& file, std::string_view what, int error) {
-    std::string message = file;
-    message += what;
-    if (error != 0) message += std::string(": ") + std::strerror(error);
-    return fault(message + "; nichts gebaut", kExitTrouble);
-  };
   // The files as the programs refuse them: a grammar that is the source
   // itself (umsetzen), a backup that is the grammar itself (silben).
   const common::Result<common::FileInfo> old_grammar = c.fs.Inspect(grammar_path);
   if (old_grammar && common::SameFile(*old_grammar, source_info))
-    return file_fault(base + ".GRA", " ist dieselbe Datei wie " + base + ".BGR", 0);
+    return finish(file_fault(base + ".GRA", " ist dieselbe Datei wie " + base + ".BGR", 0), nullptr);
   if (const common::Result<common::FileInfo> old_backup = c.fs.Inspect(backup_path);
       old_grammar && old_backup && common::SameFile(*old_grammar, *old_backup))
-    return file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0);
-
-  // What the steps report, as kinds: shown on the console as the programs
-  // show them, and as JSON objects on standard error under --format=json.
-  const bool json = options.format == Format::kJson;
-  StepReport steps;
-  const auto finish = [&](int status, const syllables::GrammarCount* count) {
-    if (json) WriteJsonSummary(c, base + ".GRA", status, steps, count);
-    return status;
-  };
+    return finish(file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0), nullptr);
 
   // umsetzen NAME, into memory. The check has read the rule names as the
   // first pass does; without an error of the first pass's kinds silenced,
@@ -375,9 +404,12 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
 
   // grammatik wortklassen NAME.GRA NAME.GRA, in memory.
   {
-    const std::optional<size_t> at =
-        WhereClassesGo(std::string_view(grammar).substr(0, kMaxHeadLength), base + ".GRA", kCommand, c.err);
-    if (!at) return finish(fault("nichts gebaut", kExitFaults), nullptr);
+    std::optional<size_t> at;
+    if (!classes_step([&](common::Writer& err, bool) {
+          at = WhereClassesGo(std::string_view(grammar).substr(0, kMaxHeadLength), base + ".GRA", kCommand, err);
+          return at.has_value();
+        }))
+      return finish(fault("nichts gebaut", kExitFaults), nullptr);
     grammar.insert(*at, *class_rules);
   }
 

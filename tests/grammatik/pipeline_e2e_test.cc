@@ -294,6 +294,47 @@ TEST(Bauen, EndsWithAnHonestStatus) {
   }
 }
 
+TEST(Bauen, KeepsStandardErrorPureJsonAndEndsWithASummaryObject) {
+  const std::string good = "Start Wer VERB : 0 |\r\n#\r\nWer _Anna 2 2 0 0 0\r\n#\r\n";
+  const struct {
+    const char* what;
+    std::string source;
+    Names args;
+    int status;
+    std::string last;  // a piece of the closing object
+    size_t lines;      // of standard error
+  } cases[] = {
+      {"built", good, {"bauen", "--format=json", "s"}, 0,
+       "\"built\":true,\"file\":\"S.GRA\",\"greatest\":5,\"greatest_kind\":\"counted\",\"hints\":0,\"id\":\"bauen-"
+       "ergebnis\",\"least\":3,\"rules\":2,\"silben\":0,\"status\":0,\"umsetzen\":0",
+       1},
+      {"an error of the check", "Start Nomn : 0 |\r\n#\r\nNomen _Haus 1 1 0 0 0\r\n#\r\n", {"bauen", "--format=json", "s"},
+       1, "\"built\":false", 5},
+      {"word classes that fail their check", good, {"bauen", "--format=json", "--wortklassen=S.BGR", "s"}, 1,
+       "\"built\":false", 2},
+      {"missing source", "", {"bauen", "--format=json", "s"}, 2, "\"status\":2", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    if (!c.source.empty()) e2e::WriteFile(dir / "S.BGR", c.source);
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.status);
+    size_t lines = 0;
+    std::string last;
+    for (size_t at = 0; at < r.err.size(); ++lines) {
+      const size_t lf = r.err.find('\n', at);
+      ASSERT_NE(lf, std::string::npos) << r.err;
+      last = r.err.substr(at, lf - at);
+      EXPECT_TRUE(last.starts_with("{\"") && last.ends_with("}")) << last;
+      at = lf + 1;
+    }
+    EXPECT_EQ(lines, c.lines) << r.err;
+    EXPECT_NE(last.find("\"id\":\"bauen-ergebnis\""), std::string::npos) << last;
+    EXPECT_NE(last.find(c.last), std::string::npos) << last;
+  }
+}
+
 TEST(Bauen, AUtf8TerminalSeesTheStepsInUtf8AndTheNameAsTyped) {
   e2e::TempDir dir;
   // The name as a UTF-8 terminal types it: its letters a to z raised.
