@@ -371,6 +371,10 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // first pass does; without an error of the first pass's kinds silenced,
   // the first pass has nothing to say, and its table is taken as it is.
   std::string grammar;
+  // Room for a grammar twice the source's size and the word classes, so
+  // that it grows without a copy: pages that are not written to take no
+  // memory.
+  grammar.reserve(2 * source->Size().value_or(0) + class_rules->size());
   {
     const common::DiagnosticFilter& filter = options.filter;
     const bool first_pass_quiet = !filter.Silenced(CategoryName(Category::kZuLang)) &&
