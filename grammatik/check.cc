@@ -382,7 +382,8 @@ void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint6
   if (clean) return;
   if (reader.comment_unclosed) {
     UnclosedComment(reader);
-  } else {
+  } else if (rule > 0) {
+    // (Without a rule, the source's one fault is that it has none.)
     Report(*this, Kind::kSeparatorsAfterEnd, {stop, 1});
   }
 }
@@ -404,6 +405,10 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
   CheckEncoding(c, file);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file);
+  if (c.first_pass_rules == 0 && c.rule == 0) {
+    Report(c, Kind::kNoRule, {0, 1});
+    return;
+  }
   if (c.passes_differ || c.rule != c.first_pass_rules) return;
   std::vector<std::string_view> names;
   names.reserve(static_cast<size_t>(c.rules.count));

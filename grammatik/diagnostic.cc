@@ -56,6 +56,9 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kSeparatorsAfterEnd), "zeichen-nach-ende", Cat(Category::kEnde), kWarning,
      "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und andere Zeichen dort sind nicht "
      "vorgesehen"},
+    {KindNumber(Kind::kNoRule), "keine-regel", Cat(Category::kEnde), kError,
+     "die Quelle hat keine Regel: umsetzen schreibt nur die Startregel SATZ, und ihr Verweis auf die erste "
+     "Regel f\x81hrt ins Leere"},
     {KindNumber(Kind::kUnclosedComment), "offener-kommentar", Cat(Category::kKommentar), kError,
      "der Kommentar wird nie geschlossen: alles bis zum Dateiende fehlt der Grammatik"},
     {KindNumber(Kind::kDuplicateRule), "doppelte-regel", Cat(Category::kDoppelt), kError,

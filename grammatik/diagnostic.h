@@ -114,6 +114,7 @@ enum class Kind : uint16_t {
   kCutOffRule,
   kTextAfterEnd,
   kSeparatorsAfterEnd,
+  kNoRule,
   kUnclosedComment,
   kDuplicateRule,
   kDuplicatePrefix,

@@ -94,10 +94,6 @@ bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_
     return true;
   }
   if (value == "json") {
-    if (!JsonAvailable()) {
-      status = UsageError(c, command, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
-      return false;
-    }
     options.format = Format::kJson;
     return true;
   }

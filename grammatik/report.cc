@@ -3,16 +3,13 @@
 
 #include <utility>
 
-#if GW_HAVE_JSON
 #include <nlohmann/json.hpp>
-#endif
 
 #include "common/console.h"
 
 namespace grammatik {
 namespace {
 
-#if GW_HAVE_JSON
 std::string_view JsonSeverity(Severity severity) {
   switch (severity) {
     case Severity::kError:
@@ -24,18 +21,15 @@ std::string_view JsonSeverity(Severity severity) {
   }
   return "error";
 }
-#endif
 
 std::unique_ptr<common::DiagnosticRenderer> RendererOf(const common::Reader& file, std::string file_name,
                                                        const ReportOptions& options, common::Writer& out) {
-  if (options.format == Format::kJson && JsonAvailable())
+  if (options.format == Format::kJson)
     return std::make_unique<JsonRenderer>(file, std::move(file_name), out);
   return std::make_unique<TextRenderer>(file, std::move(file_name), options.utf8, out);
 }
 
 }  // namespace
-
-bool JsonAvailable() { return GW_HAVE_JSON != 0; }
 
 Reporter::Reporter(const common::Reader& file, std::string file_name, const ReportOptions& options,
                    common::Writer& out)
@@ -109,7 +103,6 @@ void TextRenderer::Render(const Diagnostic& d, Severity shown) {
 JsonRenderer::JsonRenderer(const common::Reader& file, std::string file_name, common::Writer& out)
     : locator_(file), file_name_(std::move(file_name)), out_(out) {}
 
-#if GW_HAVE_JSON
 void JsonRenderer::Render(const Diagnostic& d, Severity shown) {
   auto place = [this](nlohmann::json& object, const Span& span) {
     const LineColumn at = locator_.Find(span.offset);
@@ -148,8 +141,5 @@ void JsonRenderer::Render(const Diagnostic& d, Severity shown) {
   out_.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   out_.Write("\n");
 }
-#else
-void JsonRenderer::Render(const Diagnostic&, Severity) {}
-#endif
 
 }  // namespace grammatik

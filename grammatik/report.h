@@ -20,9 +20,6 @@ namespace grammatik {
 /// The form of the diagnostics.
 enum class Format { kText, kJson };
 
-/// True when this build can write JSON.
-bool JsonAvailable();
-
 /// The version of the JSON objects' layout, in their "version" field.
 inline constexpr int kJsonVersion = 1;
 

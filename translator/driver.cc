@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/base_name.h"
+#include "common/run_error.h"
 #include "translator/first_pass.h"
 #include "translator/hints.h"
 #include "translator/kinds.h"
@@ -15,6 +16,19 @@
 namespace translator {
 namespace {
 constexpr common::BaseNameBanner kBanner{"Umsetzen         : ", kMaxBaseNameLength, ".BGR", ".GRA"};
+
+// Output appended to a string.
+class AppendTo : public common::WriterSink {
+ public:
+  explicit AppendTo(std::string& text) : text_(text) {}
+  size_t Write(const char* data, size_t size) override {
+    text_.append(data, size);
+    return size;
+  }
+
+ private:
+  std::string& text_;
+};
 }  // namespace
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
@@ -54,6 +68,31 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
   TranslateGrammar(files, fs, report, *rules);
   console.Flush();
   return 0;
+}
+
+void TranslateInMemory(const std::string& word, const common::Reader& source, common::Writer& console,
+                       std::string& grammar, const RuleTable* collected, common::DiagnosticSink* findings) {
+  const std::optional<std::string> base = common::StartWithBaseName(kBanner, {word}, console);
+  if (!base) return;
+  Console report(console, findings);
+  std::unique_ptr<RuleTable> own;
+  if (collected == nullptr) {
+    own = std::make_unique<RuleTable>();
+    console.Flush();
+    CollectRules(source.PartFrom(0), report, *own);
+    collected = own.get();
+  }
+  console.Write("  (");
+  console.WriteNumber(collected->count);
+  console.Write(") Regeln");
+  console.EndLine();
+  console.Flush();
+  std::optional<common::Reader> again = source.PartFrom(0);
+  if (!again) common::ThrowRunError("Lesen", source.name(), 0);
+  common::Writer out = common::Writer::ToSink(std::make_unique<AppendTo>(grammar), "Grammatik");
+  WriteCompiledGrammar(std::move(*again), out, report, *collected);
+  out.Flush();
+  console.Flush();
 }
 
 }  // namespace translator

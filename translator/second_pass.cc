@@ -103,6 +103,15 @@ void ReportDiskError(common::DiagnosticSink& report) { Report(report, Kind::kDis
 
 }  // namespace
 
+void WriteCompiledGrammar(common::Reader file, common::Writer& out, common::DiagnosticSink& report,
+                          const RuleTable& rules) {
+  WriteStartRule(out);
+  TokenReader source = StartTokenReader(std::move(file));
+  Translation translation(out, report, rules);
+  WalkSource(source, translation);
+  source.file.Close();
+}
+
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::DiagnosticSink& report,
                       const RuleTable& rules) {
   if (!files.source) return ReportDiskError(report);
@@ -114,12 +123,7 @@ void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Diagno
   common::Result<common::Replacement> target = fs.BeginReplace(files.target);
   if (!target) return ReportDiskError(report);
 
-  common::Writer& out = target->writer();
-  WriteStartRule(out);
-  TokenReader source = StartTokenReader(std::move(*files.source));
-  Translation translation(out, report, rules);
-  WalkSource(source, translation);
-  source.file.Close();
+  WriteCompiledGrammar(std::move(*files.source), target->writer(), report, rules);
   fs.Finish(*target);
   if (fs.PutInPlace(*target) != 0) ReportDiskError(report);
 }

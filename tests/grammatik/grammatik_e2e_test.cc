@@ -87,10 +87,6 @@ TEST(Grammatik, JsonGivesOneObjectPerDiagnostic) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "FORM.BGR", Golden("form.bgr"));
   const e2e::RunResult r = Grammatik(dir, {"pruefen", "--format=json", "form"});
-  if (!GW_HAVE_JSON) {
-    EXPECT_EQ(r.status, 2);
-    return;
-  }
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, Golden("form.json"));
 }
