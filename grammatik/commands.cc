@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include "common/printable.h"
 #include "grammatik/bauen.h"
 #include "grammatik/graph_command.h"
 #include "grammatik/pruefen.h"
@@ -49,7 +50,7 @@ void WriteVersion(common::Writer& out) {
 int UsageError(Context& c, const std::string& message) {
   c.err.Write(kProgram);
   c.err.Write(": ");
-  c.err.WriteVerbatim(message);
+  c.err.WriteVerbatim(common::Printable(message));
   c.err.Write("\nMehr mit: grammatik --help\n");
   return kExitTrouble;
 }

@@ -12,6 +12,7 @@
 #include "common/base_name.h"
 #include "common/charset.h"
 #include "common/console.h"
+#include "common/printable.h"
 #include "common/run_error.h"
 #include "common/utf8.h"
 #include "grammatik/check.h"
@@ -144,7 +145,7 @@ int NoSuchRule(Context& c, std::string_view source, const translator::SourceGram
 int Trouble(Context& c, const std::string& what) {
   c.err.Write(kCommand);
   c.err.Write(": ");
-  c.err.WriteVerbatim(what);
+  c.err.WriteVerbatim(common::Printable(what));
   c.err.Write("\n");
   return kExitTrouble;
 }

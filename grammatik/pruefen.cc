@@ -9,6 +9,7 @@
 
 #include "common/base_name.h"
 #include "common/charset.h"
+#include "common/printable.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
 #include "grammatik/suggest.h"
@@ -89,7 +90,7 @@ bool TakeWarningOption(Context& c, std::string_view command, std::string_view va
 int CommandUsageError(Context& c, std::string_view command, const std::string& message) {
   c.err.Write(command);
   c.err.Write(": ");
-  c.err.WriteVerbatim(message);
+  c.err.WriteVerbatim(common::Printable(message));
   c.err.Write("\nMehr mit: ");
   c.err.Write(command);
   c.err.Write(" --help\n");
@@ -126,7 +127,7 @@ int CheckSource(Context& c, std::string_view command, const std::string& base, c
   if (!file) {
     c.err.Write(command);
     c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
+    c.err.WriteVerbatim(common::Printable(base + ".BGR"));
     c.err.Write(" kann nicht gelesen werden\n");
     return kExitTrouble;
   }

@@ -8,6 +8,7 @@
 #endif
 
 #include "common/console.h"
+#include "common/printable.h"
 
 namespace grammatik {
 namespace {
@@ -63,7 +64,7 @@ void Reporter::WriteCp437(std::string_view text) {
 void Reporter::WriteLocated(Severity severity, const Span& span, const std::string& message,
                             std::string_view category) {
   const Shown shown = Locate(span);
-  out_.WriteVerbatim(file_name_);
+  out_.WriteVerbatim(common::Printable(file_name_));
   out_.Write(":");
   out_.WriteNumber(static_cast<long long>(shown.place.line));
   out_.Write(":");
@@ -105,7 +106,7 @@ void Reporter::WriteText(Severity severity, const Diagnostic& d) {
     if (note.span) {
       WriteLocated(Severity::kNote, *note.span, note.message, {});
     } else {
-      out_.WriteVerbatim(file_name_);
+      out_.WriteVerbatim(common::Printable(file_name_));
       out_.Write(": ");
       out_.Write(SeverityWord(Severity::kNote));
       out_.Write(": ");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/printable.h"
 #include "common/reader.h"
 #include "grammatik/data_files.h"
 
@@ -29,7 +30,7 @@ std::optional<std::string_view> LineAt(std::string_view head, size_t from) {
 void Say(common::Writer& err, std::string_view who, std::initializer_list<std::string_view> parts) {
   err.Write(who);
   err.Write(": ");
-  for (std::string_view part : parts) err.WriteVerbatim(part);
+  for (std::string_view part : parts) err.WriteVerbatim(common::Printable(part));
   err.Write("\n");
 }
 
