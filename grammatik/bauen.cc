@@ -18,6 +18,7 @@
 #include "common/charset.h"
 #include "common/console.h"
 #include "common/filesystem.h"
+#include "common/printable.h"
 #include "common/reader.h"
 #include "common/writer.h"
 #include "grammatik/check.h"
@@ -33,8 +34,8 @@
 #include "translator/driver.h"
 #include "translator/hints.h"
 #include "translator/kinds.h"
-#include "translator/walk.h"
 #include "translator/rule_table.h"
+#include "translator/walk.h"
 
 namespace grammatik {
 namespace {
@@ -292,7 +293,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     } else {
       c.err.Write(kCommand);
       c.err.Write(": ");
-      c.err.WriteVerbatim(what);
+      c.err.WriteVerbatim(common::Printable(what));
       c.err.Write("\n");
       c.err.Flush();
     }

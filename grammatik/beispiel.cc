@@ -17,6 +17,7 @@
 
 #include "common/base_name.h"
 #include "common/console.h"
+#include "common/printable.h"
 #include "grammatik/coverage.h"
 #include "grammatik/data_files.h"
 #include "grammatik/derivation_counts.h"
@@ -89,7 +90,7 @@ std::optional<uint64_t> Digits(std::string_view text, size_t digits) {
 int Trouble(Context& c, const std::string& what) {
   c.err.Write(kCommand);
   c.err.Write(": ");
-  c.err.WriteVerbatim(what);
+  c.err.WriteVerbatim(common::Printable(what));
   c.err.Write("\n");
   return kExitTrouble;
 }
@@ -381,7 +382,7 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
   if (checked != kExitClean) {
     c.err.Write(kCommand);
     c.err.Write(": ");
-    c.err.WriteVerbatim(base);
+    c.err.WriteVerbatim(common::Printable(base));
     c.err.Write(".BGR hat Fehler; kein Satz\n");
     return kExitFaults;
   }
@@ -405,7 +406,7 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
   const auto fault = [&](const std::string& what) {
     c.err.Write(kCommand);
     c.err.Write(": ");
-    c.err.WriteVerbatim(what);
+    c.err.WriteVerbatim(common::Printable(what));
     c.err.Write("\n");
     return kExitFaults;
   };
@@ -495,7 +496,7 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
     const auto k = static_cast<size_t>(root - SentenceGrammar::kClassCount);
     if (bounds && k < bounds->size()) {
       c.err.Write("  silben: ");
-      c.err.WriteVerbatim(root_name);
+      c.err.WriteVerbatim(common::Printable(root_name));
       c.err.Write(" ");
       c.err.WriteNumber((*bounds)[k].least);
       c.err.Write(" bis ");

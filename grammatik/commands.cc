@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include "common/printable.h"
 #include "grammatik/bauen.h"
 #include "grammatik/beispiel.h"
 #include "grammatik/graph_command.h"
@@ -52,7 +53,7 @@ void WriteVersion(common::Writer& out) {
 int UsageError(Context& c, std::string_view who, std::string_view message) {
   c.err.Write(who);
   c.err.Write(": ");
-  c.err.WriteVerbatim(message);
+  c.err.WriteVerbatim(common::Printable(message));
   c.err.Write("\nMehr mit: ");
   c.err.Write(who);
   c.err.Write(" --help\n");

@@ -12,6 +12,7 @@
 #include "common/base_name.h"
 #include "common/charset.h"
 #include "common/console.h"
+#include "common/printable.h"
 #include "common/run_error.h"
 #include "common/utf8.h"
 #include "grammatik/check.h"
@@ -92,7 +93,7 @@ class RuleErrors : public DiagnosticSink {
 int Trouble(Context& c, const std::string& what) {
   c.err.Write(kCommand);
   c.err.Write(": ");
-  c.err.WriteVerbatim(what);
+  c.err.WriteVerbatim(common::Printable(what));
   c.err.Write("\n");
   return kExitTrouble;
 }

@@ -9,6 +9,7 @@
 
 #include "common/base_name.h"
 #include "common/charset.h"
+#include "common/printable.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
 #include "grammatik/suggest.h"
@@ -107,7 +108,7 @@ int CheckSource(Context& c, std::string_view command, const std::string& base, c
   if (!file) {
     c.err.Write(command);
     c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
+    c.err.WriteVerbatim(common::Printable(base + ".BGR"));
     c.err.Write(" kann nicht gelesen werden\n");
     return kExitTrouble;
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/console.h"
+#include "common/printable.h"
 
 namespace grammatik {
 namespace {
@@ -48,7 +49,7 @@ void TextRenderer::WriteCp437(std::string_view text) {
 void TextRenderer::WriteLocated(Severity severity, const Span& span, const std::string& message,
                                 std::string_view category) {
   const LineColumn place = locator_.Find(span.offset);
-  out_.WriteVerbatim(file_name_);
+  out_.WriteVerbatim(common::Printable(file_name_));
   out_.Write(":");
   out_.WriteNumber(static_cast<long long>(place.line));
   out_.Write(":");
@@ -90,7 +91,7 @@ void TextRenderer::Render(const Diagnostic& d, Severity shown) {
     if (note.span) {
       WriteLocated(Severity::kNote, *note.span, note.Message(), {});
     } else {
-      out_.WriteVerbatim(file_name_);
+      out_.WriteVerbatim(common::Printable(file_name_));
       out_.Write(": ");
       out_.Write(SeverityWord(Severity::kNote));
       out_.Write(": ");

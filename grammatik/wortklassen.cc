@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/console.h"
+#include "common/printable.h"
 #include "common/reader.h"
 #include "grammatik/classes_check.h"
 #include "grammatik/data_files.h"
@@ -31,7 +32,7 @@ std::optional<std::string_view> LineAt(std::string_view head, size_t from) {
 void Say(common::Writer& err, std::string_view who, std::initializer_list<std::string_view> parts) {
   err.Write(who);
   err.Write(": ");
-  for (std::string_view part : parts) err.WriteVerbatim(part);
+  for (std::string_view part : parts) err.WriteVerbatim(common::Printable(part));
   err.Write("\n");
 }
 
@@ -113,7 +114,7 @@ std::optional<std::string> LoadWordClasses(common::FileSystem& fs, const std::st
     const TextPlace place = PlaceIn(class_rules, fault->offset);
     err.Write(who);
     err.Write(": ");
-    err.WriteVerbatim(classes);
+    err.WriteVerbatim(common::Printable(classes));
     err.Write(":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": ");
     err.Write(utf8 ? common::Cp437ToUtf8(fault->message) : fault->message);
     err.Write("\n");
