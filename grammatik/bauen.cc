@@ -349,11 +349,27 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   if (!source) return finish(fault(base + ".BGR kann nicht gelesen werden", kExitTrouble), nullptr);
 
   // The check, whose reading of the rule names is umsetzen's first pass.
+  // Without an error of the first pass's kinds silenced, the first pass
+  // has nothing to say once the check has found no error, and its table is
+  // taken as it is: umsetzen's second pass then writes in the check's own
+  // walk of the source, into memory. Nothing is written to a file before
+  // the end, so a check that fails leaves only that memory behind.
+  const common::DiagnosticFilter& filter = options.filter;
+  const bool first_pass_quiet = !filter.Silenced(CategoryName(Category::kZuLang)) &&
+                                !filter.Silenced(CategoryName(Category::kBedingung)) &&
+                                !filter.Silenced(CategoryName(Category::kRegelzahl));
   auto rules = std::make_unique<translator::RuleTable>();
+  std::string grammar;
+  // Room for a grammar twice the source's size and the word classes, so
+  // that it grows without a copy: pages that are not written to take no
+  // memory.
+  grammar.reserve(2 * source->Size().value_or(0) + class_rules->size());
+  std::optional<translator::JoinedTranslation> joined;
+  if (first_pass_quiet) joined.emplace(grammar, *rules);
   uint64_t check_errors = 0;
   {
     Reporter reporter(*source, source_path, options, c.err);
-    CheckGrammar(*source, source_path, *rules, reporter);
+    CheckGrammar(*source, source_path, *rules, reporter, joined ? &joined->handler() : nullptr);
     check_errors = reporter.errors();
   }
   c.err.Flush();
@@ -368,24 +384,17 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
       old_grammar && old_backup && common::SameFile(*old_grammar, *old_backup))
     return finish(file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0), nullptr);
 
-  // umsetzen NAME, into memory. The check has read the rule names as the
-  // first pass does; without an error of the first pass's kinds silenced,
-  // the first pass has nothing to say, and its table is taken as it is.
-  std::string grammar;
-  // Room for a grammar twice the source's size and the word classes, so
-  // that it grows without a copy: pages that are not written to take no
-  // memory.
-  grammar.reserve(2 * source->Size().value_or(0) + class_rules->size());
+  // umsetzen NAME, into memory: its console's text after the check's walk,
+  // or its own passes when the first pass may have something to say.
   {
-    const common::DiagnosticFilter& filter = options.filter;
-    const bool first_pass_quiet = !filter.Silenced(CategoryName(Category::kZuLang)) &&
-                                  !filter.Silenced(CategoryName(Category::kBedingung)) &&
-                                  !filter.Silenced(CategoryName(Category::kRegelzahl));
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
     common::DiagnosticList findings;
-    translator::TranslateInMemory(name, *source, console, grammar, first_pass_quiet ? rules.get() : nullptr,
-                                  &findings);
+    if (joined) {
+      joined->Finish(name, console, &findings);
+    } else {
+      translator::TranslateInMemory(name, *source, console, grammar, nullptr, &findings);
+    }
     console.Close();
     std::optional<common::Reader> start = source->PartFrom(0);
     const std::vector<std::string> hints =
@@ -405,6 +414,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
           nullptr);
   }
   source->Close();
+  joined.reset();
   rules.reset();
 
   // grammatik wortklassen NAME.GRA NAME.GRA, in memory.
