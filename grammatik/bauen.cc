@@ -201,6 +201,48 @@ void WriteJsonMessage(Context& c, std::string_view text) {
   c.err.Flush();
 }
 
+/// A line of the file layer (`notice`) as a JSON object of its kind, the
+/// program's name in front of its text left out as in bauen's own objects.
+void WriteJsonNotice(Context& c, const common::FileNotice& notice) {
+  nlohmann::json object;
+  object["version"] = kJsonVersion;
+  switch (notice.kind) {
+    case common::FileNotice::Kind::kWaitsForOtherRun:
+      object["id"] = "wartet-auf-anderen-lauf";
+      object["severity"] = "note";
+      break;
+    case common::FileNotice::Kind::kFolderNotSynced:
+      object["id"] = "ordner-nicht-gesichert";
+      object["severity"] = "warning";
+      break;
+  }
+  object["file"] = notice.target;
+  std::string_view message = notice.line;
+  if (const size_t colon = message.find(": "); colon != std::string_view::npos) message.remove_prefix(colon + 2);
+  object["message"] = std::string(message);
+  c.err.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  c.err.Write("\n");
+  c.err.Flush();
+}
+
+/// Shows the file layer's notices as JSON objects while it lives, and
+/// leaves them to the file layer again after.
+class JsonNotices {
+ public:
+  JsonNotices(Context& c, bool json) : c_(c), json_(json) {
+    if (json_) c_.fs.ShowNoticesWith([&c](const common::FileNotice& notice) { WriteJsonNotice(c, notice); });
+  }
+  ~JsonNotices() {
+    if (json_) c_.fs.ShowNoticesWith(nullptr);
+  }
+  JsonNotices(const JsonNotices&) = delete;
+  JsonNotices& operator=(const JsonNotices&) = delete;
+
+ private:
+  Context& c_;
+  bool json_;
+};
+
 /// The closing object of a run under --format=json: whether the grammar
 /// was built, the exit status, the steps' counts of messages and, once
 /// silben has counted, the grammar's rules, alternatives and SATZ's bounds.
@@ -282,6 +324,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // console as the programs show them, and as JSON objects of their kinds
   // under --format=json.
   const bool json = options.format == Format::kJson;
+  const JsonNotices notices(c, json);
   StepReport steps;
   const auto finish = [&](int status, const syllables::GrammarCount* count) {
     if (json) WriteJsonSummary(c, base + ".GRA", status, steps, count);
