@@ -14,12 +14,33 @@
 
 namespace syllables {
 namespace {
-constexpr common::BaseNameBanner kStart{kBanner, kMaxBaseNameLength, ".GRA", ".GRA"};
+
+// Writes the banner. For exactly one word, forms the base name from it and
+// writes "BASE.GRA  -->  BASE.GRA" with the name as it came (it is in the
+// terminal's encoding), leaves the line open and gives the base name;
+// otherwise writes the usage, ends the line and gives nothing: the run
+// ends there.
+std::optional<std::string> StartRun(const std::vector<std::string>& words, common::Writer& console) {
+  console.Write(kBanner);
+  if (words.size() != 1) {
+    console.Write(kUsage);
+    console.EndLine();
+    console.Flush();
+    return std::nullopt;
+  }
+  std::string base = common::BaseNameOf(words[0], kMaxBaseNameLength);
+  console.WriteVerbatim(base);
+  console.Write(".GRA  -->  ");
+  console.WriteVerbatim(base);
+  console.Write(".GRA");
+  return base;
+}
+
 }  // namespace
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
               common::Writer& console, std::vector<std::string>& hints) {
-  const std::optional<std::string> start = common::StartWithBaseName(kStart, words, console);
+  const std::optional<std::string> start = StartRun(words, console);
   if (!start) return 0;
   const std::string& base = *start;
   console.EndLine();
