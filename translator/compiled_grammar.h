@@ -4,6 +4,7 @@
 // rule's lines.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -97,8 +98,9 @@ inline char* PutWordLabel(char* to, uint64_t label) {
 /// right-aligned in its columns and a blank, "   2 " for rule 2.
 constexpr std::array<char, kRuleNumberColumns + 1> RuleLineStart(int number) {
   std::array<char, kRuleNumberColumns + 1> start{};
-  for (size_t i = 0; i < kRuleNumberColumns; ++i) start[i] = kRuleNumberText[static_cast<size_t>(number)][i];
-  start[kRuleNumberColumns] = ' ';
+  start.fill(' ');
+  const std::array<char, kRuleNumberColumns>& digits = kRuleNumberText[static_cast<size_t>(number)];
+  std::copy(digits.begin(), digits.end(), start.begin());
   return start;
 }
 
