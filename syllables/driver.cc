@@ -13,13 +13,7 @@
 #include "syllables/rewrite.h"
 
 namespace syllables {
-namespace {
 
-// Writes the banner. For exactly one word, forms the base name from it and
-// writes "BASE.GRA  -->  BASE.GRA" with the name as it came (it is in the
-// terminal's encoding), leaves the line open and gives the base name;
-// otherwise writes the usage, ends the line and gives nothing: the run
-// ends there.
 std::optional<std::string> StartRun(const std::vector<std::string>& words, common::Writer& console) {
   console.Write(kBanner);
   if (words.size() != 1) {
@@ -35,8 +29,6 @@ std::optional<std::string> StartRun(const std::vector<std::string>& words, commo
   console.Write(".GRA");
   return base;
 }
-
-}  // namespace
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
               common::Writer& console, std::vector<std::string>& hints) {
