@@ -53,19 +53,6 @@ namespace {
 // The most symbolic links a walk follows, as the system does.
 constexpr int kMaxLinks = 40;
 
-// Writes one line on standard error, control bytes shown in octal; there is
-// nowhere else to report a failure of that.
-void WarnOnStderr(const std::string& line) {
-  const std::string out = Printable(line) + "\n";
-  size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
 FileInfo InfoOf(const struct stat& st) {
   FileInfo info;
   info.device = static_cast<uint64_t>(st.st_dev);
@@ -364,7 +351,7 @@ void SyncFolder(int folder, const std::string& target, const std::string& progra
   const int error = errno;
   if (error == EINVAL) return;
   if (error == EBADF || error == EACCES) {
-    WarnOnStderr(program + ": Ordner von " + target + " nicht gesichert: " + std::strerror(error));
+    WriteStderrLine(program + ": Ordner von " + target + " nicht gesichert: " + std::strerror(error));
     return;
   }
   const std::string name = FolderOf(target);
@@ -569,7 +556,7 @@ TargetLock PosixFileSystem::LockTarget(const std::string& target) {
         ::close(fd);
         return lock;
       }
-      if (!said) WarnOnStderr(program_ + ": wartet auf einen anderen Lauf, der " + target + " ersetzt");
+      if (!said) WriteStderrLine(program_ + ": wartet auf einen anderen Lauf, der " + target + " ersetzt");
       said = true;
       struct flock whole = {};
       whole.l_type = F_WRLCK;
