@@ -53,23 +53,10 @@ namespace {
 // The most symbolic links a walk follows, as the system does.
 constexpr int kMaxLinks = 40;
 
-// Writes one line on standard error, control bytes shown in octal; there is
-// nowhere else to report a failure of that.
-void WarnOnStderr(const std::string& line) {
-  const std::string out = Printable(line) + "\n";
-  size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
 // Says `notice` through `hook`, or on standard error without one.
 void Say(const NoticeHook& hook, FileNotice notice) {
   if (hook) hook(notice);
-  else WarnOnStderr(notice.line);
+  else WriteStderrLine(notice.line);
 }
 
 FileInfo InfoOf(const struct stat& st) {

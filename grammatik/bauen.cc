@@ -476,8 +476,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   {
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");
-    const common::BaseNameBanner banner{syllables::kBanner, syllables::kMaxBaseNameLength, ".GRA", ".GRA"};
-    common::StartWithBaseName(banner, {name}, console);
+    syllables::StartRun({name}, console);
     console.EndLine();
     console.Write(syllables::ConsoleText(count.findings));
     console.Close();

@@ -14,11 +14,11 @@
 #include "translator/hints.h"
 #include "common/run_error.h"
 #include "common/utf8.h"
-#include "grammatik/condition.h"
 #include "grammatik/graph.h"
 #include "grammatik/suggest.h"
 #include "syllables/number.h"
 #include "translator/compiled_grammar.h"
+#include "translator/condition_check.h"
 #include "translator/first_pass.h"
 #include "translator/token_reader.h"
 #include "translator/vocabulary.h"
@@ -449,6 +449,99 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
     return places;
   };
   CheckGraph(c.graph, names, duplicates, find_places, sink);
+}
+
+namespace {
+
+using translator::AttributeVariable;
+using translator::ConditionFault;
+
+// The first variable that has `value` among its named values, or null.
+const AttributeVariable* VariableOfValue(std::string_view value) {
+  for (const AttributeVariable& variable : translator::kAttributeTable)
+    if (translator::IsAttributeValue(variable, value)) return &variable;
+  return nullptr;
+}
+
+// The diagnostics of one condition token: one for every fault the reading
+// finds, but a value whose variable name is missing (the missing name is
+// its cause), each with the nearest name of the vocabulary.
+struct ConditionFaults final : translator::ConditionReader {
+  ConditionFaults(std::string_view token, uint64_t offset, bool data_token, DiagnosticSink& sink)
+      : token(token), offset(offset), data_token(data_token), sink(sink) {}
+
+  // Reports a fault of the bytes [at, at + length) of the token; an empty
+  // place is shown on the character before it.
+  void Report(size_t at, size_t length, Kind kind, std::vector<std::string> arguments = {},
+              std::string suggestion = {}) {
+    if (length == 0) {
+      if (at > 0 && at >= token.size()) --at;
+      length = 1;
+    }
+    Diagnostic d = Make(kind, {offset + at, static_cast<uint32_t>(length)}, std::move(arguments));
+    if (!suggestion.empty()) d.fixes.push_back({d.span, std::move(suggestion)});
+    if (data_token) AddNote(d, Kind::kNoteConditionInData, std::nullopt);
+    sink.Report(d);
+  }
+
+  void UnknownVariable(size_t at, std::string_view name) {
+    std::string suggestion;
+    std::string owner_name;
+    if (const AttributeVariable* owner = VariableOfValue(name)) {
+      owner_name = owner->name;
+      suggestion = owner_name + "-" + std::string(name);
+    } else {
+      Nearest nearest(name);
+      for (const AttributeVariable& variable : translator::kAttributeTable) nearest.Consider(variable.name);
+      suggestion = nearest.best;
+    }
+    Report(at, name.size(), Kind::kUnknownVariable, {std::string(name), owner_name, suggestion}, suggestion);
+  }
+
+  void UnknownValue(size_t at, std::string_view value, const AttributeVariable& variable) {
+    const std::string variable_name(variable.name);
+    if (variable.value_count == 0) {
+      Report(at, value.size(), Kind::kNoNamedValues, {variable_name}, std::string(translator::kAnyValue));
+      return;
+    }
+    Nearest nearest(value);
+    for (size_t i = 0; i < variable.value_count; ++i) nearest.Consider(variable.values[i]);
+    std::string suggestion(nearest.best);
+    std::string owner_name;
+    if (suggestion.empty())
+      if (const AttributeVariable* owner = VariableOfValue(value)) owner_name = owner->name;
+    Report(at, value.size(), Kind::kUnknownValue, {std::string(value), variable_name, owner_name, suggestion},
+           suggestion);
+  }
+
+  void Fault(const translator::ConditionFinding& f) override {
+    const std::string_view name = token.substr(f.at, f.length);
+    switch (f.fault) {
+      case ConditionFault::kMissingVariable: return Report(f.at, 0, Kind::kMissingVariable);
+      case ConditionFault::kUnknownVariable: return UnknownVariable(f.at, name);
+      case ConditionFault::kMissingValue: return Report(f.at, 0, Kind::kMissingValue);
+      case ConditionFault::kUnknownValue: return UnknownValue(f.at, name, *f.variable);
+      case ConditionFault::kValueWithoutVariable: return;
+      case ConditionFault::kTextAfterVariable:
+      case ConditionFault::kTextAfterValue:
+        return Report(f.at, f.length,
+                      f.fault == ConditionFault::kTextAfterValue ? Kind::kUnexpectedAfterValue
+                                                                 : Kind::kUnexpectedAfterVariable,
+                      {std::string(1, token[f.at])});
+    }
+  }
+
+  std::string_view token;
+  uint64_t offset;
+  bool data_token;
+  DiagnosticSink& sink;
+};
+
+}  // namespace
+
+void CheckConditionToken(std::string_view token, uint64_t offset, bool data_token, DiagnosticSink& sink) {
+  ConditionFaults faults(token, offset, data_token, sink);
+  translator::ReadCondition(token, faults);
 }
 
 }  // namespace grammatik

@@ -5,7 +5,9 @@
 // the grammar as a graph of rules come after them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/reader.h"
 #include "grammatik/diagnostic.h"
@@ -25,5 +27,14 @@ namespace grammatik {
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
                   translator::RuleTable& rules, DiagnosticSink& sink,
                   translator::Translation* translation = nullptr);
+
+/// Checks the condition `token` (upper case, first character "("), which
+/// begins at `offset` in the source, against the translator's vocabulary
+/// and reports every fault: unknown and missing variable and value names,
+/// and text after which umsetzen stops reading the condition, each with
+/// the nearest name of the vocabulary. A clean token draws no message from
+/// umsetzen either. `data_token` tells that the token stands among the
+/// data after a word or a colon, where umsetzen checks it all the same.
+void CheckConditionToken(std::string_view token, uint64_t offset, bool data_token, DiagnosticSink& sink);
 
 }  // namespace grammatik

@@ -11,15 +11,17 @@
 #include "common/reader.h"
 #include "grammatik/classes_check.h"
 #include "grammatik/data_files.h"
+#include "translator/compiled_grammar.h"
 
 namespace grammatik {
 namespace {
 
 constexpr char kCommand[] = "grammatik wortklassen";
 /// How the first line of a compiled grammar begins.
-constexpr std::string_view kStartLine = "   1 SATZ ";
-/// How rule 2 begins, at the start of its line.
-constexpr std::string_view kRuleTwo = "   2 ";
+constexpr std::string_view kStartLine = translator::StartRuleHead();
+/// How rule 2, the first word class, begins, at the start of its line.
+constexpr auto kRuleTwoText = translator::RuleLineStart(translator::WordClassRuleNumber(1));
+constexpr std::string_view kRuleTwo(kRuleTwoText.data(), kRuleTwoText.size());
 
 /// The line of `head` from `from` up to its LF, without the LF; nullopt
 /// when the head holds no LF from there.
