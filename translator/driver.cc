@@ -133,7 +133,7 @@ JoinedTranslation::JoinedTranslation(std::string& grammar, const RuleTable& rule
 
 void JoinedTranslation::Finish(const std::string& word, common::Writer& console, common::DiagnosticSink* findings) {
   out_.Flush();
-  if (!common::StartWithBaseName(kBanner, {word}, console)) return;
+  if (!StartRun({word}, console)) return;
   console.Write("  (");
   console.WriteNumber(rules_.count);
   console.Write(") Regeln");
