@@ -54,7 +54,7 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 // Says `notice` through `hook`, or on standard error without one.
-void Say(const NoticeHook& hook, FileNotice notice) {
+void Say(const NoticeHook& hook, const FileNotice& notice) {
   if (hook) hook(notice);
   else WriteStderrLine(notice.line);
 }

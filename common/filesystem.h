@@ -182,7 +182,7 @@ class FileSystem {
   /// Shows the file layer's lines through `hook` from now on; without one
   /// (the start), each is written on standard error as it is, control
   /// bytes in octal. A file system that says nothing ignores it.
-  virtual void ShowNoticesWith(NoticeHook hook) { (void)hook; }
+  virtual void ShowNoticesWith(const NoticeHook& /*hook*/) {}
 
   /// The DOS name lookup of `name`: "\" becomes "/", and every component
   /// that does not exist as spelled is replaced by the one entry of its
@@ -258,7 +258,7 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(std::string program);
   ~PosixFileSystem() override;
 
-  void ShowNoticesWith(NoticeHook hook) override { notices_ = std::move(hook); }
+  void ShowNoticesWith(const NoticeHook& hook) override { notices_ = hook; }
   std::string Resolve(const std::string& name) override;
   Result<Reader> OpenRead(const std::string& path, FileInfo* info = nullptr) override;
   Result<FileInfo> Inspect(const std::string& path) override;
