@@ -12,6 +12,7 @@
 #include "grammatik/cp437_text.h"
 #include "grammatik/diagnostic.h"
 #include "grammatik/lsp_document.h"
+#include "translator/source_grammar.h"
 
 namespace grammatik {
 
@@ -35,6 +36,8 @@ struct Analysis {
   /// The check's findings, in the order it reported them, before the
   /// settings filter them.
   std::vector<Diagnostic> diagnostics;
+  /// The grammar's structure as the second pass reads those bytes.
+  translator::SourceGrammar grammar;
   /// True when the check found an error (as the tools count, before the
   /// settings) or a character had no code page 437 byte.
   bool has_errors = false;
