@@ -20,6 +20,9 @@ constexpr int kKindFunction = 3;
 constexpr int kKindClass = 7;
 constexpr int kKindProperty = 10;
 constexpr int kKindEnumMember = 20;
+/// The most items an answer holds: the nearest ones; the client asks again
+/// as more is typed.
+constexpr size_t kMostItems = 100;
 
 struct Candidate {
   std::string name;  // code page 437, upper case
@@ -91,17 +94,24 @@ Json Completion(const FeatureContext& c, const Json& params) {
   }
 
   const Range range = RangeOfBytes(c.document, replace_from, cursor - replace_from, c.client.encoding);
+  std::vector<std::pair<std::string, const Candidate*>> ranked;
+  ranked.reserve(candidates.size());
+  for (const Candidate& candidate : candidates) ranked.emplace_back(SortKey(typed, candidate.name), &candidate);
+  const size_t kept = std::min(kMostItems, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end());
+  ranked.resize(kept);
   Json items = Json::array();
-  for (const Candidate& candidate : candidates) {
+  for (const auto& [key, candidate_pointer] : ranked) {
+    const Candidate& candidate = *candidate_pointer;
     const std::string label = common::Cp437ToUtf8(candidate.name);
     items.push_back({{"label", label},
                      {"kind", candidate.kind},
                      {"detail", candidate.detail},
-                     {"sortText", SortKey(typed, candidate.name)},
+                     {"sortText", key},
                      {"filterText", label},
                      {"textEdit", {{"range", ToJson(range)}, {"newText", label}}}});
   }
-  return {{"isIncomplete", false}, {"items", std::move(items)}};
+  return {{"isIncomplete", candidates.size() > kMostItems}, {"items", std::move(items)}};
 }
 
 }  // namespace grammatik
