@@ -6,6 +6,7 @@
 
 #include "common/reader.h"
 #include "grammatik/check.h"
+#include "grammatik/lsp_server.h"
 #include "translator/rule_table.h"
 
 namespace grammatik {
@@ -43,10 +44,12 @@ Analysis Analyse(const TextDocument& document) {
   a.version = document.version();
   a.text = ToCp437(document.text());
   auto bytes = std::make_shared<const std::string>(a.text.bytes);
-  common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(bytes, 0), document.uri());
+  // Advice that names the file (a conversion command) names its path.
+  const std::string name = PathOfFileUri(document.uri()).value_or(document.uri());
+  common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(bytes, 0), name);
   auto rules = std::make_unique<translator::RuleTable>();
   Keeper keeper(a.diagnostics);
-  CheckGrammar(file, document.uri(), *rules, keeper);
+  CheckGrammar(file, name, *rules, keeper);
   a.grammar = translator::ReadSourceGrammar(a.text.bytes);
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
