@@ -29,7 +29,7 @@ const std::string kSource =
 
 // A client with kSource open, in UTF-8 or UTF-16 positions.
 struct Session {
-  explicit Session(bool utf8, std::string source = kSource) : utf8(utf8) {
+  explicit Session(bool utf8, const std::string& source = kSource) : utf8(utf8) {
     client.Initialize(1, utf8);
     client.Open(kUri, source);
     client.Work();

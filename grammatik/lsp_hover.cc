@@ -16,7 +16,7 @@ namespace {
 // capitals, with ".GRA".
 std::string CompiledName(const std::string& uri) {
   std::string base = uri.substr(uri.find_last_of('/') + 1);
-  base = base.substr(0, base.find_last_of('.'));
+  if (const size_t dot = base.find_last_of('.'); dot != std::string::npos) base.resize(dot);
   for (char& ch : base)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   return base + ".GRA";
