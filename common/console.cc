@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/console.h"
 
+
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "common/charset.h"
+#include "common/printable.h"
 
 namespace common {
 namespace {
@@ -103,7 +105,7 @@ Writer OpenStdoutConsole() {
 
 void ShowHints(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    std::string out = line + "\n";
+    std::string out = Printable(line) + "\n";
     size_t done = 0;
     while (done < out.size()) {
       ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);

@@ -31,7 +31,8 @@ std::string Cp437ToUtf8(std::string_view s);
 /// handed over when it ends.
 Writer OpenStdoutConsole();
 
-/// Writes each line with a line end to standard error, for a hint that
+/// Writes each line with a line end to standard error, its control bytes
+/// shown in octal (see Printable), for a hint that
 /// nothing else of the run depends on: a write that fails is passed over.
 void ShowHints(const std::vector<std::string>& lines);
 

@@ -3,47 +3,67 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "common/charset.h"
 #include "common/fatal_signals.h"
+#include "common/printable.h"
 #include "common/run_error.h"
 
 namespace common {
+
+/// A name walked to the file it leads to: the folder that holds the file,
+/// held open, and the file's name there (no link), or why the walk failed.
+struct Place {
+  Place() = default;
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  ~Place() {
+    if (lock >= 0) ::close(lock);
+    if (folder >= 0) ::close(folder);
+  }
+
+  /// The folder, opened for reading (so that it can be synced), or only
+  /// as a place (O_PATH) when it cannot be read; -1 when the walk failed.
+  int folder = -1;
+  /// The file's name in `folder`.
+  std::string leaf;
+  /// The errno value of a failed walk, 0 when it succeeded.
+  int error = 0;
+  /// The path as the program shows it.
+  std::string shown;
+  /// The descriptor that holds the lock of the runs replacing the file, -1
+  /// for none.
+  int lock = -1;
+  /// True while a TargetLock stands for this file: a new file put in place
+  /// then keeps the lock.
+  bool holding = false;
+};
+
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
+// The most symbolic links a walk follows, as the system does.
+constexpr int kMaxLinks = 40;
 
-// The one entry of `folder` that equals `component` without regard to case,
-// or `component` itself when there is none or more than one.
-std::string MatchInFolder(const std::string& folder, const std::string& component) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return component;
-  std::string found;
-  int matches = 0;
-  while (struct dirent* entry = ::readdir(dir)) {
-    std::string_view entry_name(entry->d_name);
-    if (EqualIgnoringAsciiCase(entry_name, component)) {
-      if (++matches > 1) break;
-      found = entry_name;
-    }
+// Writes one line on standard error, control bytes shown in octal; there is
+// nowhere else to report a failure of that.
+void WarnOnStderr(const std::string& line) {
+  const std::string out = Printable(line) + "\n";
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
   }
-  ::closedir(dir);
-  return matches == 1 ? found : component;
 }
 
 FileInfo InfoOf(const struct stat& st) {
@@ -55,100 +75,300 @@ FileInfo InfoOf(const struct stat& st) {
   return info;
 }
 
-// Writes one line on standard error; there is nowhere else to report a
-// failure of that.
-void WarnOnStderr(const std::string& line) {
-  const std::string out = line + "\n";
-  size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Closes a descriptor whose close has nothing to report: a folder, a file
+// opened only for reading or only for its lock.
+void CloseQuietly(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+// The one entry of the folder `dir` that equals `component` without regard
+// to case, or `component` itself when there is none or more than one.
+std::string MatchInFolder(int dir, const std::string& component) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return component;
+  DIR* entries = ::fdopendir(fd);
+  if (entries == nullptr) {
+    ::close(fd);
+    return component;
+  }
+  std::string found;
+  int matches = 0;
+  while (struct dirent* entry = ::readdir(entries)) {
+    const std::string_view entry_name(entry->d_name);
+    if (EqualIgnoringAsciiCase(entry_name, component)) {
+      if (++matches > 1) break;
+      found = entry_name;
+    }
+  }
+  ::closedir(entries);
+  return matches == 1 ? found : component;
+}
+
+// The kernel's rule for links in sticky folders that everyone may write
+// (protected_symlinks), whatever the system's setting: such a link is
+// followed only when it belongs to the running user or to the folder's
+// owner.
+bool MayFollow(int dir, const struct stat& link) {
+  struct stat folder;
+  if (::fstat(dir, &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// What the link opened as `link` says; false when it cannot be read.
+bool ReadLink(int link, std::string& target) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(link, "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(n));
+      target = std::move(buffer);
+      return !target.empty();
+    }
+    buffer.resize(buffer.size() * 2);
   }
 }
 
-// The new files that an ending signal removes: each a path, or an empty
-// string. Changed only with the signals blocked. Two at a time: the new
-// file and the new backup of silben.
-constexpr int kNewFileSlots = 2;
-char g_new_files[kNewFileSlots][4096];
+// One component still to walk; `named` when it is part of the name the
+// program was given (and not of a link's target), so that it is shown.
+struct Step {
+  std::string component;
+  bool named;
+};
 
-void RemoveNewFiles() {
-  for (auto& path : g_new_files)
-    if (path[0] != '\0') ::unlink(path);
+// Puts the components of `path` on `steps`, the first on top.
+void PushComponents(const std::string& path, bool named, std::vector<Step>& steps) {
+  std::vector<Step> in_order;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    in_order.push_back({path.substr(start, slash - start), named});
+    start = slash + 1;
+  }
+  steps.insert(steps.end(), in_order.rbegin(), in_order.rend());
 }
 
-// Makes `path` known to the signal handler; false when it is too long or
-// every slot is taken. Call with the signals blocked.
-bool WatchNewFile(const std::string& path) {
-  if (path.size() >= sizeof g_new_files[0]) return false;
-  for (auto& slot : g_new_files) {
-    if (slot[0] == '\0') {
-      std::memcpy(slot, path.c_str(), path.size() + 1);
+// Walks `name` (with "/" between folders) to the file it leads to.
+std::shared_ptr<Place> Walk(const std::string& name) {
+  auto place = std::make_shared<Place>();
+  const bool absolute = !name.empty() && name[0] == '/';
+  place->shown = absolute ? "/" : "";
+  int dir = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    place->error = errno;
+    return place;
+  }
+  std::vector<Step> steps;
+  PushComponents(absolute ? name.substr(1) : name, true, steps);
+  int links = 0;
+  const auto fail = [&](int error) {
+    CloseQuietly(dir);
+    place->error = error;
+    return place;
+  };
+  while (!steps.empty()) {
+    Step step = std::move(steps.back());
+    steps.pop_back();
+    const bool last = steps.empty();
+    const auto show = [&](const std::string& as) {
+      if (step.named) place->shown += last ? as : as + "/";
+    };
+    if (step.component.empty() || step.component == ".") {
+      if (last) return fail(step.component.empty() ? EISDIR : EINVAL);
+      show(step.component);
+      continue;
+    }
+    int fd = ::openat(dir, step.component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && step.component != "..") {
+      // Not as spelled: the DOS lookup, once, in the folder the walk holds.
+      std::string found = MatchInFolder(dir, step.component);
+      if (found != step.component) {
+        step.component = std::move(found);
+        fd = ::openat(dir, step.component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      } else {
+        errno = ENOENT;
+      }
+    }
+    if (fd < 0) {
+      // A file that does not exist yet is made under the name as spelled.
+      if (errno != ENOENT || !last) return fail(errno);
+      show(step.component);
+      place->leaf = step.component;
+      break;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(error);
+    }
+    show(step.component);
+    if (S_ISLNK(st.st_mode)) {
+      std::string target;
+      const bool allowed = ++links <= kMaxLinks && MayFollow(dir, st);
+      const bool read = allowed && ReadLink(fd, target);
+      const int error = links > kMaxLinks ? ELOOP : !allowed ? EACCES : ENOENT;
+      ::close(fd);
+      if (!read) return fail(error);
+      if (target[0] == '/') {
+        ::close(dir);
+        dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return fail(errno);
+      }
+      PushComponents(target[0] == '/' ? target.substr(1) : target, false, steps);
+      continue;
+    }
+    if (last) {
+      ::close(fd);
+      place->leaf = step.component;
+      break;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return fail(ENOTDIR);
+    }
+    ::close(dir);
+    dir = fd;
+  }
+  // Opened for reading where it can be, so that it can be synced.
+  const int readable = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable >= 0) {
+    ::close(dir);
+    dir = readable;
+  }
+  place->folder = dir;
+  return place;
+}
+
+// The new files that an ending signal removes: each a folder and a name in
+// it, or an empty name. Changed only with the signals blocked. Two at a
+// time: the new file and the new backup of silben.
+struct WatchedFile {
+  int folder;
+  char name[256];
+};
+constexpr int kNewFileSlots = 2;
+WatchedFile g_new_files[kNewFileSlots];
+
+void RemoveNewFiles() {
+  for (const WatchedFile& file : g_new_files)
+    if (file.name[0] != '\0') ::unlinkat(file.folder, file.name, 0);
+}
+
+// Makes the new file known to the signal handler; false when every slot is
+// taken. Call with the signals blocked.
+bool WatchNewFile(int folder, const std::string& name) {
+  if (name.size() >= sizeof g_new_files[0].name) return false;
+  for (WatchedFile& slot : g_new_files) {
+    if (slot.name[0] == '\0') {
+      slot.folder = folder;
+      std::memcpy(slot.name, name.c_str(), name.size() + 1);
       return true;
     }
   }
   return false;
 }
 
-// Forgets `path`; call with the signals blocked.
-void ForgetNewFile(const std::string& path) {
-  for (auto& slot : g_new_files)
-    if (path == slot) slot[0] = '\0';
+// Forgets the new file; call with the signals blocked.
+void ForgetNewFile(int folder, const std::string& name) {
+  for (WatchedFile& slot : g_new_files)
+    if (slot.folder == folder && name == slot.name) slot.name[0] = '\0';
 }
 
 // Removes the new file, which an ending signal then no longer does.
-void RemoveNewFileNow(const std::string& path) {
+void RemoveNewFileNow(int folder, const std::string& name) {
   SignalBlock block;
-  ::unlink(path.c_str());
-  ForgetNewFile(path);
+  ::unlinkat(folder, name.c_str(), 0);
+  ForgetNewFile(folder, name);
 }
 
-// Makes the folder's entries durable. File systems that cannot sync a
-// folder (EINVAL) keep their entries without it. Returns 0 or the errno
-// value of the failure.
-int SyncFolder(const std::string& folder) {
-  const std::string name = folder.empty() ? "." : folder;
-  int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+// Takes the write lock on the whole of `fd` without waiting; false when
+// another holds it (or the file system has no such locks).
+bool TryLock(int fd) {
+  struct flock whole = {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
+// Removes `name` from `folder` when it is what a killed run left: a regular
+// file of the running user whose lock nobody holds. True when it is gone.
+bool RemoveIfLeftover(int folder, const std::string& name) {
+  const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st, now;
+  bool removed = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && TryLock(fd) &&
+      ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(st, now)) {
+    removed = ::unlinkat(folder, name.c_str(), 0) == 0;
+  }
   ::close(fd);
-  return error;
+  return removed;
 }
 
-// The bits a new file gets: 0666 less the umask.
-unsigned NewFilePermissions() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666u & ~static_cast<unsigned>(mask);
+// Removes the leftovers under the first names that new files of `program`
+// beside `leaf` get: up to the eighth, and on while they exist. A run
+// takes the first free name, so a killed run's file is among them; no
+// folder is read for it.
+void RemoveLeftovers(int folder, const std::string& leaf, const std::string& program) {
+  constexpr int kAlwaysLooked = 8;
+  for (int k = 1;; ++k) {
+    const std::string name = NewFileName(leaf, program, k);
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (k >= kAlwaysLooked) return;
+      continue;
+    }
+    RemoveIfLeftover(folder, name);
+  }
 }
 
-// Creates a new file beside `target` under NewFilePattern's name, watched
-// by the signal handler. -1 (and errno) when none can be made.
-int CreateNewFile(const std::string& target, const std::string& program, std::string& path) {
-  path = FolderOf(target) + NewFilePattern(target, program, static_cast<long>(::getpid()));
-  if (!AddSignalCleanup(RemoveNewFiles)) {
-    errno = EAGAIN;
-    return -1;
+// Gives the unnamed new file `fd` the first free name of a new file of
+// `program` beside `leaf` in `folder`, watched by the signal handler; 0 or
+// the errno value. Call with the signals blocked.
+int NameNewFile(int fd, int folder, const std::string& leaf, const std::string& program, std::string& name) {
+  for (int k = 1; k < 1000; ++k) {
+    name = NewFileName(leaf, program, k);
+    if (!WatchNewFile(folder, name)) return EAGAIN;
+    // Without the privilege that the first form needs, the second links
+    // the file through its descriptor's entry in /proc.
+    int result = ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+    if (result != 0 && (errno == ENOENT || errno == EPERM)) {
+      char proc[64];
+      std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+      result = ::linkat(AT_FDCWD, proc, folder, name.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (result == 0) return 0;
+    const int error = errno;
+    ForgetNewFile(folder, name);
+    if (error != EEXIST) return error;
+    if (RemoveIfLeftover(folder, name)) --k;
   }
-  // The name is known to the signal handler from the moment the file
-  // exists.
-  SignalBlock block;
-  if (path.size() >= sizeof g_new_files[0]) {
-    errno = ENAMETOOLONG;
-    return -1;
+  name.clear();
+  return EEXIST;
+}
+
+// Makes the folder's entries durable. A folder that the walk could not open
+// for reading (EBADF) or that refuses to be synced (EACCES) gives a warning;
+// file systems that cannot sync a folder (EINVAL) keep their entries
+// without it. Any other failure (EIO) means the rename may not survive a
+// crash: the run stops with the run-time error.
+void SyncFolder(int folder, const std::string& target, const std::string& program) {
+  if (::fsync(folder) == 0) return;
+  const int error = errno;
+  if (error == EINVAL) return;
+  if (error == EBADF || error == EACCES) {
+    WarnOnStderr(program + ": Ordner von " + target + " nicht gesichert: " + std::strerror(error));
+    return;
   }
-  const int fd = ::mkostemps(path.data(), /*suffixlen=*/4, O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (!WatchNewFile(path)) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    errno = EAGAIN;
-    return -1;
-  }
-  return fd;
+  const std::string name = FolderOf(target);
+  ThrowRunError("Sichern", name.empty() ? "." : name, error);
 }
 
 // Writes all of `data` to `fd`; 0 or the errno value.
@@ -164,56 +384,59 @@ int WriteAll(int fd, const char* data, size_t size) {
   return 0;
 }
 
-// Copies the file at `from` into the open file `to` and syncs it; 0 or the
-// errno value.
-int CopyInto(const std::string& from, int to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (in < 0) return errno;
+// Copies the file open as `in` into the open file `to` and syncs it; 0 or
+// the errno value.
+int CopyInto(int in, int to) {
   std::vector<char> buffer(size_t{1} << 16);
-  int error = 0;
   for (;;) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    error = WriteAll(to, buffer.data(), static_cast<size_t>(n));
-    if (error != 0) break;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    if (const int error = WriteAll(to, buffer.data(), static_cast<size_t>(n)); error != 0) return error;
   }
-  ::close(in);
-  if (error == 0 && ::fsync(to) != 0) error = errno;
-  return error;
+  return ::fsync(to) == 0 ? 0 : errno;
 }
 
-// Removes the leftover new files of `program` beside `target` whose run
-// is gone (no process of that pid exists); a live run's files stay.
-void RemoveLeftovers(const std::string& target, const std::string& program) {
-  const std::string folder = FolderOf(target);
-  const std::string target_name = target.substr(folder.size());
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> stale;
-  while (struct dirent* entry = ::readdir(dir)) {
-    const std::optional<long> pid = NewFileOwner(entry->d_name, target_name, program);
-    if (!pid || *pid == static_cast<long>(::getpid())) continue;
-    if (::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH) stale.emplace_back(entry->d_name);
+// Gives the new file `fd` what it keeps of the old file `old`: its owner
+// and group where the run may set them, and its permission bits, never
+// setuid, setgid or sticky. 0 or the errno value.
+int TakeOver(int fd, const struct stat& old) {
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    // Root can give the file to its owner; another user at most to a group
+    // of theirs. Otherwise it stays the running user's.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+      (void)ignored;
+    }
   }
-  ::closedir(dir);
-  for (const std::string& name : stale) ::unlink((folder + name).c_str());
+  return ::fchmod(fd, old.st_mode & 0777u) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
+TargetLock::TargetLock(std::shared_ptr<Place> place) : place_(std::move(place)) {
+  if (place_) place_->holding = true;
+}
+
 TargetLock& TargetLock::operator=(TargetLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    Release();
+    place_ = std::move(other.place_);
   }
   return *this;
 }
 
-TargetLock::~TargetLock() {
-  if (fd_ >= 0) ::close(fd_);
+TargetLock::~TargetLock() { Release(); }
+
+void TargetLock::Release() {
+  if (!place_) return;
+  place_->holding = false;
+  CloseQuietly(std::exchange(place_->lock, -1));
+  place_.reset();
 }
+
+bool TargetLock::held() const { return place_ && place_->lock >= 0; }
 
 Replacement::Replacement(FileSystem* owner, std::string path, std::string target, Writer writer,
                          int fd)
@@ -223,7 +446,7 @@ Replacement::Replacement(FileSystem* owner, std::string path, std::string target
 Replacement::Replacement(Replacement&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)), path_(std::move(other.path_)),
       target_(std::move(other.target_)), writer_(std::move(other.writer_)),
-      fd_(std::exchange(other.fd_, -1)) {}
+      fd_(std::exchange(other.fd_, -1)), place_(std::move(other.place_)), name_(std::move(other.name_)) {}
 
 Replacement::~Replacement() {
   if (owner_ != nullptr) owner_->Discard(*this);
@@ -235,84 +458,53 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string ResolveDosPath(std::string_view name) {
-  std::string spelled(name);
-  for (char& c : spelled)
-    if (c == '\\') c = '/';
-  if (spelled.empty() || Exists(spelled)) return spelled;
-
-  std::string resolved;
-  size_t start = 0;
-  if (spelled[0] == '/') {
-    resolved = "/";
-    start = 1;
-  }
-  while (start <= spelled.size()) {
-    size_t slash = spelled.find('/', start);
-    if (slash == std::string::npos) slash = spelled.size();
-    std::string component = spelled.substr(start, slash - start);
-    if (!component.empty() && component != "." && component != ".." &&
-        !Exists(resolved + component)) {
-      std::string folder = resolved.empty() ? "." : resolved;
-      component = MatchInFolder(folder, component);
-    }
-    resolved += component;
-    if (slash < spelled.size()) resolved += '/';
-    start = slash + 1;
-  }
-  return resolved;
-}
-
-std::string FollowLinks(const std::string& path) {
-  std::string current = path;
-  // As the system does, give up after 40 links.
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-    if (n < 0 || static_cast<size_t>(n) >= link.size()) return path;
-    link.resize(static_cast<size_t>(n));
-    if (link.empty() || link[0] != '/') link.insert(0, FolderOf(current));
-    current = std::move(link);
-  }
-  return path;
-}
-
-std::string NewFilePattern(const std::string& target, const std::string& program, long pid) {
-  std::string name = target.substr(FolderOf(target).size());
-  const std::string tail = "." + program + "-" + std::to_string(pid) + "-XXXXXX.TMP";
+std::string NewFileName(const std::string& target_name, const std::string& program, int k) {
+  std::string name = target_name;
+  const std::string tail = "." + program + "-" + std::to_string(k) + ".TMP";
   // A name component holds at most 255 bytes.
   constexpr size_t kMaxComponent = 255;
   if (name.size() + tail.size() > kMaxComponent) name.resize(kMaxComponent - std::min(tail.size(), kMaxComponent));
   return name + tail;
 }
 
-std::optional<long> NewFileOwner(std::string_view entry, const std::string& target_name,
-                                 const std::string& program) {
-  // TARGET.PROGRAM-PID-XXXXXX.TMP, TARGET perhaps cut short.
-  const std::string pattern = NewFilePattern(target_name, program, 0);
-  const size_t prefix = pattern.rfind("." + program + "-0-");
-  const std::string_view head = std::string_view(pattern).substr(0, prefix + program.size() + 2);
-  if (entry.size() < head.size() + 1 + 1 + 6 + 4 || entry.substr(0, head.size()) != head) return std::nullopt;
-  if (entry.substr(entry.size() - 4) != ".TMP") return std::nullopt;
-  std::string_view rest = entry.substr(head.size(), entry.size() - head.size() - 4);
-  const size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) return std::nullopt;
-  long pid = 0;
-  for (char c : rest.substr(0, dash)) {
-    if (c < '0' || c > '9' || pid > 100000000) return std::nullopt;
-    pid = pid * 10 + (c - '0');
-  }
-  return pid > 0 ? std::optional<long>(pid) : std::nullopt;
+PosixFileSystem::PosixFileSystem(std::string program) : program_(std::move(program)) {}
+
+PosixFileSystem::~PosixFileSystem() = default;
+
+std::string PosixFileSystem::Resolve(const std::string& name) {
+  if (auto known = resolved_.find(name); known != resolved_.end()) return known->second;
+  std::string spelled = name;
+  for (char& c : spelled)
+    if (c == '\\') c = '/';
+  std::shared_ptr<Place> place = Walk(spelled);
+  // A walk that failed shows the name as given.
+  std::string path = place->error == 0 ? place->shown : spelled;
+  place->shown = path;
+  places_.emplace(path, std::move(place));
+  resolved_.emplace(name, path);
+  return path;
 }
 
-std::string PosixFileSystem::Resolve(const std::string& name) { return ResolveDosPath(name); }
+std::shared_ptr<Place> PosixFileSystem::PlaceOf(const std::string& path) {
+  if (auto known = places_.find(path); known != places_.end()) return known->second;
+  std::shared_ptr<Place> place = Walk(path);
+  place->shown = path;
+  places_.emplace(path, place);
+  return place;
+}
 
 Result<Reader> PosixFileSystem::OpenRead(const std::string& path, FileInfo* info) {
   // Opened without blocking, so that a FIFO without a writer or a device
   // does not hold the run up before it is found not to be a plain file.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd;
+  if (auto known = places_.find(path); known != places_.end()) {
+    const Place& place = *known->second;
+    if (place.error != 0) return Result<Reader>::Failure(place.error);
+    fd = ::openat(place.folder, place.leaf.c_str(), kFlags | O_NOFOLLOW);
+  } else {
+    fd = ::open(path.c_str(), kFlags);
+  }
   if (fd < 0) return Result<Reader>::Failure(errno);
   struct stat st;
   int error = 0;
@@ -333,6 +525,13 @@ Result<Reader> PosixFileSystem::OpenRead(const std::string& path, FileInfo* info
 
 Result<FileInfo> PosixFileSystem::Inspect(const std::string& path) {
   struct stat st;
+  if (auto known = places_.find(path); known != places_.end()) {
+    const Place& place = *known->second;
+    if (place.error != 0) return Result<FileInfo>::Failure(place.error);
+    if (::fstatat(place.folder, place.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return Result<FileInfo>::Failure(errno);
+    return InfoOf(st);
+  }
   if (::stat(path.c_str(), &st) != 0) return Result<FileInfo>::Failure(errno);
   return InfoOf(st);
 }
@@ -351,137 +550,236 @@ Result<Writer> PosixFileSystem::OpenDevice(const std::string& path) {
 }
 
 TargetLock PosixFileSystem::LockTarget(const std::string& target) {
-  const std::string file = FollowLinks(target);
+  std::shared_ptr<Place> place = PlaceOf(target);
+  TargetLock lock(place);
+  if (place->error != 0) return lock;
+  bool said = false;
   for (;;) {
     struct stat st;
-    // Nothing to lock yet, or nothing that could be replaced.
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TargetLock();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return TargetLock();
-    TargetLock lock(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) return TargetLock();
-      WarnOnStderr(program_ + ": wartet auf einen anderen Lauf, der " + target + " ersetzt");
+    // Nothing to lock yet, or nothing that could be replaced: a device is
+    // never opened for writing here.
+    if (::fstatat(place->folder, place->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      return lock;
+    // Only a run that may write the file can hold its lock.
+    const int fd = ::openat(place->folder, place->leaf.c_str(),
+                            O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return lock;
+    if (!TryLock(fd)) {
+      if (errno != EAGAIN && errno != EACCES) {
+        ::close(fd);
+        return lock;
+      }
+      if (!said) WarnOnStderr(program_ + ": wartet auf einen anderen Lauf, der " + target + " ersetzt");
+      said = true;
+      struct flock whole = {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
       int result;
       do {
-        result = ::flock(fd, LOCK_EX);
+        result = ::fcntl(fd, F_OFD_SETLKW, &whole);
       } while (result != 0 && errno == EINTR);
-      if (result != 0) return TargetLock();
+      if (result != 0) {
+        ::close(fd);
+        return lock;
+      }
     }
     // The run before may have put a new file in place meanwhile: the lock
-    // counts only on the file that the name leads to now.
+    // counts only on the file that the name holds now.
     struct stat locked, now;
-    if (::fstat(fd, &locked) == 0 && ::stat(file.c_str(), &now) == 0 && locked.st_dev == now.st_dev &&
-        locked.st_ino == now.st_ino) {
-      RemoveLeftovers(file, program_);
+    if (::fstat(fd, &locked) == 0 &&
+        ::fstatat(place->folder, place->leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(locked, now)) {
+      CloseQuietly(std::exchange(place->lock, fd));
       return lock;
     }
+    ::close(fd);
   }
 }
 
-Result<Replacement> PosixFileSystem::BeginReplace(const std::string& target) {
-  const std::string file = FollowLinks(target);
-  unsigned permissions;
+int PosixFileSystem::CreateNewFile(const Place& place, std::string& name) {
+  name.clear();
+  if (!AddSignalCleanup(RemoveNewFiles)) {
+    errno = EAGAIN;
+    return -1;
+  }
+  // A file without a name, where the file system makes them: a run killed
+  // while it writes leaves nothing.
+  int fd = ::openat(place.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    if (TryLock(fd)) return fd;
+    ::close(fd);
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return -1;
+  }
+  for (int k = 1; k < 1000; ++k) {
+    name = NewFileName(place.leaf, program_, k);
+    SignalBlock block;
+    if (!WatchNewFile(place.folder, name)) {
+      errno = EAGAIN;
+      return -1;
+    }
+    fd = ::openat(place.folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      const int error = errno;
+      ForgetNewFile(place.folder, name);
+      if (error != EEXIST) {
+        errno = error;
+        return -1;
+      }
+      if (RemoveIfLeftover(place.folder, name)) --k;
+      continue;
+    }
+    // Another run may have taken the file for a leftover before it was
+    // locked; then it is not under its name any more.
+    struct stat mine, now;
+    if (TryLock(fd) && ::fstat(fd, &mine) == 0 &&
+        ::fstatat(place.folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(mine, now))
+      return fd;
+    ::close(fd);
+    ForgetNewFile(place.folder, name);
+  }
+  name.clear();
+  errno = EEXIST;
+  return -1;
+}
+
+Result<Replacement> PosixFileSystem::BeginReplace(const std::string& target, OldFile old) {
+  std::shared_ptr<Place> place = PlaceOf(target);
+  if (place->error != 0) return Result<Replacement>::Failure(place->error);
   struct stat st;
-  if (::stat(file.c_str(), &st) == 0) {
+  const bool exists = ::fstatat(place->folder, place->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists) {
     if (!S_ISREG(st.st_mode)) return Result<Replacement>::Failure(EINVAL);
-    permissions = static_cast<unsigned>(st.st_mode) & 07777u;
-  } else if (errno == ENOENT) {
-    permissions = NewFilePermissions();
-  } else {
+    // As the user's own rights stand: root keeps root's.
+    if (old == OldFile::kOverwritten && ::faccessat(place->folder, place->leaf.c_str(), W_OK, AT_EACCESS) != 0)
+      return Result<Replacement>::Failure(errno);
+  } else if (errno != ENOENT) {
     return Result<Replacement>::Failure(errno);
   }
-  std::string path;
-  const int fd = CreateNewFile(file, program_, path);
+  RemoveLeftovers(place->folder, place->leaf, program_);
+  std::string name;
+  const int fd = CreateNewFile(*place, name);
   if (fd < 0) return Result<Replacement>::Failure(errno);
-  if (::fchmod(fd, permissions) != 0) {
-    const int error = errno;
-    ::close(fd);
-    RemoveNewFileNow(path);
-    return Result<Replacement>::Failure(error);
+  if (exists) {
+    if (const int error = TakeOver(fd, st); error != 0) {
+      ::close(fd);
+      if (!name.empty()) RemoveNewFileNow(place->folder, name);
+      return Result<Replacement>::Failure(error);
+    }
   }
-  Writer writer = Writer::ToFd(fd, path, /*owns_fd=*/false);
-  return Replacement(this, path, file, std::move(writer), fd);
+  // Messages name the file it becomes.
+  Writer writer = Writer::ToFd(fd, target, /*owns_fd=*/false);
+  Replacement file(this, target, target, std::move(writer), fd);
+  file.place_ = std::move(place);
+  file.name_ = std::move(name);
+  return file;
 }
 
 void PosixFileSystem::Finish(Replacement& file) {
   file.writer_.Flush();
-  const int fd = std::exchange(file.fd_, -1);
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ThrowRunError("Sichern", file.path_, error);
-  }
-  if (::close(fd) != 0 && errno != EINTR) ThrowRunError("Schliessen", file.path_, errno);
+  if (::fsync(file.fd_) != 0) ThrowRunError("Sichern", file.path_, errno);
+  // A second descriptor of the same open file keeps the new file's lock;
+  // the one written through is closed, so that a failing close is seen.
+  const int keep = ::fcntl(file.fd_, F_DUPFD_CLOEXEC, 3);
+  if (keep < 0) ThrowRunError("Sichern", file.path_, errno);
+  if (::close(std::exchange(file.fd_, keep)) != 0 && errno != EINTR) ThrowRunError("Schliessen", file.path_, errno);
 }
 
 int PosixFileSystem::KeepBackup(const std::string& target, const std::string& backup) {
-  const std::string file = FollowLinks(target);
+  const std::shared_ptr<Place> from = PlaceOf(target);
+  const std::shared_ptr<Place> to = PlaceOf(backup);
+  if (from->error != 0) return from->error;
+  if (to->error != 0) return to->error;
   if (!AddSignalCleanup(RemoveNewFiles)) return EAGAIN;
-  // New backups that killed runs of this program left (their process is
-  // gone) are second names of old grammars: nothing is lost with them.
-  RemoveLeftovers(backup, program_);
+  RemoveLeftovers(to->folder, to->leaf, program_);
   // A second name of the file, made under a new name beside the backup and
   // renamed over it in one step.
-  const std::string pattern = FolderOf(backup) + NewFilePattern(backup, program_, static_cast<long>(::getpid()));
-  const size_t unique = pattern.size() - 10;  // the Xs
-  std::string path;
+  std::string name;
   int error = EEXIST;
-  for (unsigned attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    path = pattern;
-    const std::string digits = std::to_string(1000000 + (attempt * 7919u + static_cast<unsigned>(::getpid())) % 900000u);
-    path.replace(unique, 6, digits.substr(1));
+  int copy = -1;
+  {
     SignalBlock block;
-    if (!WatchNewFile(path)) return ENAMETOOLONG;
-    error = ::link(file.c_str(), path.c_str()) == 0 ? 0 : errno;
-    if (error != 0) ForgetNewFile(path);
+    for (int k = 1; k < 1000 && error == EEXIST; ++k) {
+      name = NewFileName(to->leaf, program_, k);
+      if (!WatchNewFile(to->folder, name)) return EAGAIN;
+      error = ::linkat(from->folder, from->leaf.c_str(), to->folder, name.c_str(), 0) == 0 ? 0 : errno;
+      if (error != 0) ForgetNewFile(to->folder, name);
+      if (error == EEXIST && RemoveIfLeftover(to->folder, name)) --k;
+    }
   }
   if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV) {
-    // The file system has no second names: a synced copy instead.
-    const int copy = CreateNewFile(backup, program_, path);
+    // The file system gives no second name here: a synced copy instead.
+    copy = CreateNewFile(*to, name);
     if (copy < 0) return errno;
-    error = CopyInto(file, copy);
+    const int in = ::openat(from->folder, from->leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     struct stat st;
-    if (error == 0 && ::stat(file.c_str(), &st) == 0 && ::fchmod(copy, st.st_mode & 07777u) != 0) error = errno;
-    if (::close(copy) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (in < 0) {
+      error = errno;
+    } else if (::fstat(in, &st) != 0) {
+      error = errno;
+    } else {
+      error = CopyInto(in, copy);
+      if (error == 0) error = TakeOver(copy, st);
+    }
+    CloseQuietly(in);
+    if (error == 0 && name.empty()) {
+      SignalBlock block;
+      error = NameNewFile(copy, to->folder, to->leaf, program_, name);
+    }
     if (error != 0) {
-      RemoveNewFileNow(path);
+      ::close(copy);
+      if (!name.empty()) RemoveNewFileNow(to->folder, name);
       return error;
     }
   } else if (error != 0) {
     return error;
   }
-  SignalBlock block;
-  if (::rename(path.c_str(), backup.c_str()) != 0) {
-    error = errno;
-    ::unlink(path.c_str());
+  {
+    SignalBlock block;
+    if (::renameat(to->folder, name.c_str(), to->folder, to->leaf.c_str()) != 0) {
+      error = errno;
+      ::unlinkat(to->folder, name.c_str(), 0);
+    }
+    ForgetNewFile(to->folder, name);
   }
-  ForgetNewFile(path);
-  return error;
+  CloseQuietly(copy);
+  if (error != 0) return error;
+  // The backup's name is made durable here when it is in another folder
+  // than the grammar (a link); otherwise the grammar's rename syncs it.
+  struct stat a, b;
+  if (::fstat(from->folder, &a) != 0 || ::fstat(to->folder, &b) != 0 || !SameInode(a, b))
+    SyncFolder(to->folder, backup, program_);
+  return 0;
 }
 
 int PosixFileSystem::PutInPlace(Replacement& file) {
+  Place& place = *file.place_;
   {
     SignalBlock block;
-    if (::rename(file.path_.c_str(), file.target_.c_str()) != 0) return errno;
-    ForgetNewFile(file.path_);
+    if (file.name_.empty()) {
+      if (const int error = NameNewFile(file.fd_, place.folder, place.leaf, program_, file.name_); error != 0)
+        return error;
+    }
+    if (::renameat(place.folder, file.name_.c_str(), place.folder, place.leaf.c_str()) != 0) return errno;
+    ForgetNewFile(place.folder, file.name_);
     file.owner_ = nullptr;
+    // The new file's lock is the lock of the name now.
+    if (place.holding) {
+      CloseQuietly(std::exchange(place.lock, std::exchange(file.fd_, -1)));
+    } else {
+      CloseQuietly(std::exchange(file.fd_, -1));
+    }
   }
   // The file is complete and in place; only its name may not yet be
   // durable.
-  const int error = SyncFolder(FolderOf(file.target_));
-  if (error != 0) {
-    WarnOnStderr(program_ + ": Ordner von " + file.target_ +
-                 " nicht gesichert: " + std::strerror(error));
-  }
+  SyncFolder(place.folder, file.target_, program_);
   return 0;
 }
 
 void PosixFileSystem::Discard(Replacement& file) {
-  if (file.fd_ >= 0) ::close(std::exchange(file.fd_, -1));
+  CloseQuietly(std::exchange(file.fd_, -1));
   if (file.owner_ == nullptr) return;
   file.owner_ = nullptr;
-  RemoveNewFileNow(file.path_);
+  if (!file.name_.empty()) RemoveNewFileNow(file.place_->folder, file.name_);
 }
 
 }  // namespace common

@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,32 +74,42 @@ class Result {
 };
 
 class FileSystem;
+struct Place;
 
 /// The lock that the runs replacing one file share, held from before the
-/// file is read until the new one is in place. Advisory: it keeps out only
-/// runs of these programs. Released when destroyed; leaves no file behind.
+/// file is read until this object goes. It is an open-file-description
+/// write lock on the file the name leads to, taken through a descriptor
+/// opened for writing, so that only a run that may write the file can hold
+/// it. Each new file is locked from the moment it exists, so the lock stays
+/// on the file under the name when a new one is put in place: one run can
+/// hold it across several replacements of the name. Advisory: it keeps out
+/// only runs of these programs. Leaves no file behind.
 class TargetLock {
  public:
   TargetLock() = default;
-  explicit TargetLock(int fd) : fd_(fd) {}
-  TargetLock(TargetLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  explicit TargetLock(std::shared_ptr<Place> place);
+  TargetLock(TargetLock&& other) noexcept = default;
   TargetLock& operator=(TargetLock&& other) noexcept;
   TargetLock(const TargetLock&) = delete;
   TargetLock& operator=(const TargetLock&) = delete;
+  /// Releases the lock.
   ~TargetLock();
 
-  /// True when a lock is held (false where the file system allows none, or
-  /// the file does not exist yet).
-  bool held() const { return fd_ >= 0; }
+  /// True when a lock is held (false where the file system allows none,
+  /// the file does not exist yet or the run may not write it).
+  bool held() const;
 
  private:
-  /// The descriptor the lock is taken on, -1 for none.
-  int fd_ = -1;
+  void Release();
+  /// The named file whose lock this holds; null for none.
+  std::shared_ptr<Place> place_;
 };
 
 /// A new file beside the file it is to replace whole. Until it is put in
 /// place it is removed by Discard, by an ending signal and when this object
-/// is destroyed.
+/// is destroyed; where the file system makes files without a name, it has
+/// none until it is put in place, so that nothing is left when the run is
+/// killed.
 class Replacement {
  public:
   Replacement(FileSystem* owner, std::string path, std::string target, Writer writer, int fd);
@@ -108,9 +120,9 @@ class Replacement {
   /// Removes the new file unless it was put in place.
   ~Replacement();
 
-  /// Where the new file is.
+  /// Where the new file is, as it is shown in messages.
   const std::string& path() const { return path_; }
-  /// The file it replaces, symbolic links followed.
+  /// The name of the file it replaces.
   const std::string& target() const { return target_; }
   /// Writes the new file's content.
   Writer& writer() { return writer_; }
@@ -127,14 +139,31 @@ class Replacement {
   Writer writer_;
   /// The open file, -1 for memory or once closed.
   int fd_;
+  /// Where the file goes (the real file system only).
+  std::shared_ptr<Place> place_;
+  /// Its name in the target's folder; empty while it has none.
+  std::string name_;
+};
+
+/// What a replacement asks of the file it replaces.
+enum class OldFile {
+  /// Its content is overwritten: the user must be allowed to write it.
+  kOverwritten,
+  /// It is kept under another name (silben's backup): only the folder
+  /// decides.
+  kKept,
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  /// The DOS name lookup of `name` (see ResolveDosPath): the path that
-  /// every later call about the file is given.
+  /// The DOS name lookup of `name`: "\" becomes "/", and every component
+  /// that does not exist as spelled is replaced by the one entry of its
+  /// folder that equals it without regard to ASCII case, when there is
+  /// exactly one (otherwise it stays as spelled, so that a file that is
+  /// created gets the name as the program formed it). The result is the
+  /// path that every later call about the file is given.
   virtual std::string Resolve(const std::string& name) = 0;
 
   /// Opens the regular file at `path` for reading, symbolic links followed,
@@ -151,17 +180,21 @@ class FileSystem {
   virtual Result<Writer> OpenDevice(const std::string& path) = 0;
 
   /// Takes the lock of the runs that replace `target`, waiting for one
-  /// that holds it (with a line on standard error). Where no lock can be
-  /// had, the returned lock holds none and the run goes on without it.
-  /// Leftover new files of this program beside `target`, from runs that
-  /// were killed, are removed once the lock is held.
+  /// that holds it (with one line on standard error). Where no lock can be
+  /// had, the returned lock holds none and the run goes on without it;
+  /// once this run puts a new file in place, the lock holds that file.
   virtual TargetLock LockTarget(const std::string& target) = 0;
 
   /// Starts to replace `target`: a new file beside the file it names
-  /// (symbolic links followed), with its permission bits, or those of a new
-  /// file when there is none. Fails when `target` exists and is no regular
-  /// file (EINVAL), or when no new file can be made.
-  virtual Result<Replacement> BeginReplace(const std::string& target) = 0;
+  /// (symbolic links followed), with the permission bits (0777) of the old
+  /// file and its owner and group where the run may set them, or 0666 less
+  /// the umask when there is none. Fails when `target` exists and is no
+  /// regular file (EINVAL), when `old` is kOverwritten and the user may not
+  /// write it (EACCES), or when no new file can be made. Leftover new files
+  /// of this program beside the target, from runs that were killed, are
+  /// removed.
+  virtual Result<Replacement> BeginReplace(const std::string& target,
+                                           OldFile old = OldFile::kOverwritten) = 0;
 
   /// Writes out what the new file's writer holds, makes its content
   /// durable and closes it; a failure throws RunError.
@@ -174,9 +207,10 @@ class FileSystem {
   virtual int KeepBackup(const std::string& target, const std::string& backup) = 0;
 
   /// Renames the finished file over its target and makes the rename
-  /// durable (a folder that cannot be synced gives a warning on standard
-  /// error). Returns 0, or the errno value when the rename fails (the new
-  /// file then stays until it is discarded).
+  /// durable (a folder that cannot be opened or refuses to be synced gives
+  /// a warning on standard error; one whose sync fails throws RunError).
+  /// Returns 0, or the errno value when the rename fails (the new file then
+  /// stays until it is discarded).
   virtual int PutInPlace(Replacement& file) = 0;
 
   /// Closes and removes the new file; reports nothing.
@@ -185,48 +219,54 @@ class FileSystem {
 
 /// The real file system. `program` names the program in the lines it
 /// writes on standard error and in the names of its new files.
+///
+/// A name is walked once, component by component through descriptors: the
+/// DOS case lookup reads the folder it is in, symbolic links are followed
+/// by the program itself (at most 40; in a sticky folder that everyone may
+/// write, only a link of the running user or of the folder's owner), and
+/// the folder of the file it leads to stays open. Every later call given
+/// the path that Resolve returned works in that folder, so that a link or
+/// folder changed meanwhile cannot change which file the run replaces.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::string program) : program_(std::move(program)) {}
+  explicit PosixFileSystem(std::string program);
+  ~PosixFileSystem() override;
 
   std::string Resolve(const std::string& name) override;
   Result<Reader> OpenRead(const std::string& path, FileInfo* info = nullptr) override;
   Result<FileInfo> Inspect(const std::string& path) override;
   Result<Writer> OpenDevice(const std::string& path) override;
   TargetLock LockTarget(const std::string& target) override;
-  /// One new file at a time: it is the one an ending signal removes.
-  Result<Replacement> BeginReplace(const std::string& target) override;
+  Result<Replacement> BeginReplace(const std::string& target,
+                                   OldFile old = OldFile::kOverwritten) override;
   void Finish(Replacement& file) override;
   int KeepBackup(const std::string& target, const std::string& backup) override;
   int PutInPlace(Replacement& file) override;
   void Discard(Replacement& file) override;
 
  private:
-  std::string program_;
-};
+  /// The walked name for `path`: the one Resolve found, or `path` walked
+  /// now.
+  std::shared_ptr<Place> PlaceOf(const std::string& path);
+  /// Creates a new file beside `place`'s file, locked; -1 and errno when
+  /// none can be made. `name` gets its name, empty when it has none yet.
+  int CreateNewFile(const Place& place, std::string& name);
 
-/// Turns a DOS-style name into a POSIX path: "\" becomes "/", and every
-/// component that does not exist as spelled is replaced by the one entry of
-/// its folder that equals it without regard to ASCII case, when there is
-/// exactly one. Components that match nothing stay as spelled, so a file
-/// that is created gets the name as the program formed it.
-std::string ResolveDosPath(std::string_view name);
+  std::string program_;
+  /// Every name walked so far, under the path Resolve returned.
+  std::map<std::string, std::shared_ptr<Place>> places_;
+  /// The path Resolve returned for each name it was given.
+  std::map<std::string, std::string> resolved_;
+};
 
 /// The folder part of `path`, with its closing "/" ("" for a bare name).
 std::string FolderOf(const std::string& path);
 
-/// `path` with its symbolic links followed to the file they lead to, which
-/// need not exist; `path` itself when it is no link (or the links loop).
-std::string FollowLinks(const std::string& path);
-
-/// The name of a new file that `program` writes beside `target` before it
-/// renames it over it: TARGET.PROGRAM-PID-XXXXXX.TMP, the Xs made unique as
-/// it is created. The pid lets a later run tell a leftover of a killed run.
-std::string NewFilePattern(const std::string& target, const std::string& program, long pid);
-
-/// The pid in `entry` when it is a new file of `program` beside the file
-/// named `target_name` (see NewFilePattern); nullopt otherwise.
-std::optional<long> NewFileOwner(std::string_view entry, const std::string& target_name,
-                                 const std::string& program);
+/// The name of the `k`-th new file that `program` writes beside the file
+/// named `target_name` before it renames it over it:
+/// TARGET.PROGRAM-K.TMP, TARGET cut short so that the name fits in 255
+/// bytes. A run tries k = 1, 2, ... in turn; the lock on the file, not its
+/// name, tells a live run's file from what a killed run left.
+std::string NewFileName(const std::string& target_name, const std::string& program, int k);
 
 }  // namespace common

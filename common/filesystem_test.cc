@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/filesystem.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,13 +39,23 @@ class DosPathTest : public ::testing::Test {
 };
 
 TEST_F(DosPathTest, ResolvesEachComponentWithoutRegardToCase) {
-  EXPECT_EQ(ResolveDosPath(dir_ + "\\SUB\\BEISPIEL.BGR"), dir_ + "/Sub/beispiel.bgr");
-  EXPECT_EQ(ResolveDosPath(dir_ + "/sub/Beispiel.Bgr"), dir_ + "/Sub/beispiel.bgr");
-  // Exact spellings win; two case-twins leave an unknown spelling alone.
-  EXPECT_EQ(ResolveDosPath(dir_ + "/Sub/TWIN"), dir_ + "/Sub/TWIN");
-  EXPECT_EQ(ResolveDosPath(dir_ + "/Sub/Twin"), dir_ + "/Sub/Twin");
-  // A new file keeps the name as formed, in the resolved folder.
-  EXPECT_EQ(ResolveDosPath(dir_ + "/SUB/NEU.GRA"), dir_ + "/Sub/NEU.GRA");
+  PosixFileSystem fs("test");
+  ASSERT_EQ(symlink("Sub", (dir_ + "/Link").c_str()), 0);
+  struct Case {
+    std::string name, path;
+  } cases[] = {
+      {"\\SUB\\BEISPIEL.BGR", "/Sub/beispiel.bgr"},
+      {"/sub/Beispiel.Bgr", "/Sub/beispiel.bgr"},
+      // Exact spellings win; two case-twins leave an unknown spelling alone.
+      {"/Sub/TWIN", "/Sub/TWIN"},
+      {"/Sub/Twin", "/Sub/Twin"},
+      // A new file keeps the name as formed, in the resolved folder.
+      {"/SUB/NEU.GRA", "/Sub/NEU.GRA"},
+      // A link is shown as it is named, and looked up in the folder it
+      // leads to.
+      {"/link/Beispiel.BGR", "/Link/beispiel.bgr"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fs.Resolve(dir_ + c.name), dir_ + c.path) << c.name;
 }
 
 TEST_F(DosPathTest, OnlyRegularFilesOpenForReadingAndNothingWaits) {
@@ -168,7 +179,7 @@ TEST_F(DosPathTest, ANewFileReplacesItsTargetWhole) {
     if (std::string(c.target) == "link.gra") {
       EXPECT_EQ(Mode(sub + "link.gra"), "link 777") << c.name;
     }
-    EXPECT_EQ(access(file->path().c_str(), F_OK), -1) << c.name;
+    EXPECT_EQ(Entries(sub).find(".TMP"), std::string::npos) << c.name;
   }
   umask(old_mask);
 }
@@ -181,7 +192,6 @@ TEST_F(DosPathTest, ANewFileThatIsDroppedLeavesNothing) {
     Result<Replacement> file = fs.BeginReplace(sub + "twin");
     ASSERT_TRUE(file.has_value());
     file->writer().Write("neu");
-    EXPECT_NE(Entries(sub), before);
   }
   EXPECT_EQ(Entries(sub), before);
   EXPECT_EQ(Content(sub + "twin"), "1");
@@ -205,47 +215,72 @@ TEST_F(DosPathTest, TheBackupIsASecondNameOfTheOldFile) {
   EXPECT_EQ(Entries(sub), "K.BAK\nTWIN\nbeispiel.bgr\ntwin\n");
 }
 
-TEST(NewFileNames, TellTheirProgramAndRun) {
-  EXPECT_EQ(NewFilePattern("/d/K.GRA", "silben", 42), "K.GRA.silben-42-XXXXXX.TMP");
+TEST(NewFileNames, TellTheirProgramAndFitInAComponent) {
+  EXPECT_EQ(NewFileName("K.GRA", "silben", 1), "K.GRA.silben-1.TMP");
+  EXPECT_EQ(NewFileName("K.GRA", "umsetzen", 12), "K.GRA.umsetzen-12.TMP");
   const std::string long_name(250, 'A');
-  EXPECT_EQ(NewFilePattern(long_name, "silben", 42).size(), 255u);
-  struct Case {
-    const char* entry;
-    std::optional<long> pid;
-  } cases[] = {
-      {"K.GRA.silben-42-a1B2c3.TMP", 42},   {"K.GRA.umsetzen-42-a1B2c3.TMP", std::nullopt},
-      {"L.GRA.silben-42-a1B2c3.TMP", std::nullopt}, {"K.GRA.silben-42-a1B2.TMP", std::nullopt},
-      {"K.GRA.silben--a1B2c3.TMP", std::nullopt},   {"K.GRA.silben-4x-a1B2c3.TMP", std::nullopt},
-      {"K.GRA", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(NewFileOwner(c.entry, "K.GRA", "silben"), c.pid) << c.entry;
-  const std::string cut = NewFilePattern(long_name, "silben", 7);
-  EXPECT_EQ(NewFileOwner(cut.substr(0, cut.size() - 10) + "abcdef.TMP", long_name, "silben"), 7);
+  const std::string cut = NewFileName(long_name, "silben", 3);
+  EXPECT_EQ(cut.size(), 255u);
+  EXPECT_EQ(cut, long_name.substr(0, 242) + ".silben-3.TMP");
 }
 
-// A run that holds the lock removes what killed runs of its program left
-// beside the target, and nothing else.
-TEST_F(DosPathTest, TheLockHolderRemovesLeftoversOfKilledRuns) {
+bool TryOfdLock(int fd) {
+  struct flock whole = {};
+  whole.l_type = F_WRLCK;
+  return fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
+// A run removes what killed runs of its program left beside the target,
+// proven dead by their lock, and nothing else.
+TEST_F(DosPathTest, OnlyLeftoversNobodyHoldsAreRemoved) {
   const std::string sub = dir_ + "/Sub/";
-  const pid_t gone = fork();
-  ASSERT_GE(gone, 0);
-  if (gone == 0) _exit(0);
-  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-  const std::string stale = "twin.test-" + std::to_string(gone) + "-abcdef.TMP";
-  const std::string alive = "twin.test-" + std::to_string(getppid()) + "-abcdef.TMP";
-  const std::string other = "twin.silben-" + std::to_string(gone) + "-abcdef.TMP";
-  for (const std::string& name : {stale, alive, other}) std::ofstream(sub + name) << "x";
-  PosixFileSystem fs("test");
+  const std::string dead = "twin.test-1.TMP", alive = "twin.test-2.TMP", link = "twin.test-3.TMP",
+                    other = "twin.silben-1.TMP", far = "twin.test-7.TMP";
+  for (const std::string& name : {dead, alive, other, far}) std::ofstream(sub + name) << "x";
+  ASSERT_EQ(symlink("twin", (sub + link).c_str()), 0);
+  // A live run holds the lock on its new file.
+  const int held = open((sub + alive).c_str(), O_RDWR);
+  ASSERT_TRUE(TryOfdLock(held));
   {
-    TargetLock lock = fs.LockTarget(sub + "twin");
-    EXPECT_TRUE(lock.held());
+    PosixFileSystem fs("test");
+    Result<Replacement> file = fs.BeginReplace(sub + "twin");
+    ASSERT_TRUE(file.has_value());
   }
-  EXPECT_EQ(access((sub + stale).c_str(), F_OK), -1);
-  EXPECT_EQ(access((sub + alive).c_str(), F_OK), 0);
-  EXPECT_EQ(access((sub + other).c_str(), F_OK), 0);
-  // Nothing to lock yet, or nothing that is replaced.
-  EXPECT_FALSE(fs.LockTarget(sub + "none").held());
+  close(held);
+  EXPECT_EQ(Entries(sub), "TWIN\nbeispiel.bgr\ntwin\ntwin.silben-1.TMP\ntwin.test-2.TMP\ntwin.test-3.TMP\n");
+}
+
+// Nothing to lock yet, or nothing that is replaced.
+TEST_F(DosPathTest, OnlyAnExistingRegularFileIsLocked) {
+  PosixFileSystem fs("test");
+  EXPECT_TRUE(fs.LockTarget(dir_ + "/Sub/twin").held());
+  EXPECT_FALSE(fs.LockTarget(dir_ + "/Sub/none").held());
   EXPECT_FALSE(fs.LockTarget(dir_ + "/Sub").held());
+}
+
+// One run holds the lock across several replacements of the name: the
+// lock goes to each new file, which another then cannot lock.
+TEST_F(DosPathTest, TheLockStaysWithTheNameAcrossReplacements) {
+  const std::string target = dir_ + "/Sub/NEU.GRA";
+  PosixFileSystem fs("test");
+  TargetLock lock = fs.LockTarget(target);
+  EXPECT_FALSE(lock.held());
+  for (const char* content : {"eins", "zwei"}) {
+    Result<Replacement> file = fs.BeginReplace(target);
+    ASSERT_TRUE(file.has_value());
+    file->writer().Write(content);
+    fs.Finish(*file);
+    ASSERT_EQ(fs.PutInPlace(*file), 0);
+    EXPECT_TRUE(lock.held());
+    const int other = open(target.c_str(), O_RDWR);
+    EXPECT_FALSE(TryOfdLock(other)) << content;
+    close(other);
+  }
+  EXPECT_EQ(Content(target), "zwei");
+  lock = TargetLock();
+  const int other = open(target.c_str(), O_RDWR);
+  EXPECT_TRUE(TryOfdLock(other));
+  close(other);
 }
 
 // Also a fault that dumps core, and std::terminate (0 here), which aborts.

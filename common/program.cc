@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "common/printable.h"
 #include "common/run_error.h"
 #include "common/standard_descriptors.h"
 
@@ -15,7 +16,7 @@ namespace common {
 namespace {
 
 void ReportOnStderr(const std::string& line) {
-  std::string out = line + "\n";
+  std::string out = Printable(line) + "\n";
   // Standard error may be gone as well; there is nowhere else to report.
   ssize_t ignored = ::write(STDERR_FILENO, out.data(), out.size());
   (void)ignored;

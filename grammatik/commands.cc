@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include "grammatik/bauen.h"
+#include "grammatik/graph_command.h"
 #include "grammatik/lsp.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
@@ -59,6 +60,7 @@ int UsageError(Context& c, const std::string& message) {
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
     {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},
+    {"graph", "schreibt den Graphen der Regeln von NAME.BGR fuer Graphviz (dot)", RunGraph},
     {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
     {"lsp", "der Sprachserver fuer Editoren (Language Server Protocol)", RunLsp},
 };

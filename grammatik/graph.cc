@@ -23,23 +23,31 @@ void ForEachReference(const ReferenceGraph& g, int v, Visit visit) {
   }
 }
 
-// The strongly connected parts of the graph (Tarjan), each as its nodes.
+// The strongly connected parts of the graph (Tarjan), each as its nodes,
+// and the references of its depth-first walk that lead back to a node on
+// the walk's way.
 struct Components {
   const ReferenceGraph& graph;
   std::vector<int> index, low;
   std::vector<bool> on_stack;
+  std::vector<bool> on_way;
   std::vector<int> stack;
   int counter = 0;
   std::vector<std::vector<int>> found;
+  std::vector<std::pair<int, int>> closing;
 
   explicit Components(const ReferenceGraph& g)
-      : graph(g), index(g.nodes, -1), low(g.nodes, 0), on_stack(g.nodes, false) {}
+      : graph(g), index(g.nodes, -1), low(g.nodes, 0), on_stack(g.nodes, false), on_way(g.nodes, false) {
+    for (size_t v = 0; v < g.nodes; ++v)
+      if (index[v] < 0) Visit(static_cast<int>(v));
+  }
 
   void Visit(int v) {
     const size_t at = static_cast<size_t>(v);
     index[at] = low[at] = counter++;
     stack.push_back(v);
     on_stack[at] = true;
+    on_way[at] = true;
     ForEachReference(graph, v, [&](int w) {
       const size_t to = static_cast<size_t>(w);
       if (index[to] < 0) {
@@ -48,7 +56,9 @@ struct Components {
       } else if (on_stack[to]) {
         low[at] = std::min(low[at], index[to]);
       }
+      if (on_way[to]) closing.emplace_back(v, w);
     });
+    on_way[at] = false;
     if (low[at] != index[at]) return;
     std::vector<int> component;
     int w;
@@ -154,13 +164,9 @@ bool Refers(const ReferenceGraph& graph, int from, int to) {
           (static_cast<size_t>(to) % 64)) & 1;
 }
 
-void CheckGraph(const ReferenceGraph& g, const std::vector<std::string_view>& names,
-                const std::vector<bool>& duplicate, const PlaceFinder& find_places, DiagnosticSink& sink) {
-  const size_t nodes = g.nodes;
-  if (nodes <= 1) return;
-  std::vector<Diagnostic> warnings;
-
-  std::vector<bool> reached(nodes, false);
+std::vector<bool> ReachedFromStart(const ReferenceGraph& g) {
+  std::vector<bool> reached(g.nodes, false);
+  if (g.nodes == 0) return reached;
   std::deque<int> queue{0};
   reached[0] = true;
   while (!queue.empty()) {
@@ -173,6 +179,37 @@ void CheckGraph(const ReferenceGraph& g, const std::vector<std::string_view>& na
       }
     });
   }
+  return reached;
+}
+
+std::vector<std::vector<int>> RecursiveParts(const ReferenceGraph& g) {
+  Components components(g);
+  std::vector<std::vector<int>> parts;
+  for (std::vector<int>& component : components.found) {
+    if (component.size() == 1 && !Refers(g, component[0], component[0])) continue;
+    parts.push_back(std::move(component));
+  }
+  return parts;
+}
+
+int FirstOfPart(const std::vector<int>& part) {
+  int first = -1;
+  for (int v : part)
+    if ((v != 0 || part.size() == 1) && (first < 0 || v < first)) first = v;
+  return first;
+}
+
+std::vector<std::pair<int, int>> ClosingReferences(const ReferenceGraph& g) {
+  return Components(g).closing;
+}
+
+void CheckGraph(const ReferenceGraph& g, const std::vector<std::string_view>& names,
+                const std::vector<bool>& duplicate, const PlaceFinder& find_places, DiagnosticSink& sink) {
+  const size_t nodes = g.nodes;
+  if (nodes <= 1) return;
+  std::vector<Diagnostic> warnings;
+
+  const std::vector<bool> reached = ReachedFromStart(g);
   for (size_t k = 1; k < nodes; ++k) {
     if (reached[k] || duplicate[k - 1]) continue;
     Diagnostic d;
@@ -184,17 +221,11 @@ void CheckGraph(const ReferenceGraph& g, const std::vector<std::string_view>& na
     warnings.push_back(std::move(d));
   }
 
-  Components components(g);
-  for (size_t v = 0; v < nodes; ++v)
-    if (components.index[v] < 0) components.Visit(static_cast<int>(v));
   std::vector<bool> members(nodes, false);
   std::vector<Cycle> cycles;
-  for (const std::vector<int>& component : components.found) {
-    if (component.size() == 1 && !Refers(g, component[0], component[0])) continue;
+  for (const std::vector<int>& component : RecursiveParts(g)) {
     // The cycle is reported at the rule that stands first, not at SATZ.
-    int first = static_cast<int>(nodes);
-    for (int v : component)
-      if (v != 0 || component.size() == 1) first = std::min(first, v);
+    const int first = FirstOfPart(component);
     for (int v : component) members[static_cast<size_t>(v)] = true;
     cycles.push_back({first, CycleFrom(g, first, members)});
     for (int v : component) members[static_cast<size_t>(v)] = false;

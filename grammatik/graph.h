@@ -42,6 +42,25 @@ void AddReference(ReferenceGraph& graph, int rule, int target);
 /// True when node `from` refers to node `to`.
 bool Refers(const ReferenceGraph& graph, int from, int to);
 
+/// Which nodes SATZ reaches: entry v is true when a way of references
+/// leads from node 0 to node v (node 0 itself included).
+std::vector<bool> ReachedFromStart(const ReferenceGraph& graph);
+
+/// The parts of the graph on which references go round: every strongly
+/// connected set of more than one node, and every node that refers to
+/// itself, each as its nodes.
+std::vector<std::vector<int>> RecursiveParts(const ReferenceGraph& graph);
+
+/// The node of a recursive part at which its warning stands: the rule
+/// that stands first in the source, not SATZ.
+int FirstOfPart(const std::vector<int>& part);
+
+/// The references that close a cycle: those that lead back to a node on
+/// the way of a depth-first walk from node 0 and then from every node not
+/// yet met, in order. Without them the graph has no cycle, and every cycle
+/// has one of them. Pairs (from, to) in the order the walk meets them.
+std::vector<std::pair<int, int>> ClosingReferences(const ReferenceGraph& graph);
+
 /// Where the first reference of each rule `from` to node `to` stands, for
 /// pairs (from, to) of rules that refer so; nullopt where it is not known.
 using PlaceFinder = std::function<std::vector<std::optional<Span>>(const std::vector<std::pair<int, int>>&)>;

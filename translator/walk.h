@@ -66,7 +66,9 @@ inline SourceSpan SpanOfToken(const TokenReader& reader, const Token& token) {
 /// and hides the ones it wants with members of the same name and form.
 /// A handler that wants the first pass's reading beside the second pass's
 /// (the FirstPass events in WalkSource) says so with a member type
-/// `WithFirstPassView`.
+/// `WithFirstPassView`; one that has no use for the spans, with a member
+/// type `WithoutSpans` (its events then get empty spans, and the walk saves
+/// their reckoning on every token).
 struct WalkEvents {
   // The second pass's reading (WalkSource).
 
@@ -125,16 +127,21 @@ struct WalkEvents {
 /// token left.
 template <class Handler>
 void WalkFirstPass(TokenReader& reader, Handler& handler) {
+  constexpr bool kSpans = !requires { typename Handler::WithoutSpans; };
+  const auto span_of = [&reader](const Token& token) {
+    if constexpr (kSpans) return SpanOfToken(reader, token);
+    else return SourceSpan{};
+  };
   Token name;
   Token token;
   int rule = 0;
   while (!AtEndOfSource(reader) && NextToken(reader, &name)) {
-    handler.FirstPassRuleName(name, SpanOfToken(reader, name), ++rule);
+    handler.FirstPassRuleName(name, span_of(name), ++rule);
     do {
       while (handler.PassOver(reader)) {
       }
       if (!NextToken(reader, &token)) return;
-      handler.FirstPassBody(token, SpanOfToken(reader, token), TokenRole::kBody);
+      handler.FirstPassBody(token, span_of(token), TokenRole::kBody);
     } while (!token.Is('#'));
   }
 }
@@ -145,6 +152,7 @@ namespace walk_internal {
 template <class Handler>
 class SourceWalk {
   static constexpr bool kFirstPassView = requires { typename Handler::WithFirstPassView; };
+  static constexpr bool kSpans = !requires { typename Handler::WithoutSpans; };
 
  public:
   SourceWalk(TokenReader& reader, Handler& handler) : reader_(reader), handler_(handler) {}
@@ -173,7 +181,7 @@ class SourceWalk {
       if (first_pass_at_name_ && !first_pass_ended_ && AtEndOfSource(reader_)) first_pass_ended_ = true;
     }
     if (!NextToken(reader_, &token_)) return false;
-    span_ = SpanOfToken(reader_, token_);
+    if constexpr (kSpans) span_ = SpanOfToken(reader_, token_);
     if constexpr (kFirstPassView) {
       if (!first_pass_ended_) {
         if (first_pass_at_name_) {

@@ -3,11 +3,14 @@
 // alternatives are full of references (to rules before and after them and to
 // word classes), conditions, marked and unmarked words, and comments.
 //
-//   umsetzen_bench_source FILE [MEGABYTES]   (default 24)
+//   umsetzen_bench_source FILE [MEGABYTES [RULES]]   (default 24, 2000)
+//
+// With RULES at most 991 the source is one that silben can count too.
 //
 // The text is code page 437 with CR LF line ends, and it is the same on
 // every run. Every reference names a rule or a word class and every
 // condition is known, so a run draws no message beyond the banner.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +18,8 @@
 
 namespace {
 
-constexpr int kRules = 2000;
+/// The rules of the source.
+int kRules = 2000;
 
 // A small deterministic generator.
 struct Random {
@@ -92,11 +96,12 @@ void AppendAlternative(std::string& out, Random& random) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s FILE [MEGABYTES]\n", argv[0]);
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s FILE [MEGABYTES [RULES]]\n", argv[0]);
     return 2;
   }
-  long megabytes = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 24;
+  long megabytes = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 24;
+  if (argc == 4) kRules = std::max(1, static_cast<int>(std::strtol(argv[3], nullptr, 10)));
   if (megabytes < 1) megabytes = 1;
   const size_t per_rule = static_cast<size_t>(megabytes) * 1024 * 1024 / kRules + 1;
 

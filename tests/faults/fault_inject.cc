@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A library for LD_PRELOAD that makes one chosen call of read, write, close,
-// rename, unlink, fsync or fchmod fail, so that the tests can see how a program ends when
+// rename, unlink, fsync, fchmod or link fail, so that the tests can see how a program ends when
 // a disk fills up or a device reports an error half-way through a run.
 //
 // Environment (read once, when the library is loaded):
-//   FAULT_FUNC        read | write | close | rename | unlink | fsync | fchmod:
-//                     the family of calls that is counted (rename counts
-//                     rename, renameat and renameat2; unlink counts unlink,
-//                     unlinkat, remove; fsync counts fsync and fdatasync;
-//                     read counts read and pread).
+//   FAULT_FUNC        read | write | close | rename | unlink | fsync | fchmod
+//                     | link: the family of calls that is counted (rename
+//                     counts rename, renameat and renameat2; unlink counts
+//                     unlink, unlinkat, remove; fsync counts fsync and
+//                     fdatasync; read counts read and pread; link counts
+//                     link and linkat, whose trace names a file linked by
+//                     its descriptor as /proc shows the descriptor).
 //   FAULT_NTH         k >= 1: the k-th counted call is the faulty one;
 //                     0 or unset: no call fails, the calls are only counted.
 //   FAULT_ERRNO       the error of the faulty call: a name (EIO, ENOSPC,
@@ -48,10 +50,10 @@
 
 namespace {
 
-enum Family { kRead, kWrite, kClose, kRename, kUnlink, kFsync, kFchmod, kNoFamily };
+enum Family { kRead, kWrite, kClose, kRename, kUnlink, kFsync, kFchmod, kLink, kNoFamily };
 enum Mode { kFail, kShort, kFull };
 
-constexpr const char* kFamilyNames[] = {"read", "write", "close", "rename", "unlink", "fsync", "fchmod"};
+constexpr const char* kFamilyNames[] = {"read", "write", "close", "rename", "unlink", "fsync", "fchmod", "link"};
 
 /// Bits of FAULT_FDS.
 constexpr unsigned kStdin = 1, kStdout = 2, kStderr = 4, kFiles = 8;
@@ -83,6 +85,11 @@ struct State {
 
 State g;
 
+/// The descriptors below this number that a write went through since they
+/// were opened: a close of any other can have lost nothing.
+constexpr int kTrackedFds = 1024;
+bool g_written[kTrackedFds];
+
 template <typename F>
 F Real(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -96,6 +103,8 @@ using RenameatFn = int (*)(int, const char*, int, const char*);
 using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
 using UnlinkFn = int (*)(const char*);
 using UnlinkatFn = int (*)(int, const char*, int);
+using LinkFn = int (*)(const char*, const char*);
+using LinkatFn = int (*)(int, const char*, int, const char*, int);
 
 ReadFn RealRead() {
   static ReadFn f = Real<ReadFn>("read");
@@ -198,9 +207,12 @@ Action DecideFd(Family family, int fd) {
   if (!g.active || family != g.family || !FdCounts(fd)) return kPass;
   char what[300];
   DescribeFd(fd, what, sizeof what);
-  // A close tells a descriptor that can have written nothing.
+  // A close tells a descriptor that can have written nothing: one opened
+  // for reading, or one that no write went through (a lock's, a second
+  // descriptor kept of a file that was written through the first).
   const int flags = fcntl(fd, F_GETFL);
-  if (family == kClose && flags >= 0 && (flags & O_ACCMODE) == O_RDONLY)
+  if (family == kClose && flags >= 0 &&
+      ((flags & O_ACCMODE) == O_RDONLY || (fd < kTrackedFds && !g_written[fd])))
     strncat(what, " read-only", sizeof what - strlen(what) - 1);
   return Decide(family, what);
 }
@@ -323,6 +335,7 @@ ssize_t write(int fd, const void* buf, size_t n) {
     result = RealWrite()(fd, buf, ask);
     error = errno;
   }
+  if (fd >= 0 && fd < kTrackedFds) g_written[fd] = true;
   TraceFd("write", fd, static_cast<long long>(n), result, error);
   errno = error;
   return result;
@@ -335,6 +348,7 @@ int close(int fd) {
   if (g.active) TraceFd("close", fd, 0, action == kFailCall ? -1 : 0, g.error);
   int result = real(fd);
   int error = errno;
+  if (fd >= 0 && fd < kTrackedFds) g_written[fd] = false;
   // A failing close still releases the descriptor, as on Linux.
   if (action == kFailCall) {
     result = -1;
@@ -386,6 +400,51 @@ int renameat2(int fd1, const char* from, int fd2, const char* to, unsigned flags
   } args{fd1, from, fd2, to, flags};
   return PathCall(
       kRename, "renameat2", from, to,
+      [](void* c) {
+        auto* a = static_cast<Args*>(c);
+        return real(a->fd1, a->from, a->fd2, a->to, a->flags);
+      },
+      &args);
+}
+
+int link(const char* from, const char* to) {
+  static LinkFn real = Real<LinkFn>("link");
+  struct Args {
+    const char *from, *to;
+  } args{from, to};
+  return PathCall(
+      kLink, "link", from, to,
+      [](void* c) {
+        auto* a = static_cast<Args*>(c);
+        return real(a->from, a->to);
+      },
+      &args);
+}
+
+int linkat(int fd1, const char* from, int fd2, const char* to, int flags) {
+  static LinkatFn real = Real<LinkatFn>("linkat");
+  struct Args {
+    int fd1;
+    const char* from;
+    int fd2;
+    const char* to;
+    int flags;
+  } args{fd1, from, fd2, to, flags};
+  // A file without a name is traced as its descriptor shows it.
+  char shown[256];
+  const char* name = from;
+  char proc[64];
+  if ((flags & AT_EMPTY_PATH) != 0 && from[0] == '\0') {
+    snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd1);
+    from = proc;
+  }
+  if (strncmp(from, "/proc/self/fd/", 14) == 0) {
+    const ssize_t n = readlink(from, shown, sizeof shown - 1);
+    shown[n > 0 ? n : 0] = '\0';
+    name = shown;
+  }
+  return PathCall(
+      kLink, "linkat", name, to,
       [](void* c) {
         auto* a = static_cast<Args*>(c);
         return real(a->fd1, a->from, a->fd2, a->to, a->flags);

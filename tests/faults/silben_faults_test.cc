@@ -210,15 +210,24 @@ TEST(SilbenSyncs, TheNewFileBeforeItsRenameAndTheFolderAfter) {
     if (IsRename(trace[i]) && trace[i].result == 0 && BaseName(trace[i].to) == "GRAM.GRA") rename = i;
   ASSERT_LT(rename, trace.size()) << "no rename onto GRAM.GRA";
   const std::string file = BaseName(trace[rename].path);
+  // A file made without a name is written before it is linked to one.
+  std::string unnamed = file;
+  for (size_t i = 0; i < rename; ++i)
+    if (trace[i].func == "linkat" && trace[i].result == 0 && BaseName(trace[i].to) == file)
+      unnamed = BaseName(trace[i].path);
+  const auto is_file = [&](const Call& call) {
+    const std::string name = BaseName(call.path);
+    return name == file || name == unnamed;
+  };
 
   size_t last_write = trace.size();
   for (size_t i = 0; i < rename; ++i)
-    if (trace[i].func == "write" && BaseName(trace[i].path) == file) last_write = i;
+    if (trace[i].func == "write" && is_file(trace[i])) last_write = i;
   ASSERT_LT(last_write, rename) << file << " was not written before its rename";
 
   std::string folder;
   for (size_t i = last_write + 1; i < rename && folder.empty(); ++i)
-    if (IsSync(trace[i]) && trace[i].result == 0 && BaseName(trace[i].path) == file)
+    if (IsSync(trace[i]) && trace[i].result == 0 && is_file(trace[i]))
       folder = trace[i].path.substr(0, trace[i].path.rfind('/'));
   ASSERT_FALSE(folder.empty()) << file << " was not synced between its last write and its rename";
 

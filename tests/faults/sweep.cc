@@ -158,8 +158,8 @@ void CheckCommon(const std::string& name, const Fault& fault, const Outcome& out
                                 r.err.rfind(name + ": Ordner von ", 0) == 0;
     EXPECT_TRUE(r.err.empty() || folder_warning) << "a normal end writes nothing on standard error";
   }
-  // A failed close of a descriptor opened for reading (a lock, a folder
-  // that was synced) can have lost nothing.
+  // A failed close of a descriptor that wrote nothing (one opened for
+  // reading, a folder that was synced, a lock's) can have lost nothing.
   const bool read_only = outcome.fired_what.ends_with(" read-only");
   bool failed_output = outcome.fired && fault.mode != "short" &&
                        (fault.func == "write" || (fault.func == "close" && !read_only));

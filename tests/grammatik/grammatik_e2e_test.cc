@@ -3,6 +3,7 @@
 // exit status, and its standard error byte for byte on the sources in
 // golden/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -132,3 +133,65 @@ TEST(Grammatik, AUtf8TerminalSeesTheSourceInUtf8) {
 }
 
 }  // namespace
+
+TEST(GrammatikGraph, TheExamplesPictureIsTheOneInTheDocs) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "beispiel.bgr", e2e::ReadFile(EXAMPLE_SOURCE));
+  ASSERT_EQ(::mkdir((dir / "tmp").c_str(), 0700), 0);
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.env["TMPDIR"] = dir / "tmp";
+  const e2e::RunResult r = e2e::Run(GRAMMATIK_PATH, {"graph", "beispiel"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, e2e::ReadFile(EXAMPLE_PICTURE));
+  // Into a file, the same bytes; the counting leaves nothing behind.
+  const e2e::RunResult to_file = e2e::Run(GRAMMATIK_PATH, {"graph", "-o", "bild.dot", "beispiel"}, options);
+  EXPECT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(e2e::ReadFile(dir / "bild.dot"), r.out);
+  EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"beispiel.bgr", "bild.dot", "tmp"}));
+  EXPECT_EQ(e2e::ListDir(dir / "tmp"), std::vector<std::string>{});
+  // A part: what Ergänzung uses, one reference deep.
+  const e2e::RunResult part = e2e::Run(GRAMMATIK_PATH, {"graph", "--regel=erg\xC3\xA4nzung", "--tiefe=1", "beispiel"}, options);
+  EXPECT_EQ(part.status, 0) << part.err;
+  EXPECT_NE(part.out.find("r15 ["), std::string::npos);
+  EXPECT_NE(part.out.find("r16 ["), std::string::npos);
+  EXPECT_EQ(part.out.find("r10 ["), std::string::npos);
+}
+
+TEST(GrammatikGraph, ARuleWithAnErrorIsRedAndNothingIsCounted) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "F.BGR", "Satz\r\n   Fehlt : 0 |\r\n#\r\n");
+  const e2e::RunResult r = Grammatik(dir, {"graph", "f"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("r10 [label=\"Satz\\nNr. 10\", class=\"regel fehler"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tooltip=\"Regel FEHLT ist nicht definiert"), std::string::npos) << r.out;
+  EXPECT_EQ(e2e::ListDir(dir.path()), std::vector<std::string>{"F.BGR"});
+}
+
+TEST(GrammatikGraph, UsageErrorsGiveStatusTwo) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "F.BGR", "Satz\r\n   _wort 1 1 0 0 0\r\n#\r\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"graph"}, "grammatik graph: NAME fehlt (ohne .BGR)\n"},
+      {{"graph", "a", "b"}, "grammatik graph: nur ein NAME, ohne .BGR\n"},
+      {{"graph", "--tiefe=x", "f"}, "grammatik graph: --tiefe braucht eine Zahl ab 0, nicht x\n"},
+      {{"graph", "--richtung=runter", "f"}, "grammatik graph: --richtung ist ab oder auf, nicht runter\n"},
+      {{"graph", "--regel=Sats", "f"}, "grammatik graph: Regel Sats gibt es in F.BGR nicht; meinten Sie Satz?\n"},
+      {{"graph", "--frei", "f"}, "grammatik graph: unbekannte Option --frei\n"},
+      {{"graph", "fehlt"}, "grammatik graph: FEHLT.BGR kann nicht gelesen werden\n"},
+      {{"graph", "-o", "F.BGR", "f"}, "grammatik graph: F.BGR ist die Quelle F.BGR selbst\n"},
+      {{"graph", "-o", "nicht/da.dot", "f"}, "grammatik graph: nicht/da.dot kann nicht geschrieben werden: "},
+  };
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(e2e::ReadFile(dir / "F.BGR"), "Satz\r\n   _wort 1 1 0 0 0\r\n#\r\n");
+}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A library for LD_PRELOAD that holds a program up right after its first
-// rename has worked: it creates HOLD_DIR/held, then waits until
+// rename (rename or renameat) has worked: it creates HOLD_DIR/held, then waits until
 // HOLD_DIR/go exists (for at most a minute). The tests run silben under it
 // to do things between its backup and the rename of its new grammar into
 // place.
@@ -29,6 +29,17 @@ void Hold() {
 }
 
 }  // namespace
+
+extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+  using RenameatFn = int (*)(int, const char*, int, const char*);
+  static RenameatFn real = reinterpret_cast<RenameatFn>(dlsym(RTLD_NEXT, "renameat"));
+  const int result = real(from_folder, from, to_folder, to);
+  if (result == 0 && !g_held) {
+    g_held = true;
+    Hold();
+  }
+  return result;
+}
 
 extern "C" int rename(const char* from, const char* to) {
   using RenameFn = int (*)(const char*, const char*);

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/graph_command.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "common/base_name.h"
+#include "common/charset.h"
+#include "common/console.h"
+#include "common/run_error.h"
+#include "common/utf8.h"
+#include "grammatik/check.h"
+#include "grammatik/data_files.h"
+#include "grammatik/pruefen.h"
+#include "grammatik/rule_bounds.h"
+#include "grammatik/rule_picture.h"
+#include "grammatik/suggest.h"
+#include "translator/driver.h"
+#include "translator/rule_table.h"
+#include "translator/source_grammar.h"
+
+namespace grammatik {
+namespace {
+
+constexpr char kCommand[] = "grammatik graph";
+
+void WriteHelp(common::Writer& out) {
+  out.Write(
+      "Aufruf: grammatik graph [OPTIONEN] NAME\n"
+      "\n"
+      "Schreibt den Graphen der Regeln von NAME.BGR in der Sprache dot von\n"
+      "Graphviz: eine Ecke je Regel (Name, Nummer in NAME.GRA, Silbenzahlen,\n"
+      "wenn die Quelle keinen Fehler hat), eine Kante je Alternative, die auf\n"
+      "eine Regel verweist, die Wortklassen als Ecken eigener Art. Regeln, die\n"
+      "nie erreicht werden, stehen gestrichelt abseits; Regeln auf einer\n"
+      "Rekursion sind blau, die Kanten, die sie schliessen, fett; Regeln mit\n"
+      "einem Fehler rot, mit der Meldung als Tooltip.\n"
+      "\n"
+      "  grammatik graph beispiel | dot -Tsvg > beispiel.svg\n"
+      "\n"
+      "Optionen:\n"
+      "  --regel=REGEL          nur die Regeln um REGEL\n"
+      "  --tiefe=N              nur Regeln hoechstens N Verweise von REGEL\n"
+      "                         (ohne --regel: von der ersten Regel)\n"
+      "  --richtung=ab|auf      ab: was REGEL benutzt (Voreinstellung),\n"
+      "                         auf: wer REGEL benutzt\n"
+      "  -o DATEI               in DATEI statt auf die Standardausgabe\n"
+      "  --wortklassen=KLASSEN  diese Wortklassen statt der installierten\n"
+      "  -h, --help             diese Hilfe\n"
+      "\n"
+      "Ende: 0 geschrieben, 2 bei falschem Aufruf oder wenn eine Datei nicht\n"
+      "gelesen oder geschrieben werden kann.\n");
+}
+
+// The errors of the check, by the rule they stand in.
+class RuleErrors : public DiagnosticSink {
+ public:
+  explicit RuleErrors(const translator::SourceGrammar& grammar) : grammar_(grammar) {
+    facts_errors.resize(grammar.rules.size());
+  }
+  void Report(const Diagnostic& d) override {
+    if (d.severity != Severity::kError) return;
+    ++count;
+    // The rule whose name stands last at or before the place.
+    const auto after = std::upper_bound(grammar_.rules.begin(), grammar_.rules.end(), d.span.offset,
+                                        [](uint64_t offset, const translator::SourceRule& rule) {
+                                          return offset < rule.name.offset;
+                                        });
+    if (after == grammar_.rules.begin()) {
+      outside.push_back(d.message);
+    } else {
+      facts_errors[static_cast<size_t>(after - grammar_.rules.begin() - 1)].push_back(d.message);
+    }
+  }
+  /// Per rule, its errors' messages.
+  std::vector<std::vector<std::string>> facts_errors;
+  /// The errors before the first rule.
+  std::vector<std::string> outside;
+  /// Every error.
+  uint64_t count = 0;
+
+ private:
+  const translator::SourceGrammar& grammar_;
+};
+
+// `text` from the command line in code page 437: as it is, unless it is
+// UTF-8 whose characters code page 437 holds.
+std::string Cp437OfArgument(const std::string& text) {
+  if (!common::FirstUtf8Sequence(text)) return text;
+  std::string converted;
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      converted.push_back(text[at++]);
+      continue;
+    }
+    const size_t length = static_cast<size_t>(std::max(common::Utf8LeadOf(lead).length, 1));
+    const std::string_view sequence = std::string_view(text).substr(at, length);
+    bool found = false;
+    for (int byte = 0x80; byte <= 0xFF && !found; ++byte) {
+      const char ch = static_cast<char>(byte);
+      if (common::Cp437ToUtf8(std::string_view(&ch, 1)) == sequence) {
+        converted.push_back(ch);
+        found = true;
+      }
+    }
+    if (!found) return text;
+    at += length;
+  }
+  return converted;
+}
+
+// The rule (from 1) that a reference `name` names, as the second pass
+// resolves it; 0 for none.
+int FindRule(std::string_view source, const translator::SourceGrammar& grammar, const std::string& name) {
+  const std::string key = common::UpcaseUmlaut(name).substr(0, translator::kMaxRuleNameLength);
+  for (size_t k = 0; k < grammar.rules.size(); ++k)
+    if (translator::TokenText(source, grammar.rules[k].name).substr(0, translator::kMaxRuleNameLength) == key)
+      return static_cast<int>(k) + 1;
+  return 0;
+}
+
+// The usage error for a rule that the grammar does not have.
+int NoSuchRule(Context& c, std::string_view source, const translator::SourceGrammar& grammar,
+               const std::string& name, const std::string& file) {
+  std::vector<std::string> names;
+  for (const translator::SourceRule& rule : grammar.rules) names.emplace_back(translator::SpanText(source, rule.name));
+  const std::string wanted = Cp437OfArgument(name);
+  Nearest nearest(wanted);
+  for (const std::string& candidate : names) nearest.Consider(candidate);
+  std::string message = "Regel " + name + " gibt es in " + file + " nicht";
+  if (!nearest.best.empty()) {
+    const std::string best(nearest.best);
+    message += "; meinten Sie " + (c.err_utf8 ? common::Cp437ToUtf8(best) : best) + "?";
+  }
+  return CommandUsageError(c, kCommand, message);
+}
+
+int Trouble(Context& c, const std::string& what) {
+  c.err.Write(kCommand);
+  c.err.Write(": ");
+  c.err.WriteVerbatim(what);
+  c.err.Write("\n");
+  return kExitTrouble;
+}
+
+}  // namespace
+
+int RunGraph(Context& c, std::vector<std::string>& args) {
+  std::vector<char*> argv = ArgvOf(args);
+  const int argc = static_cast<int>(args.size());
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"regel", required_argument, nullptr, 'r'},
+      {"tiefe", required_argument, nullptr, 't'},
+      {"richtung", required_argument, nullptr, 'd'},
+      {"wortklassen", required_argument, nullptr, 'k'},
+      {nullptr, 0, nullptr, 0},
+  };
+  std::optional<std::string> rule_name;
+  std::optional<std::string> output;
+  std::string classes;
+  PictureChoice choice;
+  RestartOptions();
+  for (int opt; (opt = getopt_long(argc, argv.data(), "+ho:", kOptions, nullptr)) != -1;) {
+    switch (opt) {
+      case 'h':
+        WriteHelp(c.out);
+        return kExitClean;
+      case 'r':
+        rule_name = optarg;
+        break;
+      case 't': {
+        const std::string_view value = optarg;
+        const bool digits = !value.empty() && value.size() <= 6 &&
+                            std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (!digits) return CommandUsageError(c, kCommand, "--tiefe braucht eine Zahl ab 0, nicht " + std::string(value));
+        choice.depth = std::stoi(std::string(value));
+        break;
+      }
+      case 'd':
+        if (std::strcmp(optarg, "ab") == 0) {
+          choice.upwards = false;
+        } else if (std::strcmp(optarg, "auf") == 0) {
+          choice.upwards = true;
+        } else {
+          return CommandUsageError(c, kCommand, "--richtung ist ab oder auf, nicht " + std::string(optarg));
+        }
+        break;
+      case 'o':
+        output = optarg;
+        break;
+      case 'k':
+        classes = optarg;
+        break;
+      default:
+        return OptionUsageError(c, kCommand, args);
+    }
+  }
+  if (argc - optind != 1)
+    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+  if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
+
+  // The source's name is formed as umsetzen forms it.
+  const std::string base = common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);
+  const std::string path = c.fs.Resolve(base + ".BGR");
+  common::FileInfo info;
+  std::optional<common::Reader> file = c.fs.OpenRead(path, &info).Take();
+  if (!file) return Trouble(c, base + ".BGR kann nicht gelesen werden");
+  std::string source;
+  {
+    std::optional<common::Reader> part = file->PartFrom(0);
+    if (!part) common::ThrowRunError("Lesen", file->name(), 0);
+    for (std::string_view span = part->Available(); !span.empty(); span = part->Available()) {
+      source.append(span);
+      part->Consume(span.size());
+    }
+  }
+  const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
+
+  if (rule_name) {
+    choice.rule = FindRule(source, grammar, Cp437OfArgument(*rule_name));
+    if (choice.rule == 0) return NoSuchRule(c, source, grammar, *rule_name, base + ".BGR");
+  } else if (choice.depth && !grammar.rules.empty()) {
+    choice.rule = 1;
+  }
+
+  PictureFacts facts;
+  facts.title = base;
+  {
+    RuleErrors errors(grammar);
+    auto rules = std::make_unique<translator::RuleTable>();
+    CheckGrammar(*file, path, *rules, errors);
+    facts.errors = std::move(errors.facts_errors);
+    facts.file_errors = std::move(errors.outside);
+    if (errors.count == 0) {
+      std::optional<std::vector<SyllableRange>> bounds =
+          CountRules(c.fs, *file, info, classes, static_cast<int>(grammar.rules.size()));
+      if (bounds) facts.bounds = std::move(*bounds);
+    }
+  }
+
+  if (!output) {
+    WritePicture(source, grammar, facts, choice, c.out);
+    file->Close();
+    return kExitClean;
+  }
+  const std::string out_path = c.fs.Resolve(*output);
+  const common::TargetLock lock = c.fs.LockTarget(out_path);
+  if (const common::Result<common::FileInfo> old = c.fs.Inspect(out_path); old && common::SameFile(*old, info))
+    return Trouble(c, *output + " ist die Quelle " + base + ".BGR selbst");
+  common::Result<common::Replacement> replacement = c.fs.BeginReplace(out_path);
+  if (!replacement)
+    return Trouble(c, *output + " kann nicht geschrieben werden: " + std::strerror(replacement.error()));
+  WritePicture(source, grammar, facts, choice, replacement->writer());
+  file->Close();
+  c.fs.Finish(*replacement);
+  if (const int error = c.fs.PutInPlace(*replacement); error != 0)
+    return Trouble(c, *output + " kann nicht ersetzt werden: " + std::strerror(error));
+  return kExitClean;
+}
+
+}  // namespace grammatik
