@@ -249,6 +249,11 @@ void LspServer::HandleNotification(const std::string& method, const Json& params
     exit_seen_ = true;
     return;
   }
+  if (method == "$/cancelRequest") {
+    // Its request has been answered by now, or was never made.
+    if (params.is_object() && params.contains("id")) cancelled_.erase(IdKey(params["id"]));
+    return;
+  }
   if (!initialized_ || shutdown_) return;
   try {
     if (method == "textDocument/didOpen") {
@@ -259,9 +264,6 @@ void LspServer::HandleNotification(const std::string& method, const Json& params
       DidClose(params);
     } else if (method == "workspace/didChangeConfiguration") {
       DidChangeConfiguration(params);
-    } else if (method == "$/cancelRequest") {
-      // Its request has been answered by now.
-      if (params.is_object() && params.contains("id")) cancelled_.erase(IdKey(params["id"]));
     }
     // initialized, didSave, $/setTrace and every other notification need
     // nothing.

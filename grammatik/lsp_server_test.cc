@@ -57,6 +57,8 @@ TEST(LspServer, AnswersEveryRequestOnceAndGoesOnAfterErrors) {
   LspClient client;
   // Before initialize: an error for a request, a notification dropped.
   client.Request(1, "textDocument/hover", {{"textDocument", {{"uri", kUri}}}, {"position", {{"line", 0}, {"character", 0}}}});
+  // A cancel before initialize, for an id a later request takes.
+  client.Notify("$/cancelRequest", {{"id", 12}});
   client.Notify("textDocument/didOpen",
                 {{"textDocument", {{"uri", kUri}, {"languageId", "grammatik"}, {"version", 1}, {"text", "A a #"}}}});
   client.Raw(FrameOf("{nicht json"));
