@@ -72,6 +72,20 @@ TEST(LspDiagnostics, AsPruefenShowsThem) {
     client.Initialize();
     client.Open("file:///t/T.BGR", common::Cp437ToUtf8(bytes));
     client.Work();
+    // A client without related information gets every note in the message.
+    testing::LspClient plain;
+    plain.Request(1, "initialize", {{"capabilities", Json::object()}});
+    plain.Open("file:///t/T.BGR", common::Cp437ToUtf8(bytes));
+    plain.Work();
+    const Json folded = plain.Published("file:///t/T.BGR").at(0)["diagnostics"];
+    ASSERT_EQ(folded.size(), expected.size()) << path;
+    for (size_t i = 0; i < folded.size(); ++i) {
+      std::string message = expected[i]["message"];
+      for (const Json& note : expected[i]["notes"]) message += "\n" + note["message"].get<std::string>();
+      EXPECT_EQ(folded[i]["message"], message) << path;
+      EXPECT_FALSE(folded[i].contains("relatedInformation")) << path;
+      EXPECT_FALSE(folded[i].contains("tags")) << path;
+    }
     const std::vector<Json> published = client.Published("file:///t/T.BGR");
     ASSERT_EQ(published.size(), 1u) << path;
     const Json& got = published[0]["diagnostics"];
@@ -95,6 +109,9 @@ TEST(LspDiagnostics, AsPruefenShowsThem) {
         EXPECT_EQ(r["location"]["range"]["start"], RangeOf(note)["start"]) << path;
       }
       EXPECT_EQ(d["message"], message) << path;
+      if (e["category"] == "unerreichbar") {
+        EXPECT_EQ(d["tags"], Json::array({1})) << path;
+      }
       EXPECT_EQ(d["range"]["start"], RangeOf(e)["start"]) << path << " " << e.dump();
       if (d["range"]["end"]["line"] == d["range"]["start"]["line"]) {
         EXPECT_EQ(d["range"]["end"], RangeOf(e)["end"]) << path << " " << e.dump();

@@ -248,7 +248,10 @@ TEST(LspServer, SettingsSilenceAndRaiseWarnings) {
     ASSERT_FALSE(published.empty()) << c.name;
     int severity = 0;
     for (const Json& d : published.back()["diagnostics"])
-      if (d["code"] == "unerreichbar") severity = d["severity"];
+      if (d["code"] == "unerreichbar") {
+        severity = d["severity"];
+        EXPECT_EQ(d["tags"], Json::array({1})) << c.name;
+      }
     EXPECT_EQ(severity, c.severity) << c.name << published.back().dump();
   }
 }
