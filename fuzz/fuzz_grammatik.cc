@@ -17,6 +17,7 @@
 #include "grammatik/check.h"
 #include "grammatik/report.h"
 #include "translator/first_pass.h"
+#include "translator/kinds.h"
 #include "translator/rule_table.h"
 #include "translator/testing/reference.h"
 
@@ -35,7 +36,7 @@ struct CheckingSink : grammatik::DiagnosticSink {
 
   static grammatik::ReportOptions JsonOptions() {
     grammatik::ReportOptions options;
-    if (grammatik::JsonAvailable()) options.format = grammatik::Format::kJson;
+    options.format = grammatik::Format::kJson;
     return options;
   }
 
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto ignored = std::make_shared<std::string>();
   common::Writer console = common::MemoryWriter(ignored, "console");
   auto collected = std::make_unique<translator::RuleTable>();
-  translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *collected);
+  translator::Console report(console);
+  translator::CollectRules(fs.OpenRead("F.BGR").Take(), report, *collected);
   Check(collected->count == rules->count);
   for (const std::string& name : translator::testing::ReferenceRuleNames(*source))
     Check(translator::FindRuleNumber(*collected, name) == translator::FindRuleNumber(*rules, name));

@@ -23,6 +23,7 @@
 #include "common/writer.h"
 #include "translator/driver.h"
 #include "translator/first_pass.h"
+#include "translator/kinds.h"
 #include "translator/rule_table.h"
 #include "translator/testing/reference.h"
 #include "translator/testing/text.h"
@@ -87,7 +88,8 @@ void CheckFirstPass(const std::string& source) {
     auto text = std::make_shared<std::string>();
     common::Writer console = common::MemoryWriter(text, "console");
     auto rules = std::make_unique<translator::RuleTable>();
-    translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
+    translator::Console report(console);
+  translator::CollectRules(fs.OpenRead("F.BGR").Take(), report, *rules);
     console.Close();
     Check(*text == *reference_text && rules->count == reference_rules->count);
     for (size_t i = 0; i < translator::kNameIndexSlots; ++i) {
@@ -107,10 +109,11 @@ void CheckReferences(const std::string& source, const std::vector<std::string>& 
   auto text = std::make_shared<std::string>();
   common::Writer console = common::MemoryWriter(text, "console");
   auto rules = std::make_unique<translator::RuleTable>();
-  translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
+  translator::Console report(console);
+  translator::CollectRules(fs.OpenRead("F.BGR").Take(), report, *rules);
   const std::vector<std::string> names = translator::testing::ReferenceRuleNames(source);
   for (const std::string& token : tokens) {
-    Check(translator::ResolveRuleNumber(*rules, translator::testing::TokenOf(token), console) ==
+    Check(translator::ResolveRuleNumber(*rules, translator::testing::TokenOf(token), report) ==
           translator::testing::ReferenceRuleNumber(names, token));
   }
 }

@@ -16,7 +16,7 @@ cmake --build --preset fuzz
 
 status=0
 for t in "${targets[@]}"; do
-  bin=build/fuzz/bin/fuzz_$t
+  bin=build/fuzz/fuzz/fuzz_$t
   [[ -x $bin ]] || { echo "fuzz_$t fehlt" >&2; status=1; continue; }
   findings=build/fuzz/findings/$t
   work=build/fuzz/corpus/$t

@@ -121,21 +121,17 @@ Span SpanOf(const Token& token) {
 
 std::string Text(const Token& token) { return std::string(token.view()); }
 
-void Report(Check& c, Severity severity, Category category, Span span, std::string message,
-            std::string suggestion = {}, std::vector<Note> notes = {}) {
-  Diagnostic d;
-  d.severity = severity;
-  d.category = category;
-  d.span = span;
-  d.message = std::move(message);
-  d.suggestion = std::move(suggestion);
-  d.notes = std::move(notes);
-  c.sink.Report(d);
+// Reports the kind `kind` at `span` with `arguments`.
+void Report(Check& c, Kind kind, Span span, std::vector<std::string> arguments = {}) {
+  c.sink.Report(Make(kind, span, std::move(arguments)));
 }
 
-void Error(Check& c, Category category, Span span, std::string message,
-           std::string suggestion = {}, std::vector<Note> notes = {}) {
-  Report(c, Severity::kError, category, span, std::move(message), std::move(suggestion), std::move(notes));
+// Reports the kind `kind` at `span` with one note.
+void ReportNoted(Check& c, Kind kind, Span span, std::vector<std::string> arguments, Kind note,
+                 std::optional<Span> at, std::vector<std::string> note_arguments = {}) {
+  Diagnostic d = Make(kind, span, std::move(arguments));
+  AddNote(d, note, at, std::move(note_arguments));
+  c.sink.Report(d);
 }
 
 // The first reading: the rule names into the table, as umsetzen's first
@@ -193,12 +189,8 @@ void CheckEncoding(Check& c, const common::Reader& file) {
   if (!at) return;
   c.utf8 = true;
   const int length = common::Utf8LeadOf(static_cast<unsigned char>(start[*at])).length;
-  Error(c, Category::kUtf8, {*at, static_cast<uint32_t>(std::max(length, 1))},
-        "die Quelle ist in UTF-8 gespeichert; umsetzen liest Codepage 437 und trennt die "
-        "W\x94rter an jedem Umlaut",
-        {},
-        {{std::nullopt, "umwandeln mit: iconv -f UTF-8 -t CP437 " + c.file_name + " > neu.bgr && mv neu.bgr " +
-                            c.file_name}});
+  ReportNoted(c, Kind::kUtf8Source, {*at, static_cast<uint32_t>(std::max(length, 1))}, {}, Kind::kNoteConvert,
+              std::nullopt, {c.file_name});
 }
 
 // Letters of code page 437 that are not token characters: each one ends
@@ -211,9 +203,7 @@ bool IsLetterOutsideTokens(int c) {
 void Check::FirstPassRuleName(const Token& token, translator::SourceSpan, int k) {
   Check& c = *this;
   if (k == static_cast<int>(translator::kRuleTableSize) + 1) {
-    Error(c, Category::kRegelzahl, SpanOf(token),
-          "mehr als 2000 Regeln: umsetzen speichert ab hier keinen Namen mehr, und jeder "
-          "Verweis auf diese Regeln wird zu Regel 1 (SATZ)");
+    Report(c, Kind::kMoreRulesThanUmsetzen, SpanOf(token));
     return;
   }
   if (k > static_cast<int>(translator::kRuleTableSize)) return;
@@ -223,19 +213,12 @@ void Check::FirstPassRuleName(const Token& token, translator::SourceSpan, int k)
     const RuleFacts& first = c.facts[static_cast<size_t>(facts.same_as - 1)];
     const bool same_name = token.length <= translator::kMaxRuleNameLength &&
                            first.name.length <= translator::kMaxRuleNameLength;
-    Error(c, Category::kDoppelt, facts.name,
-          same_name ? "Regel " + name + " ist schon definiert; jeder Verweis f\x81hrt zur ersten"
-                    : "Regel " + name +
-                          " gleicht in den ersten 20 Zeichen einer fr\x81heren Regel; umsetzen "
-                          "unterscheidet Regelnamen nur an ihren ersten 20 Zeichen, und jeder "
-                          "Verweis f\x81hrt zur ersten",
-          {}, {{first.name, "erste Definition hier"}});
+    ReportNoted(c, same_name ? Kind::kDuplicateRule : Kind::kDuplicatePrefix, facts.name, {name},
+                Kind::kNoteFirstDefinition, first.name);
   }
   if (facts.hides_word_class != 0) {
     const std::string word_class(translator::kWordClasses[static_cast<size_t>(facts.hides_word_class - 1)]);
-    Report(c, Severity::kWarning, Category::kWortklasse, facts.name,
-           "Regel " + name + " verdeckt die Wortklasse " + word_class + ": jeder Verweis auf " +
-               word_class + " f\x81hrt zu dieser Regel");
+    Report(c, Kind::kHidesWordClass, facts.name, {name, word_class});
   }
 }
 
@@ -244,9 +227,7 @@ void Check::FirstPassRuleName(const Token& token, translator::SourceSpan, int k)
 // condition.
 void Check::FirstPassBody(const Token& t, translator::SourceSpan, translator::TokenRole role) {
   if (t.length > translator::kLongestFineToken)
-    Error(*this, Category::kZuLang, SpanOf(t),
-          "das Wort ist l\x84nger als 100 Zeichen; umsetzen meldet es und beh\x84lt seine "
-          "ersten 130");
+    Report(*this, Kind::kOverlongToken, SpanOf(t));
   if (t.text[0] == '(')
     CheckConditionToken(t.view(), t.offset,
                         role == translator::TokenRole::kWordData || role == translator::TokenRole::kColonData,
@@ -259,51 +240,35 @@ void Check::Read(const Token& token, translator::SourceSpan, translator::TokenRo
   const int after = reader.look_ahead;
   if (!utf8 && IsLetterOutsideTokens(after)) {
     const char letter = static_cast<char>(after);
-    Report(*this, Severity::kWarning, Category::kZeichen, {translator::ReadOffset(reader) - 1, 1},
-           std::string("das Zeichen ") + letter +
-               " ist kein Wortzeichen: umsetzen beendet das Wort " + Text(token) +
-               " vor ihm und liest den Rest als neues Wort");
+    Report(*this, Kind::kLetterOutsideTokens, {translator::ReadOffset(reader) - 1, 1},
+           {std::string(1, letter), Text(token)});
   }
-}
-
-void NoteSatz(std::vector<Note>& notes) {
-  notes.push_back({std::nullopt,
-                   "umsetzen schreibt den Verweis als Regel 1, und das ist die Startregel SATZ selbst"});
 }
 
 // A reference whose name no rule and no word class has.
 void UndefinedReference(Check& c, const Token& token) {
-  const std::string name = Text(token);
-  std::vector<Note> notes;
+  Diagnostic d;
   std::string suggestion;
-  std::string message;
   if (token.length > translator::kMaxRuleNameLength) {
-    message = "Verweis " + name +
-              " ist l\x84nger als 20 Zeichen und wird nie gefunden: umsetzen vergleicht nur die "
-              "ersten 20 Zeichen der Regelnamen";
     const std::string_view head = token.view().substr(0, translator::kMaxRuleNameLength);
     const int number = translator::FindRuleNumber(c.rules, head);
-    if (number >= translator::SourceRuleNumber(1)) {
-      suggestion = std::string(head);
-      message += "; meinten Sie " + suggestion + "?";
+    if (number >= translator::SourceRuleNumber(1)) suggestion = std::string(head);
+    d = Make(Kind::kOverlongReference, SpanOf(token), {Text(token), suggestion});
+    if (!suggestion.empty()) {
       const size_t k = static_cast<size_t>(number - translator::SourceRuleNumber(0));
-      notes.push_back({c.facts[k - 1].name, "diese Regel ist mit ihren ersten 20 Zeichen gemeint"});
+      AddNote(d, Kind::kNoteMeantRule, c.facts[k - 1].name);
     }
   } else {
-    message = "Regel " + name + " ist nicht definiert";
     Nearest nearest(token.view());
     for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
     for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
     suggestion = std::string(nearest.best);
-    if (!suggestion.empty()) message += "; meinten Sie " + suggestion + "?";
-    if (token.Is('|'))
-      notes.push_back({std::nullopt,
-                       "Alternativen haben kein Trennzeichen: eine Alternative endet mit einem "
-                       "Wort und seinen f\x81nf Angaben oder mit : und zwei Angaben"});
+    d = Make(Kind::kUndefinedRule, SpanOf(token), {Text(token), suggestion});
+    if (token.Is('|')) AddNote(d, Kind::kNoteNoSeparator, std::nullopt);
   }
-  NoteSatz(notes);
-  Error(c, Category::kUndefiniert, SpanOf(token), std::move(message), std::move(suggestion),
-        std::move(notes));
+  if (!suggestion.empty()) d.fixes.push_back({SpanOf(token), std::move(suggestion)});
+  AddNote(d, Kind::kNoteRuleOne, std::nullopt);
+  c.sink.Report(d);
 }
 
 // A "#" where the second pass reads an item, with `items` items of the
@@ -311,16 +276,11 @@ void UndefinedReference(Check& c, const Token& token) {
 void SharpAsItem(Check& c, const Token& token, int items, bool first_alternative) {
   c.passes_differ = true;
   if (items == 0 && first_alternative) {
-    Error(c, Category::kRaute, SpanOf(token),
-          "Regel " + Text(c.rule_name) +
-              " hat keine Alternative: umsetzen liest das # als Verweis und die Regel l\x84uft "
-              "bis zum n\x84" "chsten # weiter, das einem Abschluss folgt",
-          {}, {{SpanOf(c.rule_name), "die Regel beginnt hier"}});
+    ReportNoted(c, Kind::kNoAlternative, SpanOf(token), {Text(c.rule_name)}, Kind::kNoteRuleStart,
+                SpanOf(c.rule_name));
     return;
   }
-  Error(c, Category::kRaute, SpanOf(token),
-        "# vor dem Abschluss der Alternative: eine Alternative endet mit einem Wort und seinen "
-        "f\x81nf Angaben oder mit : und zwei Angaben; umsetzen liest das # als Verweis");
+  Report(c, Kind::kSharpInAlternative, SpanOf(token));
 }
 
 // A reference, in rule c.rule.
@@ -341,27 +301,20 @@ void Reference(Check& c, const Token& token) {
 // A word, after `items` items of its alternative.
 void CheckWord(Check& c, const Token& token, int items) {
   if (items > 0)
-    Error(c, Category::kSilben, SpanOf(token),
-          "vor dem Wort stehen Elemente: silben liest eine solche Alternative falsch; ein Wort "
-          "steht allein in seiner Alternative",
-          {}, {{c.first_item, "die Alternative beginnt hier"}});
+    ReportNoted(c, Kind::kItemsBeforeWord, SpanOf(token), {}, Kind::kNoteAlternativeStart, c.first_item);
   std::string_view word = token.view().substr(1);
   // A marked word is written behind its label, which begins with "%".
   if (word.size() >= 2 && word[1] == '%') return;
   if (word.empty())
-    Error(c, Category::kSilben, SpanOf(token),
-          "leeres Wort: umsetzen schreibt nur seine Angaben, und silben liest die erste als Verweis");
+    Report(c, Kind::kEmptyWord, SpanOf(token));
   else if (word[0] >= '0' && word[0] <= '9')
-    Error(c, Category::kSilben, SpanOf(token),
-          "das Wort beginnt mit einer Ziffer: silben liest die Alternative als Folge von Verweisen");
+    Report(c, Kind::kWordBeginsWithDigit, SpanOf(token));
 }
 
 void Check::CheckDataSharp(const Token& token) {
   if (!token.Is('#')) return;
   passes_differ = true;
-  Error(*this, Category::kRaute, SpanOf(token),
-        "# unter den Angaben: umsetzen liest es hier als Angabe, aber seine erste Lesung beendet "
-        "die Regel hier, und von da an z\x84hlen die beiden die Regeln verschieden");
+  Report(*this, Kind::kSharpInData, SpanOf(token));
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
@@ -369,9 +322,7 @@ void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
   rule = k;
   StartRule(graph, rule, SpanOf(rule_name));
   if (rule == kMostRulesForSilben + 1)
-    Error(*this, Category::kRegelzahl, SpanOf(rule_name),
-          "mehr als 991 Regeln: silben fasst 1000 Regeln, SATZ und die acht Wortklassen "
-          "eingerechnet");
+    Report(*this, Kind::kMoreRulesThanSilben, SpanOf(rule_name));
 }
 
 void Check::Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position) {
@@ -379,14 +330,11 @@ void Check::Item(const Token& token, translator::SourceSpan, translator::ItemKin
   switch (kind) {
     case translator::ItemKind::kCondition:
       if (position == 0)
-        Error(*this, Category::kSilben, SpanOf(token),
-              "die Alternative beginnt mit einer Bedingung: silben liest sie als Wort; "
-              "zuerst ein Verweis, dann die Bedingung");
+        Report(*this, Kind::kConditionFirst, SpanOf(token));
       return;
     case translator::ItemKind::kCopied:
       if (position == 0)
-        Error(*this, Category::kSilben, SpanOf(token),
-              "die Alternative beginnt mit " + Text(token) + ": silben liest sie als Wort");
+        Report(*this, Kind::kCopiedFirst, SpanOf(token), {Text(token)});
       return;
     case translator::ItemKind::kTerminal:
       CheckWord(*this, token, position);
@@ -407,37 +355,26 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
     count_spans[i] = SpanOf(token);
     counts[i] = syllables::ReadNumber(token.view());
     if (!counts[i])
-      Error(*this, Category::kSilbenzahl, count_spans[i],
-            std::string(i == 0 ? "die kleinste" : "die gr\x94\xE1te") + " Silbenzahl " + Text(token) +
-                " ist keine ganze Zahl; silben liest sie als 0");
+      Report(*this, i == 0 ? Kind::kLeastNotANumber : Kind::kGreatestNotANumber, count_spans[i], {Text(token)});
   }
   if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1])
-    Error(*this, Category::kSilbenzahl, count_spans[1],
-          "die gr\x94\xE1te Silbenzahl " + std::to_string(*counts[1]) + " ist kleiner als die kleinste " +
-              std::to_string(*counts[0]),
-          {}, {{count_spans[0], "die kleinste steht hier"}});
+    ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1],
+                {std::to_string(*counts[1]), std::to_string(*counts[0])}, Kind::kNoteLeastHere, count_spans[0]);
 }
 
 void Check::Colon(const Token& token, translator::SourceSpan, bool after_terminal) {
   if (after_terminal)
-    Error(*this, Category::kSilben, SpanOf(token),
-          ": nach einem Wort: umsetzen schreibt den Abschluss in eigene Zeilen, die silben "
-          "nicht lesen kann");
+    Report(*this, Kind::kColonAfterWord, SpanOf(token));
 }
 
 void Check::UnclosedComment(const translator::TokenReader& reader) {
-  Error(*this, Category::kKommentar, {reader.comment_offset, 1},
-        "der Kommentar wird nie geschlossen: alles bis zum Dateiende fehlt der Grammatik");
+  Report(*this, Kind::kUnclosedComment, {reader.comment_offset, 1});
 }
 
 // The file has ended inside the rule rule_name.
 void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
   passes_differ = true;
-  const std::string name = Text(rule_name);
-  Error(*this, Category::kEnde, SpanOf(rule_name),
-        has_item ? "die Datei endet mitten in Regel " + name + ": ihr # fehlt"
-                 : "nach dem letzten # steht noch " + name +
-                       ": umsetzen liest es als Regel ohne Alternative und meldet das Dateiende");
+  Report(*this, has_item ? Kind::kCutOffRule : Kind::kTextAfterEnd, SpanOf(rule_name), {Text(rule_name)});
   if (source->comment_unclosed) UnclosedComment(*source);
 }
 
@@ -445,10 +382,9 @@ void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint6
   if (clean) return;
   if (reader.comment_unclosed) {
     UnclosedComment(reader);
-  } else {
-    Report(*this, Severity::kWarning, Category::kEnde, {stop, 1},
-           "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und "
-           "andere Zeichen dort sind nicht vorgesehen");
+  } else if (rule > 0) {
+    // (Without a rule, the source's one fault is that it has none.)
+    Report(*this, Kind::kSeparatorsAfterEnd, {stop, 1});
   }
 }
 
@@ -469,6 +405,10 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
   CheckEncoding(c, file);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file);
+  if (c.first_pass_rules == 0 && c.rule == 0) {
+    Report(c, Kind::kNoRule, {0, 1});
+    return;
+  }
   if (c.passes_differ || c.rule != c.first_pass_rules) return;
   std::vector<std::string_view> names;
   names.reserve(static_cast<size_t>(c.rules.count));

@@ -31,7 +31,7 @@ TEST(CheckGrammar, TellsOfMoreRulesThanSilbenAndUmsetzenHold) {
   for (const auto& c : cases) {
     const std::string source = Chain(c.rules);
     std::vector<std::string> at;
-    for (const Diagnostic& d : testing::CheckText(source))
+    for (const testing::Found& d : testing::CheckText(source))
       if (d.category == Category::kRegelzahl) at.push_back(source.substr(d.span.offset, d.span.length));
     EXPECT_EQ(at, c.at) << c.rules;
   }

@@ -3,7 +3,9 @@
 
 #include <getopt.h>
 
+#include "common/printable.h"
 #include "grammatik/bauen.h"
+#include "grammatik/beispiel.h"
 #include "grammatik/graph_command.h"
 #include "grammatik/lsp.h"
 #include "grammatik/pruefen.h"
@@ -47,63 +49,67 @@ void WriteVersion(common::Writer& out) {
   out.Write("grammatik (grammatikwerkzeuge) " GW_VERSION "\n");
 }
 
-int UsageError(Context& c, const std::string& message) {
-  c.err.Write(kProgram);
+}  // namespace
+
+int UsageError(Context& c, std::string_view who, std::string_view message) {
+  c.err.Write(who);
   c.err.Write(": ");
-  c.err.WriteVerbatim(message);
-  c.err.Write("\nMehr mit: grammatik --help\n");
+  c.err.WriteVerbatim(common::Printable(message));
+  c.err.Write("\nMehr mit: ");
+  c.err.Write(who);
+  c.err.Write(" --help\n");
   return kExitTrouble;
 }
-
-}  // namespace
 
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
     {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},
+    {"beispiel", "zeigt Saetze, die NAME.BGR bildet, auf Wunsch mit ihrer Ableitung", RunBeispiel},
     {"graph", "schreibt den Graphen der Regeln von NAME.BGR fuer Graphviz (dot)", RunGraph},
     {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
     {"lsp", "der Sprachserver fuer Editoren (Language Server Protocol)", RunLsp},
 };
 
-void RestartOptions() {
-  // GNU getopt starts afresh, its inner state included, at optind 0.
-  optind = 0;
-  opterr = 0;
-}
-
-std::vector<char*> ArgvOf(std::vector<std::string>& args) {
+std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std::string>& args,
+                               const char* short_options, const option* long_options,
+                               const std::function<std::optional<int>(int opt, const char* value)>& take) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  return argv;
+  const int argc = static_cast<int>(args.size());
+  // GNU getopt starts afresh, its inner state included, at optind 0: several
+  // commands read their options in one process.
+  optind = 0;
+  opterr = 0;
+  for (int opt; (opt = getopt_long(argc, argv.data(), short_options, long_options, nullptr)) != -1;) {
+    if (opt == '?' || opt == ':') {
+      if (optopt == 'W' && std::string_view(short_options).find("W:") != std::string_view::npos)
+        return UsageError(c, who, "-W braucht eine Angabe, etwa -Werror");
+      return UsageError(c, who, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+    }
+    if (const std::optional<int> status = take(opt, optarg)) return status;
+  }
+  return std::nullopt;
 }
 
 int RunGrammatik(const std::vector<std::string>& arguments, Context& c) {
   std::vector<std::string> args{kProgram};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
-  RestartOptions();
   // "+": the options end at the command's name.
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+hV", kOptions, nullptr)) != -1;) {
-    switch (opt) {
-      case 'h':
-        WriteHelp(c.out);
-        return kExitClean;
-      case 'V':
-        WriteVersion(c.out);
-        return kExitClean;
-      default:
-        return UsageError(c, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
-    }
-  }
-  if (optind >= argc) return UsageError(c, "kein Befehl angegeben");
+  const std::optional<int> stop = ReadOptions(c, kProgram, args, "+hV", kOptions, [&](int opt, const char*) {
+    if (opt == 'h') WriteHelp(c.out);
+    else WriteVersion(c.out);
+    return std::optional<int>(kExitClean);
+  });
+  if (stop) return *stop;
+  if (optind >= argc) return UsageError(c, kProgram, "kein Befehl angegeben");
   const std::string name = args[static_cast<size_t>(optind)];
   Nearest nearest(name);
   for (const Command& command : kCommands) {
@@ -115,7 +121,7 @@ int RunGrammatik(const std::vector<std::string>& arguments, Context& c) {
   }
   std::string message = "unbekannter Befehl " + name;
   if (!nearest.best.empty()) message += "; meinten Sie " + std::string(nearest.best) + "?";
-  return UsageError(c, message);
+  return UsageError(c, kProgram, message);
 }
 
 }  // namespace grammatik

@@ -3,6 +3,10 @@
 // commands, each of which takes the rest of the arguments.
 #pragma once
 
+#include <getopt.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,13 +58,20 @@ extern const std::vector<Command> kCommands;
 /// the exit status. Failing reads and writes throw common::RunError.
 int RunGrammatik(const std::vector<std::string>& args, Context& context);
 
-/// Calls getopt_long over `args` (args[0] is the program or command name)
-/// from the start: it keeps its place in globals, and several commands
-/// read their options in one process.
-void RestartOptions();
+/// Writes `message` on standard error after `who` (such as "grammatik
+/// pruefen"), then where to read more; gives the status of a usage error.
+/// The bytes go out as they came: grammatik's standard error converts none.
+int UsageError(Context& context, std::string_view who, std::string_view message);
 
-/// argv for getopt_long over `args`: pointers into the strings, ending in
-/// a null pointer.
-std::vector<char*> ArgvOf(std::vector<std::string>& args);
+/// Reads the options of `args` (args[0] is the program or command name)
+/// with getopt_long, from the start and up to the first operand ("+"):
+/// `take` gets each option that `short_options` and `long_options` know,
+/// with its value, and gives nullopt to go on or the exit status to end the
+/// run with. A refused option is a usage error of `who`: a -W without its
+/// value where `short_options` holds "W:", any other option unknown. Gives
+/// nullopt when every option is read; optind is then the first operand.
+std::optional<int> ReadOptions(Context& context, std::string_view who, std::vector<std::string>& args,
+                               const char* short_options, const option* long_options,
+                               const std::function<std::optional<int>(int opt, const char* value)>& take);
 
 }  // namespace grammatik

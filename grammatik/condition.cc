@@ -29,60 +29,47 @@ const AttributeVariable* VariableOfValue(std::string_view value) {
 
 // Reports a fault of the bytes [at, at + length) of the token; an empty
 // place is shown on the character before it.
-void Fault(ConditionWalk& w, size_t at, size_t length, std::string message,
+void Fault(ConditionWalk& w, size_t at, size_t length, Kind kind, std::vector<std::string> arguments = {},
            std::string suggestion = {}) {
-  Diagnostic d;
-  d.severity = Severity::kError;
-  d.category = Category::kBedingung;
   if (length == 0) {
     if (at > 0 && at >= w.token.size()) --at;
     length = 1;
   }
-  d.span = {w.offset + at, static_cast<uint32_t>(length)};
-  d.message = std::move(message);
-  d.suggestion = std::move(suggestion);
-  if (w.data_token)
-    d.notes.push_back({std::nullopt,
-                       "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, "
-                       "auch unter den Angaben nach einem Wort oder einem :"});
+  Diagnostic d = Make(kind, {w.offset + at, static_cast<uint32_t>(length)}, std::move(arguments));
+  if (!suggestion.empty()) d.fixes.push_back({d.span, std::move(suggestion)});
+  if (w.data_token) AddNote(d, Kind::kNoteConditionInData, std::nullopt);
   w.sink.Report(d);
 }
 
 void UnknownVariable(ConditionWalk& w, size_t at, std::string_view name) {
-  std::string message = "Variable " + std::string(name) + " gibt es nicht";
   std::string suggestion;
+  std::string owner_name;
   if (const AttributeVariable* owner = VariableOfValue(name)) {
-    suggestion = std::string(owner->name) + "-" + std::string(name);
-    message += "; " + std::string(name) + " ist ein Wert von " + std::string(owner->name);
+    owner_name = owner->name;
+    suggestion = owner_name + "-" + std::string(name);
   } else {
     Nearest nearest(name);
     for (const AttributeVariable& variable : translator::kAttributeTable) nearest.Consider(variable.name);
     suggestion = nearest.best;
   }
-  if (!suggestion.empty()) message += "; meinten Sie " + suggestion + "?";
-  Fault(w, at, name.size(), std::move(message), std::move(suggestion));
+  Fault(w, at, name.size(), Kind::kUnknownVariable, {std::string(name), owner_name, suggestion}, suggestion);
 }
 
 void UnknownValue(ConditionWalk& w, size_t at, std::string_view value,
                   const AttributeVariable& variable) {
   const std::string variable_name(variable.name);
   if (variable.value_count == 0) {
-    Fault(w, at, value.size(),
-          variable_name + " hat keine benannten Werte; erlaubt ist nur " + std::string(translator::kAnyValue),
-          std::string(translator::kAnyValue));
+    Fault(w, at, value.size(), Kind::kNoNamedValues, {variable_name}, std::string(translator::kAnyValue));
     return;
   }
-  std::string message = "Wert " + std::string(value) + " gibt es nicht f\x81r " + variable_name;
   Nearest nearest(value);
   for (size_t i = 0; i < variable.value_count; ++i) nearest.Consider(variable.values[i]);
   std::string suggestion(nearest.best);
-  if (suggestion.empty()) {
-    if (const AttributeVariable* owner = VariableOfValue(value))
-      message += "; " + std::string(value) + " ist ein Wert von " + std::string(owner->name);
-  } else {
-    message += "; meinten Sie " + suggestion + "?";
-  }
-  Fault(w, at, value.size(), std::move(message), std::move(suggestion));
+  std::string owner_name;
+  if (suggestion.empty())
+    if (const AttributeVariable* owner = VariableOfValue(value)) owner_name = owner->name;
+  Fault(w, at, value.size(), Kind::kUnknownValue, {std::string(value), variable_name, owner_name, suggestion},
+        suggestion);
 }
 
 // The end of the name that begins at `at`: the next stop character or the
@@ -106,7 +93,7 @@ void CheckConditionToken(std::string_view token, uint64_t offset, bool data_toke
     const std::string_view name = token.substr(start, i - start);
     const AttributeVariable* variable = translator::FindAttributeVariable(name);
     if (name.empty())
-      Fault(w, start, 0, "hier fehlt ein Variablenname");
+      Fault(w, start, 0, Kind::kMissingVariable);
     else if (variable == nullptr)
       UnknownVariable(w, start, name);
     const bool has_values = i < n && (token[i] == '-' || token[i] == '!');
@@ -116,7 +103,7 @@ void CheckConditionToken(std::string_view token, uint64_t offset, bool data_toke
         i = NameEnd(token, i);
         const std::string_view value = token.substr(value_start, i - value_start);
         if (value.empty())
-          Fault(w, value_start, 0, "hier fehlt ein Wert");
+          Fault(w, value_start, 0, Kind::kMissingValue);
         else if (variable != nullptr && value != translator::kAnyValue &&
                  !translator::IsAttributeValue(*variable, value))
           UnknownValue(w, value_start, value, *variable);
@@ -124,10 +111,8 @@ void CheckConditionToken(std::string_view token, uint64_t offset, bool data_toke
     }
     if (i >= n) return;
     if (token[i] != ',') {
-      Fault(w, i, n - i,
-            std::string("unerwartetes ") + token[i] + " in der Bedingung: erwartet wird " +
-                (has_values ? "+ oder ," : "-, ! oder ,") +
-                " oder ihr Ende; umsetzen liest sie ab hier nicht mehr");
+      Fault(w, i, n - i, has_values ? Kind::kUnexpectedAfterValue : Kind::kUnexpectedAfterVariable,
+            {std::string(1, token[i])});
       return;
     }
     ++i;

@@ -16,7 +16,7 @@ std::vector<std::string> FaultsOf(const std::string& token) {
   testing::CollectingSink sink;
   CheckConditionToken(token, 100, false, sink);
   std::vector<std::string> faults;
-  for (const Diagnostic& d : sink.diagnostics) {
+  for (const testing::Found& d : sink.diagnostics) {
     EXPECT_EQ(d.category, Category::kBedingung);
     EXPECT_EQ(d.severity, Severity::kError);
     EXPECT_GE(d.span.length, 1u);

@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: MIT
-// A diagnostic of the grammar check: what is wrong, where it stands in the
-// source (a byte offset, turned into line and column only when it is
-// shown), its category and the notes that point to related places.
+// The diagnostics of the grammar check: its categories (each with a short
+// name for -Wno-NAME) and its table of kinds, on the generic structure of
+// common/diagnostics.h. A call site reports a kind at a place with its
+// arguments; the texts live in the table alone.
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/diagnostics.h"
+
 namespace grammatik {
 
-/// How grave a diagnostic is.
-enum class Severity { kError, kWarning, kNote };
+using common::Diagnostic;
+using common::DiagnosticSink;
+using common::Note;
+using common::Severity;
+using common::Span;
 
 /// The German word that a diagnostic line shows for `severity`.
 std::string_view SeverityWord(Severity severity);
@@ -88,42 +95,74 @@ constexpr std::string_view CategoryName(Category category) {
 /// The category named `name`, or nullopt: the one lookup by name.
 std::optional<Category> FindCategory(std::string_view name);
 
-/// A place in the source: `length` bytes (at least one) from `offset`.
-struct Span {
-  /// Offset in the file of the first byte.
-  uint64_t offset = 0;
-  /// How many bytes the place covers; the caret line marks them.
-  uint32_t length = 1;
+/// Every kind of diagnostic of the check, notes included; the table
+/// (diagnostic.cc) gives each its id, category, severity and format.
+enum class Kind : uint16_t {
+  kOverlongToken,
+  kUnknownVariable,
+  kNoNamedValues,
+  kUnknownValue,
+  kMissingVariable,
+  kMissingValue,
+  kUnexpectedAfterVariable,
+  kUnexpectedAfterValue,
+  kUndefinedRule,
+  kOverlongReference,
+  kNoAlternative,
+  kSharpInAlternative,
+  kSharpInData,
+  kCutOffRule,
+  kTextAfterEnd,
+  kSeparatorsAfterEnd,
+  kNoRule,
+  kUnclosedComment,
+  kDuplicateRule,
+  kDuplicatePrefix,
+  kHidesWordClass,
+  kItemsBeforeWord,
+  kEmptyWord,
+  kWordBeginsWithDigit,
+  kConditionFirst,
+  kCopiedFirst,
+  kColonAfterWord,
+  kLeastNotANumber,
+  kGreatestNotANumber,
+  kGreatestBelowLeast,
+  kMoreRulesThanUmsetzen,
+  kMoreRulesThanSilben,
+  kUnreachable,
+  kRecursion,
+  kUtf8Source,
+  kLetterOutsideTokens,
+  // Notes.
+  kNoteConditionInData,
+  kNoteMeantRule,
+  kNoteNoSeparator,
+  kNoteRuleOne,
+  kNoteRuleStart,
+  kNoteFirstDefinition,
+  kNoteAlternativeStart,
+  kNoteLeastHere,
+  kNoteStartRuleRefers,
+  kNoteRefersHere,
+  kNoteRefersToStart,
+  kNoteConvert,
+  kCount,
 };
 
-/// A note that goes with a diagnostic.
-struct Note {
-  /// Where it points; none for a note about the whole file.
-  std::optional<Span> span;
-  /// The text, in code page 437.
-  std::string message;
-};
+/// The entry of `kind` in the table.
+const common::DiagnosticKind& KindOf(Kind kind);
 
-/// One finding of the check.
-struct Diagnostic {
-  Severity severity = Severity::kError;
-  Category category = Category::kBedingung;
-  /// Where the fault stands.
-  Span span;
-  /// The text, in code page 437, without the category.
-  std::string message;
-  /// The text that would likely fix it, for editors; empty for none.
-  std::string suggestion;
-  /// Related places and advice, shown after the diagnostic.
-  std::vector<Note> notes;
-};
+/// The whole table, in the order of Kind.
+std::span<const common::DiagnosticKind> Kinds();
 
-/// Where the check hands its diagnostics, one at a time.
-class DiagnosticSink {
- public:
-  virtual ~DiagnosticSink() = default;
-  /// Takes one diagnostic.
-  virtual void Report(const Diagnostic& diagnostic) = 0;
-};
+/// The kind `kind` at `span` with `arguments`.
+Diagnostic Make(Kind kind, Span span, std::vector<std::string> arguments = {});
+
+/// Adds the note `kind` at `span` (none for the whole file) to `d`.
+Diagnostic& AddNote(Diagnostic& d, Kind kind, std::optional<Span> span, std::vector<std::string> arguments = {});
+
+/// The category of `d`, looked up by its name.
+Category CategoryOf(const Diagnostic& d);
 
 }  // namespace grammatik

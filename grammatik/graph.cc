@@ -112,10 +112,7 @@ struct Cycle {
 
 Diagnostic CycleWarning(const ReferenceGraph& g, const std::vector<std::string_view>& names, const Cycle& cycle,
                         const std::vector<std::optional<Span>>& places) {
-  Diagnostic d;
-  d.severity = Severity::kWarning;
-  d.category = Category::kRekursion;
-  d.span = g.names[static_cast<size_t>(cycle.start)];
+  Diagnostic d = Make(Kind::kRecursion, g.names[static_cast<size_t>(cycle.start)]);
   std::string way = NameOf(names, cycle.start);
   int from = cycle.start;
   for (size_t i = 0; i < cycle.path.size(); ++i) {
@@ -123,18 +120,17 @@ Diagnostic CycleWarning(const ReferenceGraph& g, const std::vector<std::string_v
     if (i < kNamesShown) {
       way += " -> " + NameOf(names, to);
       if (from == 0)
-        d.notes.push_back({std::nullopt, "die Startregel SATZ verweist auf die erste Regel der Quelle, " +
-                                             NameOf(names, to)});
+        AddNote(d, Kind::kNoteStartRuleRefers, std::nullopt, {NameOf(names, to)});
+      else if (to == 0)
+        AddNote(d, Kind::kNoteRefersToStart, places[i], {NameOf(names, from)});
       else
-        d.notes.push_back({places[i], NameOf(names, from) + " verweist hier auf " +
-                                          (to == 0 ? std::string("die Startregel") : NameOf(names, to))});
+        AddNote(d, Kind::kNoteRefersHere, places[i], {NameOf(names, from), NameOf(names, to)});
     } else if (i == kNamesShown) {
       way += " -> ...";
     }
     from = to;
   }
-  d.message = "Regel " + NameOf(names, cycle.start) + " erreicht sich selbst (" + way +
-              "): silben gibt ihr und jeder Regel, die zu ihr f\x81hrt, die gr\x94\xE1te Silbenzahl 1000";
+  d.arguments = {NameOf(names, cycle.start), way};
   return d;
 }
 
@@ -212,13 +208,7 @@ void CheckGraph(const ReferenceGraph& g, const std::vector<std::string_view>& na
   const std::vector<bool> reached = ReachedFromStart(g);
   for (size_t k = 1; k < nodes; ++k) {
     if (reached[k] || duplicate[k - 1]) continue;
-    Diagnostic d;
-    d.severity = Severity::kWarning;
-    d.category = Category::kUnerreichbar;
-    d.span = g.names[k];
-    d.message = "Regel " + NameOf(names, static_cast<int>(k)) +
-                " wird nie erreicht: keine Alternative f\x81hrt von der ersten Regel zu ihr";
-    warnings.push_back(std::move(d));
+    warnings.push_back(Make(Kind::kUnreachable, g.names[k], {NameOf(names, static_cast<int>(k))}));
   }
 
   std::vector<bool> members(nodes, false);

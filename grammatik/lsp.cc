@@ -8,11 +8,7 @@
 #include <optional>
 
 #include "common/run_error.h"
-#include "grammatik/pruefen.h"
-
-#if GW_HAVE_JSON
 #include "grammatik/lsp_server.h"
-#endif
 
 namespace grammatik {
 namespace {
@@ -35,7 +31,6 @@ void WriteHelp(common::Writer& out) {
       "Ende: 0 nach shutdown und exit, 1 ohne shutdown, 2 bei falschem Aufruf.\n");
 }
 
-#if GW_HAVE_JSON
 // Reads what has come on standard input, waiting for it when `wait`; an
 // empty result without waiting means nothing is there yet. nullopt at the
 // end of the input.
@@ -89,7 +84,6 @@ int Serve(Context& c) {
   }
   return server.exit_status();
 }
-#endif
 
 }  // namespace
 
@@ -100,13 +94,9 @@ int RunLsp(Context& c, std::vector<std::string>& args) {
       WriteHelp(c.out);
       return kExitClean;
     }
-    return CommandUsageError(c, kCommand, "unbekannte Angabe " + args[i]);
+    return UsageError(c, kCommand, "unbekannte Angabe " + args[i]);
   }
-#if GW_HAVE_JSON
   return Serve(c);
-#else
-  return CommandUsageError(c, kCommand, "diese grammatik ist ohne JSON gebaut (nlohmann-json fehlte)");
-#endif
 }
 
 }  // namespace grammatik

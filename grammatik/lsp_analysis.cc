@@ -53,7 +53,7 @@ Analysis Analyse(const TextDocument& document) {
   a.grammar = translator::ReadSourceGrammar(a.text.bytes);
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
-    if (d.severity == Severity::kError) a.has_errors = true;
+    if (d.severity() == Severity::kError) a.has_errors = true;
   return a;
 }
 

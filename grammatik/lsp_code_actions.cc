@@ -20,20 +20,23 @@ Json CodeActions(const FeatureContext& c, const Json& params) {
   Json actions = Json::array();
   for (const Json& d : published["diagnostics"]) {
     if (!d.contains("data") || !Overlaps(d["range"], wanted)) continue;
-    const std::string fix = d["data"]["suggestion"];
-    Json edits = Json::array({{{"range", d["range"]}, {"newText", fix}}});
-    Json edit;
-    if (c.client.document_changes) {
-      edit = {{"documentChanges", Json::array({{{"textDocument", {{"uri", c.document.uri()}, {"version", c.document.version()}}},
-                                                {"edits", std::move(edits)}}})}};
-    } else {
-      edit = {{"changes", {{c.document.uri(), std::move(edits)}}}};
+    const Json& fixes = d["data"]["fixes"];
+    for (const Json& fix : fixes) {
+      Json edits = Json::array({fix});
+      Json edit;
+      if (c.client.document_changes) {
+        edit = {{"documentChanges", Json::array({{{"textDocument", {{"uri", c.document.uri()}, {"version", c.document.version()}}},
+                                                  {"edits", std::move(edits)}}})}};
+      } else {
+        edit = {{"changes", {{c.document.uri(), std::move(edits)}}}};
+      }
+      const std::string text = fix["newText"];
+      actions.push_back({{"title", text.empty() ? std::string("entfernen") : text + " einsetzen"},
+                         {"kind", "quickfix"},
+                         {"diagnostics", Json::array({d})},
+                         {"isPreferred", fixes.size() == 1},
+                         {"edit", std::move(edit)}});
     }
-    actions.push_back({{"title", fix + " einsetzen"},
-                       {"kind", "quickfix"},
-                       {"diagnostics", Json::array({d})},
-                       {"isPreferred", true},
-                       {"edit", std::move(edit)}});
   }
   return actions;
 }

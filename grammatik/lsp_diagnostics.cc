@@ -2,6 +2,7 @@
 #include "grammatik/lsp_diagnostics.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/console.h"
@@ -26,10 +27,12 @@ int LspSeverity(Severity severity) {
   return kLspError;
 }
 
-size_t CategoryIndex(Category category) {
+// The position of the category `name` in kCategories; none for a kind
+// without a category.
+std::optional<size_t> CategoryIndex(std::string_view name) {
   for (size_t i = 0; i < kCategories.size(); ++i)
-    if (kCategories[i].category == category) return i;
-  return 0;
+    if (kCategories[i].name == name) return i;
+  return std::nullopt;
 }
 
 std::string CodePointName(char32_t cp) {
@@ -68,23 +71,30 @@ Json PublishedDiagnostics(const TextDocument& document, const Analysis& analysis
                                   " gibt es in Codepage 437 nicht; die Werkzeuge lesen dort ein ? (ein Trennzeichen)"));
   }
   for (const grammatik::Diagnostic& d : analysis.diagnostics) {
-    if (settings.silenced[CategoryIndex(d.category)]) continue;
-    Severity severity = d.severity;
+    const std::optional<size_t> category = CategoryIndex(d.category());
+    if (category && settings.silenced[*category]) continue;
+    Severity severity = d.severity();
     if (severity == Severity::kWarning && settings.warnings_are_errors) severity = Severity::kError;
-    std::string message = common::Cp437ToUtf8(d.message);
+    std::string message = common::Cp437ToUtf8(d.Message());
     Json related = Json::array();
     for (const Note& note : d.notes) {
       if (note.span && client.related_information) {
         related.push_back({{"location", {{"uri", document.uri()}, {"range", ToJson(range(note.span->offset, note.span->length))}}},
-                           {"message", common::Cp437ToUtf8(note.message)}});
+                           {"message", common::Cp437ToUtf8(note.Message())}});
       } else {
-        message += "\n" + common::Cp437ToUtf8(note.message);
+        message += "\n" + common::Cp437ToUtf8(note.Message());
       }
     }
-    Json item = LspDiagnostic(range(d.span.offset, d.span.length), LspSeverity(severity), std::string(CategoryName(d.category)), message);
+    Json item = LspDiagnostic(range(d.span.offset, d.span.length), LspSeverity(severity), std::string(d.kind->id), message);
     if (!related.empty()) item["relatedInformation"] = std::move(related);
-    if (d.category == Category::kUnerreichbar && client.unnecessary_tag) item["tags"] = Json::array({kTagUnnecessary});
-    if (!d.suggestion.empty()) item["data"] = {{"suggestion", common::Cp437ToUtf8(d.suggestion)}};
+    if (d.category() == CategoryName(Category::kUnerreichbar) && client.unnecessary_tag)
+      item["tags"] = Json::array({kTagUnnecessary});
+    // The kind's fixes, for the quick fixes of codeAction.
+    Json fixes = Json::array();
+    for (const common::Fix& fix : d.fixes)
+      fixes.push_back({{"range", ToJson(range(fix.span.offset, fix.span.length))},
+                       {"newText", common::Cp437ToUtf8(fix.replacement)}});
+    if (!fixes.empty()) item["data"] = {{"fixes", std::move(fixes)}};
     list.push_back(std::move(item));
   }
   return {{"uri", document.uri()}, {"version", analysis.version}, {"diagnostics", std::move(list)}};

@@ -93,7 +93,7 @@ TEST(LspDiagnostics, AsPruefenShowsThem) {
     for (size_t i = 0; i < got.size(); ++i) {
       const Json& e = expected[i];
       const Json& d = got[i];
-      EXPECT_EQ(d["code"], e["category"]) << path;
+      EXPECT_EQ(d["code"], e["id"]) << path;
       EXPECT_EQ(d["severity"], e["severity"] == "error" ? 1 : 2) << path;
       // Notes without a place are folded into the message.
       std::string message = e["message"];

@@ -229,7 +229,7 @@ TEST(LspFeatures, QuickFixFromTheSuggestion) {
   const Json& action = actions["result"][0];
   EXPECT_EQ(action["kind"], "quickfix");
   EXPECT_TRUE(action["isPreferred"].get<bool>());
-  EXPECT_EQ(action["diagnostics"][0]["code"], "undefiniert");
+  EXPECT_EQ(action["diagnostics"][0]["code"], "undefinierte-regel");
   const Json& edit = action["edit"]["documentChanges"][0]["edits"][0];
   EXPECT_EQ(edit["newText"], "ANREDE");
   EXPECT_EQ(edit["range"], s.Range(0, 2, 7));

@@ -165,7 +165,7 @@ TEST(LspServer, PublishesDiagnosticsOfTheLatestVersionAndClearsThemOnClose) {
   // c is undefined.
   bool undefined = false;
   for (const Json& d : published[0]["diagnostics"])
-    if (d["code"] == "undefiniert") {
+    if (d["code"] == "undefinierte-regel") {
       undefined = true;
       EXPECT_EQ(d["range"]["start"], (Json{{"line", 0}, {"character", 19}}));
       EXPECT_EQ(d["range"]["end"], (Json{{"line", 0}, {"character", 20}}));
@@ -248,7 +248,7 @@ TEST(LspServer, SettingsSilenceAndRaiseWarnings) {
     ASSERT_FALSE(published.empty()) << c.name;
     int severity = 0;
     for (const Json& d : published.back()["diagnostics"])
-      if (d["code"] == "unerreichbar") {
+      if (d["code"] == "unerreichbare-regel") {
         severity = d["severity"];
         EXPECT_EQ(d["tags"], Json::array({1})) << c.name;
       }

@@ -9,6 +9,7 @@
 
 #include "common/base_name.h"
 #include "common/charset.h"
+#include "common/printable.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
 #include "grammatik/suggest.h"
@@ -64,42 +65,27 @@ void WriteHelp(common::Writer& out) {
 bool TakeWarningOption(Context& c, std::string_view command, std::string_view value, ReportOptions& options,
                        int& status) {
   if (value == "error") {
-    options.warnings_are_errors = true;
+    options.filter.warnings_are_errors = true;
     return true;
   }
   if (value.starts_with("no-")) {
     const std::string_view name = value.substr(3);
-    if (const std::optional<Category> category = FindCategory(name)) {
-      options.silenced.set(static_cast<size_t>(*category));
+    if (FindCategory(name)) {
+      options.filter.silenced.emplace_back(name);
       return true;
     }
     Nearest nearest(name);
     for (const CategoryInfo& info : kCategories) nearest.Consider(info.name);
     std::string message = "unbekannte Kategorie " + std::string(name);
     if (!nearest.best.empty()) message += "; meinten Sie " + std::string(nearest.best) + "?";
-    status = CommandUsageError(c, command, message);
+    status = UsageError(c, command, message);
     return false;
   }
-  status = CommandUsageError(c, command, "unbekannte Option -W" + std::string(value));
+  status = UsageError(c, command, "unbekannte Option -W" + std::string(value));
   return false;
 }
 
 }  // namespace
-
-int CommandUsageError(Context& c, std::string_view command, const std::string& message) {
-  c.err.Write(command);
-  c.err.Write(": ");
-  c.err.WriteVerbatim(message);
-  c.err.Write("\nMehr mit: ");
-  c.err.Write(command);
-  c.err.Write(" --help\n");
-  return kExitTrouble;
-}
-
-int OptionUsageError(Context& c, std::string_view command, const std::vector<std::string>& args) {
-  if (optopt == 'W') return CommandUsageError(c, command, "-W braucht eine Angabe, etwa -Werror");
-  return CommandUsageError(c, command, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
-}
 
 bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_view value,
                      ReportOptions& options, int& status) {
@@ -109,14 +95,10 @@ bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_
     return true;
   }
   if (value == "json") {
-    if (!JsonAvailable()) {
-      status = CommandUsageError(c, command, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
-      return false;
-    }
     options.format = Format::kJson;
     return true;
   }
-  status = CommandUsageError(c, command, "unbekanntes Format " + std::string(value) + " (text oder json)");
+  status = UsageError(c, command, "unbekanntes Format " + std::string(value) + " (text oder json)");
   return false;
 }
 
@@ -126,7 +108,7 @@ int CheckSource(Context& c, std::string_view command, const std::string& base, c
   if (!file) {
     c.err.Write(command);
     c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
+    c.err.WriteVerbatim(common::Printable(base + ".BGR"));
     c.err.Write(" kann nicht gelesen werden\n");
     return kExitTrouble;
   }
@@ -138,7 +120,6 @@ int CheckSource(Context& c, std::string_view command, const std::string& base, c
 }
 
 int RunPruefen(Context& c, std::vector<std::string>& args) {
-  std::vector<char*> argv = ArgvOf(args);
   const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -147,24 +128,15 @@ int RunPruefen(Context& c, std::vector<std::string>& args) {
   };
   ReportOptions options;
   options.utf8 = c.err_utf8;
-  RestartOptions();
-  for (int opt; (opt = getopt_long(argc, argv.data(), "+hW:", kOptions, nullptr)) != -1;) {
-    switch (opt) {
-      case 'h':
-        WriteHelp(c.out);
-        return kExitClean;
-      case 'W':
-      case 'f': {
-        int status = kExitClean;
-        if (!TakeCheckOption(c, kCommand, opt, optarg, options, status)) return status;
-        break;
-      }
-      default:
-        return OptionUsageError(c, kCommand, args);
-    }
-  }
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hW:", kOptions, [&](int opt, const char* value) {
+    int status = kExitClean;
+    if (opt == 'h') WriteHelp(c.out);
+    else if (TakeCheckOption(c, kCommand, opt, value, options, status)) return std::optional<int>();
+    return std::optional<int>(status);
+  });
+  if (stop) return *stop;
   if (argc - optind != 1)
-    return CommandUsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
 
   // The source's name is formed as umsetzen forms it.
   const std::string base = common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);

@@ -17,14 +17,6 @@ namespace grammatik {
 /// for a usage error or a source that cannot be read.
 int RunPruefen(Context& context, std::vector<std::string>& args);
 
-/// Writes `message` on standard error after `command` (such as "grammatik
-/// pruefen") and where to read more; gives the status of a usage error.
-int CommandUsageError(Context& context, std::string_view command, const std::string& message);
-
-/// The usage error for the option that getopt_long refused in `args`: a -W
-/// without its value, or an option the command does not know.
-int OptionUsageError(Context& context, std::string_view command, const std::vector<std::string>& args);
-
 /// Takes an option of the check into `options`: -W (`opt` 'W': "error" or
 /// "no-CATEGORY") or --format (`opt` 'f': "text" or "json"), with its
 /// `value`. False, with a usage message for `command` and its status in

@@ -3,16 +3,14 @@
 
 #include <utility>
 
-#if GW_HAVE_JSON
 #include <nlohmann/json.hpp>
-#endif
 
 #include "common/console.h"
+#include "common/printable.h"
 
 namespace grammatik {
 namespace {
 
-#if GW_HAVE_JSON
 std::string_view JsonSeverity(Severity severity) {
   switch (severity) {
     case Severity::kError:
@@ -24,50 +22,38 @@ std::string_view JsonSeverity(Severity severity) {
   }
   return "error";
 }
-#endif
+
+std::unique_ptr<common::DiagnosticRenderer> RendererOf(const common::Reader& file, std::string file_name,
+                                                       const ReportOptions& options, common::Writer& out) {
+  if (options.format == Format::kJson)
+    return std::make_unique<JsonRenderer>(file, std::move(file_name), out);
+  return std::make_unique<TextRenderer>(file, std::move(file_name), options.utf8, out);
+}
 
 }  // namespace
 
-bool JsonAvailable() { return GW_HAVE_JSON != 0; }
-
 Reporter::Reporter(const common::Reader& file, std::string file_name, const ReportOptions& options,
                    common::Writer& out)
-    : locator_(file), file_name_(std::move(file_name)), options_(options), out_(out) {}
+    : renderer_(RendererOf(file, std::move(file_name), options, out)), engine_(*renderer_, options.filter) {}
 
-void Reporter::Report(const Diagnostic& diagnostic) {
-  if (options_.silenced[static_cast<size_t>(diagnostic.category)]) return;
-  Severity severity = diagnostic.severity;
-  if (severity == Severity::kWarning && options_.warnings_are_errors) severity = Severity::kError;
-  if (severity == Severity::kError) ++errors_;
-  if (severity == Severity::kWarning) ++warnings_;
-  if (options_.format == Format::kJson)
-    WriteJson(severity, diagnostic);
-  else
-    WriteText(severity, diagnostic);
-}
+TextRenderer::TextRenderer(const common::Reader& file, std::string file_name, bool utf8, common::Writer& out)
+    : locator_(file), file_name_(std::move(file_name)), utf8_(utf8), out_(out) {}
 
-Reporter::Shown Reporter::Locate(const Span& span) {
-  Shown shown;
-  shown.place = locator_.Find(span.offset);
-  shown.end_column = shown.place.column + span.length;
-  return shown;
-}
-
-void Reporter::WriteCp437(std::string_view text) {
-  if (options_.utf8)
+void TextRenderer::WriteCp437(std::string_view text) {
+  if (utf8_)
     out_.Write(common::Cp437ToUtf8(text));
   else
     out_.Write(text);
 }
 
-void Reporter::WriteLocated(Severity severity, const Span& span, const std::string& message,
-                            std::string_view category) {
-  const Shown shown = Locate(span);
-  out_.WriteVerbatim(file_name_);
+void TextRenderer::WriteLocated(Severity severity, const Span& span, const std::string& message,
+                                std::string_view category) {
+  const LineColumn place = locator_.Find(span.offset);
+  out_.WriteVerbatim(common::Printable(file_name_));
   out_.Write(":");
-  out_.WriteNumber(static_cast<long long>(shown.place.line));
+  out_.WriteNumber(static_cast<long long>(place.line));
   out_.Write(":");
-  out_.WriteNumber(static_cast<long long>(shown.place.column));
+  out_.WriteNumber(static_cast<long long>(place.column));
   out_.Write(": ");
   out_.Write(SeverityWord(severity));
   out_.Write(": ");
@@ -81,7 +67,7 @@ void Reporter::WriteLocated(Severity severity, const Span& span, const std::stri
 
   // The line, and a caret under the place; a tab in front of the place
   // stays a tab, so that the caret stands under it on any terminal.
-  const LineExcerpt excerpt = locator_.Excerpt(shown.place, span.offset, span.length);
+  const LineExcerpt excerpt = locator_.Excerpt(place, span.offset, span.length);
   std::string caret;
   if (excerpt.cut_front) {
     WriteCp437("...");
@@ -90,7 +76,7 @@ void Reporter::WriteLocated(Severity severity, const Span& span, const std::stri
   WriteCp437(excerpt.text);
   if (excerpt.cut_back) WriteCp437("...");
   out_.Write("\n");
-  const uint64_t before = shown.place.column - excerpt.first_column;
+  const uint64_t before = place.column - excerpt.first_column;
   for (uint64_t i = 0; i < before && i < excerpt.text.size(); ++i)
     caret.push_back(excerpt.text[i] == '\t' ? '\t' : ' ');
   caret.push_back('^');
@@ -99,37 +85,42 @@ void Reporter::WriteLocated(Severity severity, const Span& span, const std::stri
   out_.Write("\n");
 }
 
-void Reporter::WriteText(Severity severity, const Diagnostic& d) {
-  WriteLocated(severity, d.span, d.message, CategoryName(d.category));
+void TextRenderer::Render(const Diagnostic& d, Severity shown) {
+  WriteLocated(shown, d.span, d.Message(), d.category());
   for (const Note& note : d.notes) {
     if (note.span) {
-      WriteLocated(Severity::kNote, *note.span, note.message, {});
+      WriteLocated(Severity::kNote, *note.span, note.Message(), {});
     } else {
-      out_.WriteVerbatim(file_name_);
+      out_.WriteVerbatim(common::Printable(file_name_));
       out_.Write(": ");
       out_.Write(SeverityWord(Severity::kNote));
       out_.Write(": ");
-      WriteCp437(note.message);
+      WriteCp437(note.Message());
       out_.Write("\n");
     }
   }
 }
 
-#if GW_HAVE_JSON
-void Reporter::WriteJson(Severity severity, const Diagnostic& d) {
+JsonRenderer::JsonRenderer(const common::Reader& file, std::string file_name, common::Writer& out)
+    : locator_(file), file_name_(std::move(file_name)), out_(out) {}
+
+void JsonRenderer::Render(const Diagnostic& d, Severity shown) {
   auto place = [this](nlohmann::json& object, const Span& span) {
-    const Shown shown = Locate(span);
-    object["line"] = shown.place.line;
-    object["column"] = shown.place.column;
-    object["end_column"] = shown.end_column;
+    const LineColumn at = locator_.Find(span.offset);
+    object["line"] = at.line;
+    object["column"] = at.column;
+    object["end_column"] = at.column + span.length;
   };
   nlohmann::json object;
+  object["version"] = kJsonVersion;
   object["file"] = file_name_;
   place(object, d.span);
-  object["severity"] = JsonSeverity(severity);
-  object["category"] = CategoryName(d.category);
-  object["message"] = common::Cp437ToUtf8(d.message);
-  object["suggestion"] = d.suggestion.empty() ? nlohmann::json(nullptr) : nlohmann::json(common::Cp437ToUtf8(d.suggestion));
+  object["severity"] = JsonSeverity(shown);
+  object["id"] = d.kind->id;
+  object["category"] = d.category();
+  object["message"] = common::Cp437ToUtf8(d.Message());
+  object["suggestion"] =
+      d.fixes.empty() ? nlohmann::json(nullptr) : nlohmann::json(common::Cp437ToUtf8(d.fixes[0].replacement));
   nlohmann::json notes = nlohmann::json::array();
   for (const Note& note : d.notes) {
     nlohmann::json n;
@@ -141,7 +132,8 @@ void Reporter::WriteJson(Severity severity, const Diagnostic& d) {
       n["column"] = nullptr;
       n["end_column"] = nullptr;
     }
-    n["message"] = common::Cp437ToUtf8(note.message);
+    n["id"] = note.kind->id;
+    n["message"] = common::Cp437ToUtf8(note.Message());
     notes.push_back(std::move(n));
   }
   object["notes"] = std::move(notes);
@@ -150,8 +142,5 @@ void Reporter::WriteJson(Severity severity, const Diagnostic& d) {
   out_.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   out_.Write("\n");
 }
-#else
-void Reporter::WriteJson(Severity severity, const Diagnostic& d) { WriteText(severity, d); }
-#endif
 
 }  // namespace grammatik

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/diagnostics.h"
 #include "common/writer.h"
 #include "grammatik/commands.h"
 #include "grammatik/wortklassen.h"
@@ -73,14 +74,14 @@ std::optional<std::vector<SyllableRange>> CountRules(common::FileSystem& fs, con
 
   // umsetzen's two passes, into the scratch folder.
   {
-    common::Writer console = Quiet();
+    common::DiagnosticList findings;
     auto table = std::make_unique<translator::RuleTable>();
-    translator::CollectRules(source.PartFrom(0), console, *table);
+    translator::CollectRules(source.PartFrom(0), findings, *table);
     translator::SourceFiles files;
     files.source = source.PartFrom(0);
     files.source_info = source_info;
     files.target = grammar;
-    translator::TranslateGrammar(files, fs, console, *table);
+    translator::TranslateGrammar(files, fs, findings, *table);
   }
   // The word classes.
   {

@@ -8,27 +8,36 @@
 namespace syllables {
 namespace {
 
+// An entry of the table: the generic kind, which has no category (nothing
+// silences silben's messages), with the enumerator and the channel.
+constexpr FindingKindInfo Entry(FindingKind kind, std::string_view id, Severity severity, Channel channel,
+                                std::string_view format) {
+  return {{common::KindNumber(kind), id, {}, severity, format}, kind, channel};
+}
+
 constexpr std::array<FindingKindInfo, 6> kKinds{{
-      {FindingKind::kDiskError, "diskfehler", Severity::kError, Channel::kConsole, "Diskfehler"},
-      {FindingKind::kUnexpectedEnd, "dateiende", Severity::kError, Channel::kConsole,
-       "Unerwartetes Dateiende in Regel %1"},
-      {FindingKind::kReferenceOutOfRange, "regel-nr", Severity::kError, Channel::kConsole, "regel : %1 nr : %2"},
-      {FindingKind::kReferenceLinesLeftOut, "regel-nr-ausgelassen", Severity::kNote, Channel::kConsole,
-       "weitere regel-Zeilen ausgelassen"},
-      {FindingKind::kWordClassesMissing, "wortklassen", Severity::kNote, Channel::kHints,
-       "Hinweis: in %n traegt die Regel an Stelle %1 die Nummer %t: die Wortklassen fehlen (grammatik "
-       "wortklassen), die Silbenzahlen zaehlen falsche Regeln"},
-      {FindingKind::kMisnumberedRule, "regelnummer", Severity::kNote, Channel::kHints,
-       "Hinweis: in %n traegt die Regel an Stelle %1 die Nummer %t; silben zaehlt nach der Stelle, die "
-       "Silbenzahlen zaehlen falsche Regeln"},
+    Entry(FindingKind::kDiskError, "diskfehler", Severity::kError, Channel::kConsole, "Diskfehler"),
+    Entry(FindingKind::kUnexpectedEnd, "dateiende", Severity::kError, Channel::kConsole,
+          "Unerwartetes Dateiende in Regel %1"),
+    Entry(FindingKind::kReferenceOutOfRange, "regel-nr", Severity::kError, Channel::kConsole, "regel : %1 nr : %2"),
+    Entry(FindingKind::kReferenceLinesLeftOut, "regel-nr-ausgelassen", Severity::kNote, Channel::kConsole,
+          "weitere regel-Zeilen ausgelassen"),
+    Entry(FindingKind::kWordClassesMissing, "wortklassen", Severity::kNote, Channel::kHints,
+          "Hinweis: in %4 traegt die Regel an Stelle %1 die Nummer %3: die Wortklassen fehlen (grammatik "
+          "wortklassen), die Silbenzahlen zaehlen falsche Regeln"),
+    Entry(FindingKind::kMisnumberedRule, "regelnummer", Severity::kNote, Channel::kHints,
+          "Hinweis: in %4 traegt die Regel an Stelle %1 die Nummer %3; silben zaehlt nach der Stelle, die "
+          "Silbenzahlen zaehlen falsche Regeln"),
 }};
 
 constexpr bool InOrder() {
   for (size_t i = 0; i < kKinds.size(); ++i)
-    if (static_cast<size_t>(kKinds[i].kind) != i) return false;
+    if (static_cast<size_t>(kKinds[i].kind) != i || kKinds[i].number != i ||
+        !common::FormatIsWellFormed(kKinds[i].format, 4))
+      return false;
   return true;
 }
-static_assert(InOrder(), "the table is in the order of FindingKind");
+static_assert(InOrder(), "the table is in the order of FindingKind, each format well formed");
 
 }  // namespace
 
@@ -39,7 +48,7 @@ const FindingKindInfo& KindInfo(FindingKind kind) { return kKinds[static_cast<si
 namespace {
 
 /// A piece of a format: words, then the argument that follows them ('1',
-/// '2', 't' or 'n'; 0 for none).
+/// '2', '3' for the token or '4' for the name; 0 for none).
 struct Piece {
   std::string_view words;
   char argument = 0;
@@ -81,10 +90,10 @@ constexpr std::array<Pieces, kKinds.size()> kPieces = CutAll();
 constexpr bool ConsoleLinesWithoutName() {
   for (size_t i = 0; i < kKinds.size(); ++i)
     for (size_t p = 0; p < kPieces[i].count; ++p)
-      if (kKinds[i].channel == Channel::kConsole && kPieces[i].piece[p].argument == 'n') return false;
+      if (kKinds[i].channel == Channel::kConsole && kPieces[i].piece[p].argument == '4') return false;
   return true;
 }
-static_assert(ConsoleLinesWithoutName(), "a console format holds no %n");
+static_assert(ConsoleLinesWithoutName(), "a console format holds no %4");
 
 /// Forms the text of `f` piece by piece: `text` takes the format's words and
 /// the token and name, `number` the numbers.
@@ -97,14 +106,22 @@ void Form(const Finding& f, std::string_view name, Text text, Number number) {
     switch (piece.argument) {
       case '1': number(f.first); break;
       case '2': number(f.second); break;
-      case 't': text(f.token); break;
-      case 'n': text(name); break;
+      case '3': text(f.token); break;
+      case '4': text(name); break;
       default: break;
     }
   }
 }
 
 }  // namespace
+
+common::Diagnostic AsDiagnostic(const Finding& f, std::string_view name) {
+  common::Diagnostic d;
+  d.kind = &KindInfo(f.kind);
+  d.span = {0, 0};
+  d.arguments = {std::to_string(f.first), std::to_string(f.second), f.token, std::string(name)};
+  return d;
+}
 
 std::string FindingText(const Finding& f, std::string_view name) {
   std::string text;
@@ -125,7 +142,7 @@ void WriteKind(const Finding& f, common::Writer& console, std::index_sequence<I.
     console.Write(piece.words);
     if (piece.argument == '1') console.WriteNumber(f.first);
     if (piece.argument == '2') console.WriteNumber(f.second);
-    if (piece.argument == 't') console.Write(f.token);
+    if (piece.argument == '3') console.Write(f.token);
   };
   (write(kPieces[K].piece[I]), ...);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What silben finds in a grammar and tells: a table of the kinds of its
-// messages (a short id, a severity, where the message goes, its text with
-// the places of its arguments), and a finding as a kind with its arguments.
+// messages on the generic structure of common/diagnostics.h (a short id, a
+// severity, its text with the places of its arguments) with where the
+// message goes, and a finding as a kind with its arguments.
 // The console lines and the hint lines are formed from the findings, so a
 // caller that keeps them as data gets the same messages as silben's console.
 // The banner and the usage line are the shared start of a run
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/diagnostics.h"
 #include "common/writer.h"
 
 namespace syllables {
@@ -37,13 +39,10 @@ enum class FindingKind : uint8_t {
   kMisnumberedRule,
 };
 
-/// How much a finding weighs.
-enum class Severity : uint8_t {
-  /// The data or the files are at fault; the counts may be wrong.
-  kError,
-  /// Told for information; a hint on the grammar.
-  kNote,
-};
+/// How much a finding weighs: an error when the data or the files are at
+/// fault and the counts may be wrong, a note when it is told for
+/// information, a hint on the grammar.
+using Severity = common::Severity;
 
 /// Where silben shows a finding.
 enum class Channel : uint8_t {
@@ -53,18 +52,14 @@ enum class Channel : uint8_t {
   kHints,
 };
 
-/// One kind of message.
-struct FindingKindInfo {
+/// One kind of message: the generic kind (id, no category, severity, and
+/// the text without line end, in code page 437, where "%1" and "%2" stand
+/// for the finding's numbers, "%3" for its token, "%4" for the name of the
+/// grammar file), with the enumerator and where the message goes.
+struct FindingKindInfo : common::DiagnosticKind {
   /// The kind; the table is in the order of the enumeration.
   FindingKind kind;
-  /// A short name for it: lower-case words joined by "-".
-  std::string_view id;
-  Severity severity;
   Channel channel;
-  /// The text without line end, in code page 437: "%1" and "%2" stand for
-  /// the finding's numbers, "%t" for its token, "%n" for the name of the
-  /// grammar file.
-  std::string_view format;
 };
 
 /// The kind `kind` in the table.
@@ -117,7 +112,12 @@ class ConsoleFindings final : public FindingSink {
   common::Writer& console_;
 };
 
-/// The text of `f`, without line end; "%n" becomes `name`.
+/// `f` as a generic diagnostic, with the arguments of the format (its
+/// numbers, its token and `name`), for a caller that takes diagnostics of
+/// every program as data.
+common::Diagnostic AsDiagnostic(const Finding& f, std::string_view name = {});
+
+/// The text of `f`, without line end; "%4" becomes `name`.
 std::string FindingText(const Finding& f, std::string_view name = {});
 
 /// Writes the text of `f` on `console` and ends the line.

@@ -43,6 +43,8 @@ TEST(Findings, FormTheConsoleLinesAndTheHints) {
                                      "Wortklassen fehlen (grammatik wortklassen), die Silbenzahlen zaehlen "
                                      "falsche Regeln"});
   EXPECT_EQ(CountOf(findings, FindingKind::kReferenceOutOfRange), 2u);
+  // As generic diagnostics they read the same.
+  for (const Finding& f : findings) EXPECT_EQ(AsDiagnostic(f, "X.GRA").Message(), FindingText(f, "X.GRA"));
 }
 
 TEST(Findings, EveryKindOnceWithItsOwnId) {

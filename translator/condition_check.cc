@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "translator/condition_check.h"
 
+#include <string>
+
+#include "translator/kinds.h"
 #include "translator/vocabulary.h"
 
 namespace translator {
 namespace {
 
-constexpr std::string_view kUnknownVariable = "Fehler Variablenname unbekannt.";
-constexpr std::string_view kUnknownValue = "Fehler Moeglichkeit unbekannt.";
 // The name at the front of `rest`: its first character, whatever it is, and
 // every following character up to the next stop character or the end.
 std::string_view NameAtFront(std::string_view rest) {
@@ -23,14 +24,6 @@ bool IsName(std::string_view vocabulary_name, std::string_view name) {
          vocabulary_name == name;
 }
 
-void Report(common::Writer& console, std::string_view what, std::string_view rest) {
-  console.Put('\x07');
-  console.Write(what);
-  console.EndLine();
-  console.Write(rest);
-  console.EndLine();
-  console.EndLine();
-}
 
 }  // namespace
 
@@ -46,7 +39,7 @@ bool IsAttributeValue(const AttributeVariable& variable, std::string_view name) 
   return false;
 }
 
-bool CheckCondition(std::string_view token, common::Writer& console) {
+bool CheckCondition(std::string_view token, common::DiagnosticSink& report) {
   // What is left to read, after the "(".
   std::string_view rest = token.substr(1);
   bool known = true;
@@ -57,7 +50,7 @@ bool CheckCondition(std::string_view token, common::Writer& console) {
       rest.remove_prefix(name.size());
     } else {
       // The rest keeps the unknown name, and the variable has no values.
-      Report(console, kUnknownVariable, rest);
+      Report(report, Kind::kUnknownVariable, {}, {std::string(rest)});
       known = false;
     }
     if (!rest.empty() && (rest[0] == '-' || rest[0] == '!')) {
@@ -69,7 +62,7 @@ bool CheckCondition(std::string_view token, common::Writer& console) {
         } else if (variable != nullptr && IsAttributeValue(*variable, value)) {
           rest.remove_prefix(value.size());
         } else {
-          Report(console, kUnknownValue, rest);
+          Report(report, Kind::kUnknownValue, {}, {std::string(rest)});
           known = false;
         }
       } while (!rest.empty() && rest[0] == '+');

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "common/writer.h"
+#include "common/diagnostics.h"
 #include "translator/vocabulary.h"
 
 namespace translator {
@@ -25,6 +25,6 @@ bool IsAttributeValue(const AttributeVariable& variable, std::string_view name);
 /// Checks one condition token (upper case, first character "(") and writes
 /// a message on the console for every unknown variable or value name.
 /// True when it wrote none.
-bool CheckCondition(std::string_view token, common::Writer& console);
+bool CheckCondition(std::string_view token, common::DiagnosticSink& report);
 
 }  // namespace translator

@@ -68,7 +68,7 @@ TEST(CheckCondition, ReportsUnknownNamesWithTheRest) {
   };
   for (const ConditionCase& c : cases) {
     MemoryConsole console;
-    EXPECT_EQ(CheckCondition(c.token, console.writer), c.messages.empty()) << c.token;
+    EXPECT_EQ(CheckCondition(c.token, console.report), c.messages.empty()) << c.token;
     EXPECT_EQ(console.Text(), c.messages) << c.token;
   }
 }

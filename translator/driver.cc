@@ -6,18 +6,33 @@
 #include <utility>
 
 #include "common/base_name.h"
+#include "common/run_error.h"
 #include "translator/first_pass.h"
 #include "translator/hints.h"
+#include "translator/kinds.h"
 #include "translator/rule_table.h"
 #include "translator/second_pass.h"
 
 namespace translator {
 namespace {
 constexpr common::BaseNameBanner kBanner{"Umsetzen         : ", kMaxBaseNameLength, ".BGR", ".GRA"};
+
+// Output appended to a string.
+class AppendTo : public common::WriterSink {
+ public:
+  explicit AppendTo(std::string& text) : text_(text) {}
+  size_t Write(const char* data, size_t size) override {
+    text_.append(data, size);
+    return size;
+  }
+
+ private:
+  std::string& text_;
+};
 }  // namespace
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
-                common::Writer& console, std::vector<std::string>* hints) {
+                common::Writer& console, std::vector<std::string>* hints, common::DiagnosticSink* findings) {
   // The banner line stays open while the first pass runs.
   const std::optional<std::string> base = common::StartWithBaseName(kBanner, words, console);
   if (!base) return 0;
@@ -43,15 +58,41 @@ int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
 
   // A console that fails stops the run before each pass touches a file.
   console.Flush();
-  CollectRules(std::move(source), console, *rules);
+  Console report(console, findings);
+  CollectRules(std::move(source), report, *rules);
   console.Write("  (");
   console.WriteNumber(rules->count);
   console.Write(") Regeln");
   console.EndLine();
   console.Flush();
-  TranslateGrammar(files, fs, console, *rules);
+  TranslateGrammar(files, fs, report, *rules);
   console.Flush();
   return 0;
+}
+
+void TranslateInMemory(const std::string& word, const common::Reader& source, common::Writer& console,
+                       std::string& grammar, const RuleTable* collected, common::DiagnosticSink* findings) {
+  const std::optional<std::string> base = common::StartWithBaseName(kBanner, {word}, console);
+  if (!base) return;
+  Console report(console, findings);
+  std::unique_ptr<RuleTable> own;
+  if (collected == nullptr) {
+    own = std::make_unique<RuleTable>();
+    console.Flush();
+    CollectRules(source.PartFrom(0), report, *own);
+    collected = own.get();
+  }
+  console.Write("  (");
+  console.WriteNumber(collected->count);
+  console.Write(") Regeln");
+  console.EndLine();
+  console.Flush();
+  std::optional<common::Reader> again = source.PartFrom(0);
+  if (!again) common::ThrowRunError("Lesen", source.name(), 0);
+  common::Writer out = common::Writer::ToSink(std::make_unique<AppendTo>(grammar), "Grammatik");
+  WriteCompiledGrammar(std::move(*again), out, report, *collected);
+  out.Flush();
+  console.Flush();
 }
 
 }  // namespace translator

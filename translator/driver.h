@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/diagnostics.h"
 #include "common/filesystem.h"
 #include "common/writer.h"
+#include "translator/rule_table.h"
 
 namespace translator {
 
@@ -17,8 +19,24 @@ inline constexpr size_t kMaxBaseNameLength = 130;
 /// `console`: translates NAME.BGR into NAME.GRA for the one word NAME.
 /// Returns the exit status, 0 at every end of the run; a failing read,
 /// write or close throws common::RunError. The hints on the source (see
-/// SourceHints) go into `hints` when it is given.
+/// SourceHints) go into `hints` when it is given; every diagnostic written
+/// on the console goes to `findings` too when it is given, as data.
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
-                common::Writer& console, std::vector<std::string>* hints = nullptr);
+                common::Writer& console, std::vector<std::string>* hints = nullptr,
+                common::DiagnosticSink* findings = nullptr);
+
+/// umsetzen's run on the source `source` (BASE.BGR, read from its start
+/// through readers of its own; it needs a fixed size), with the compiled
+/// grammar appended to `grammar` in place of BASE.GRA: the console gets what
+/// RunUmsetzen writes for the one command-line word `word` when BASE.GRA can
+/// be written, and every diagnostic written there goes to `findings` too
+/// when it is given, as data. With `collected`, the rule table that another reading of the
+/// same source filled as the first pass fills it, the first pass is not run
+/// again: the caller has made sure that it has nothing to say (grammatik's
+/// check, when it found no error of the first pass). A failing read throws
+/// common::RunError.
+void TranslateInMemory(const std::string& word, const common::Reader& source, common::Writer& console,
+                       std::string& grammar, const RuleTable* collected = nullptr,
+                       common::DiagnosticSink* findings = nullptr);
 
 }  // namespace translator

@@ -10,30 +10,14 @@
 
 #include "common/charset.h"
 #include "translator/condition_check.h"
+#include "translator/kinds.h"
 #include "translator/token_reader.h"
 #include "translator/walk.h"
 
 namespace translator {
 namespace {
 
-void ReportOverlongToken(const Token& token, common::Writer& console) {
-  console.EndLine();
-  console.Write("Fehler : ");
-  console.EndLine();
-  console.Write(token.view());
-  console.EndLine();
-  console.Write("ist zu lang\x07");
-  console.EndLine();
-  console.EndLine();
-}
-
-void ReportTableFull(const Token& name, common::Writer& console) {
-  console.EndLine();
-  console.Write("Fehler : mehr als 2000 Regeln; ab Regel ");
-  console.Write(name.view());
-  console.Write(" wird keine mehr gespeichert");
-  console.EndLine();
-}
+common::Span SpanOf(const Token& token) { return {token.offset, static_cast<uint32_t>(token.length)}; }
 
 // What the skip over a rule body looks for in a byte: a separator, and a
 // byte to stop at ("(" and "#", which matter where a token begins, and
@@ -123,8 +107,8 @@ bool PassKnownCondition(TokenReader& r, KnownConditions& known) {
 // The condition check of a token that begins with "(", read last; a token
 // that it finds free of unknown names is kept as known when its bytes lie in
 // the span in hand.
-void CheckConditionOnce(const Token& token, TokenReader& r, KnownConditions& known, common::Writer& console) {
-  if (!CheckCondition(token.view(), console)) return;
+void CheckConditionOnce(const Token& token, TokenReader& r, KnownConditions& known, common::DiagnosticSink& report) {
+  if (!CheckCondition(token.view(), report)) return;
   const common::Cursor& c = r.file.cursor();
   if (token.length > kLongestFineToken || token.offset < c.span_offset) return;
   const unsigned char* const at = c.span + (token.offset - c.span_offset);
@@ -138,24 +122,24 @@ void CheckConditionOnce(const Token& token, TokenReader& r, KnownConditions& kno
 struct FirstPass : WalkEvents {
   using WithoutSpans = void;
 
-  FirstPass(TokenReader& source, RuleTable& rules, common::Writer& console)
-      : source(source), rules(rules), console(console) {}
+  FirstPass(TokenReader& source, RuleTable& rules, common::DiagnosticSink& report)
+      : source(source), rules(rules), report(report) {}
 
   void FirstPassRuleName(const Token& name, SourceSpan, int) {
-    StoreRuleName(name, rules, &table_full_reported, console);
+    StoreRuleName(name, rules, &table_full_reported, report);
   }
   bool PassOver(TokenReader& reader) {
     SkipUncheckedTokens(reader);
     return reader.look_ahead == '(' && PassKnownCondition(reader, *known);
   }
   void FirstPassBody(const Token& token, SourceSpan, TokenRole) {
-    if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-    if (token.text[0] == '(') CheckConditionOnce(token, source, *known, console);
+    if (token.length > kLongestFineToken) Report(report, Kind::kOverlongToken, SpanOf(token), {std::string(token.view())});
+    if (token.text[0] == '(') CheckConditionOnce(token, source, *known, report);
   }
 
   TokenReader& source;
   RuleTable& rules;
-  common::Writer& console;
+  common::DiagnosticSink& report;
   bool table_full_reported = false;
   std::unique_ptr<KnownConditions> known = std::make_unique<KnownConditions>();
 };
@@ -163,9 +147,9 @@ struct FirstPass : WalkEvents {
 }  // namespace
 
 void StoreRuleName(const Token& name, RuleTable& rules, bool* table_full_reported,
-                   common::Writer& console) {
+                   common::DiagnosticSink& report) {
   if (!AddRule(rules, name.view()) && !*table_full_reported) {
-    ReportTableFull(name, console);
+    Report(report, Kind::kTableFull, SpanOf(name), {std::string(name.view())});
     *table_full_reported = true;
   }
 }
@@ -214,18 +198,14 @@ void SkipUncheckedTokens(TokenReader& r) {
   }
 }
 
-void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules) {
-  if (!file) {
-    console.Write("Diskfehler");
-    console.EndLine();
-    return;
-  }
+void CollectRules(std::optional<common::Reader> file, common::DiagnosticSink& report, RuleTable& rules) {
+  if (!file) return Report(report, Kind::kNoSource, {});
   TokenReader source = StartTokenReader(std::move(*file));
   ClearRules(rules);
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply
   // stops; the second pass reports a rule that the end of the file cuts off.
-  FirstPass pass(source, rules, console);
+  FirstPass pass(source, rules, report);
   WalkFirstPass(source, pass);
   source.file.Close();
 }

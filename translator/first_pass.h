@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "common/reader.h"
-#include "common/writer.h"
+#include "common/diagnostics.h"
 #include "translator/rule_table.h"
 #include "translator/token_reader.h"
 
@@ -26,13 +26,13 @@ inline constexpr size_t kLongestFineToken = 100;
 /// Of a rule's body it reads only the tokens that it checks: those longer
 /// than 100 characters, those that begin with "(" and the "#" that ends the
 /// rule; it passes over the others without reading them as tokens.
-void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules);
+void CollectRules(std::optional<common::Reader> file, common::DiagnosticSink& report, RuleTable& rules);
 
 /// Stores `name` as the next rule's in `rules`; from the first rule that
 /// finds the table full on (`*table_full_reported` false until then), one
 /// message on the console.
 void StoreRuleName(const Token& name, RuleTable& rules, bool* table_full_reported,
-                   common::Writer& console);
+                   common::DiagnosticSink& report);
 
 /// Moves `source` over tokens of a rule body that the first pass has no use
 /// for, without reading them as tokens. Called after a token was read, when

@@ -34,7 +34,7 @@ struct Collected {
   /// The number that a reference to `name` resolves to; its message goes.
   int Resolve(std::string_view name) const {
     MemoryConsole dropped;
-    return ResolveRuleNumber(*rules, TokenOf(name), dropped.writer);
+    return ResolveRuleNumber(*rules, TokenOf(name), dropped.report);
   }
 };
 
@@ -43,7 +43,7 @@ Collected Collect(const std::string& source) {
   fs.Set("T.BGR", source);
   Collected c;
   MemoryConsole console;
-  CollectRules(fs.OpenRead("T.BGR").Take(), console.writer, *c.rules);
+  CollectRules(fs.OpenRead("T.BGR").Take(), console.report, *c.rules);
   c.console = console.Text();
   return c;
 }
@@ -107,7 +107,7 @@ TEST(CollectRules, MissingSourceIsADiskError) {
   common::MemoryFileSystem fs;
   auto rules = std::make_unique<RuleTable>();
   MemoryConsole console;
-  CollectRules(fs.OpenRead("T.BGR").Take(), console.writer, *rules);
+  CollectRules(fs.OpenRead("T.BGR").Take(), console.report, *rules);
   EXPECT_EQ(console.Text(), Lines({"Diskfehler"}));
   EXPECT_EQ(rules->count, 0);
 }
@@ -129,12 +129,20 @@ struct PassResult {
   std::string console;
 };
 
-using CollectFunction = void (*)(std::optional<common::Reader>, common::Writer&, RuleTable&);
+// The reference writes on the console, the pass reports to its sink.
+void Collect(std::optional<common::Reader> file, MemoryConsole& console, RuleTable& rules) {
+  CollectRules(std::move(file), console.report, rules);
+}
+void CollectByReference(std::optional<common::Reader> file, MemoryConsole& console, RuleTable& rules) {
+  testing::ReferenceCollectRules(std::move(file), console.writer, rules);
+}
+
+using CollectFunction = void (*)(std::optional<common::Reader>, MemoryConsole&, RuleTable&);
 
 PassResult RunPass(CollectFunction collect, common::Reader file) {
   PassResult result;
   MemoryConsole console;
-  collect(std::move(file), console.writer, *result.rules);
+  collect(std::move(file), console, *result.rules);
   result.console = console.Text();
   return result;
 }
@@ -147,10 +155,10 @@ common::Reader MemoryReaderOf(const std::string& text) {
 // The pass that passes over tokens against the one that reads every token,
 // with the text in memory, in a file, and in small spans.
 void ExpectSameAsReadingEveryToken(const std::string& text, const std::string& label) {
-  const PassResult want = RunPass(testing::ReferenceCollectRules, MemoryReaderOf(text));
+  const PassResult want = RunPass(CollectByReference, MemoryReaderOf(text));
   for (int how = 0; how < 3; ++how) {
     const PassResult got =
-        RunPass(CollectRules, how == 0   ? MemoryReaderOf(text)
+        RunPass(Collect, how == 0   ? MemoryReaderOf(text)
                               : how == 1 ? FileReaderOf(text)
                                          : common::MemoryReader(text, "T.BGR", testing::SmallSpans(text.size())));
     const char* const reader = how == 0 ? " (memory)" : how == 1 ? " (file)" : " (small spans)";

@@ -3,6 +3,7 @@
 
 #include "common/charset.h"
 #include "common/utf8.h"
+#include "translator/kinds.h"
 
 namespace translator {
 
@@ -15,7 +16,7 @@ std::string FirstSpan(common::Reader& source) {
 std::vector<std::string> SourceHints(const std::string& name, std::string_view text) {
   std::vector<std::string> lines;
   if (common::FirstUtf8Sequence(text)) {
-    lines.push_back("Hinweis: " + name + " scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437");
+    lines.push_back(common::FormatText(KindOf(Kind::kUtf8Hint).format, {name}));
   }
   return lines;
 }

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "translator/rule_table.h"
 
+#include <string>
+
+#include "translator/kinds.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -66,11 +70,8 @@ size_t SlotOf(const RuleTable& table, const NameKey& key) {
   return slot;
 }
 
-int ReportUndefinedRule(std::string_view name, common::Writer& console) {
-  console.Write("Regel ");
-  console.Write(name);
-  console.Write(" nicht definiert.");
-  console.EndLine();
+int ReportUndefinedRule(const Token& name, common::DiagnosticSink& report) {
+  Report(report, Kind::kUndefinedRule, {name.offset, static_cast<uint32_t>(name.length)}, {std::string(name.view())});
   return kStartRuleNumber;
 }
 
@@ -105,13 +106,13 @@ int FindRuleNumber(const RuleTable& rules, std::string_view name) {
   return rules.index[SlotOf(rules, KeyOf(name))].number;
 }
 
-int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::Writer& console) {
+int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::DiagnosticSink& report) {
   if (name.length <= kMaxRuleNameLength) {
     // The token's room behind its characters lets the key be read whole.
     const int number = rules.index[SlotOf(rules, KeyOfPadded(name.text, name.length))].number;
     if (number != 0) return number;
   }
-  return ReportUndefinedRule(name.view(), console);
+  return ReportUndefinedRule(name, report);
 }
 
 }  // namespace translator

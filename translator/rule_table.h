@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/diagnostics.h"
 #include "common/writer.h"
 #include "translator/token_reader.h"
 
@@ -73,6 +74,6 @@ int FindRuleNumber(const RuleTable& rules, std::string_view name);
 /// that name (its first 20 characters stored, so a longer name finds
 /// none), else the word class of that name, else the start rule's number 1
 /// after the console line "Regel NAME nicht definiert.".
-int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::Writer& console);
+int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::DiagnosticSink& report);
 
 }  // namespace translator

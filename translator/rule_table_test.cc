@@ -36,7 +36,7 @@ bool Add(Rules& rules, std::string_view name) {
 
 int Resolve(const RuleTable& table, std::string_view name) {
   MemoryConsole console;
-  return ResolveRuleNumber(table, TokenOf(name), console.writer);
+  return ResolveRuleNumber(table, TokenOf(name), console.report);
 }
 
 // The table's index finds every name as the search through the names in
@@ -111,7 +111,7 @@ TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
   };
   for (const ReferenceCase& c : cases) {
     MemoryConsole console;
-    EXPECT_EQ(ResolveRuleNumber(*rules.table, TokenOf(c.reference), console.writer), c.number) << c.reference;
+    EXPECT_EQ(ResolveRuleNumber(*rules.table, TokenOf(c.reference), console.report), c.number) << c.reference;
     EXPECT_EQ(console.Text(), c.message) << c.reference;
     ExpectIndexAgrees(rules, c.reference);
   }
@@ -120,7 +120,7 @@ TEST(ResolveRuleNumber, SourceRulesThenWordClassesThenTheStartRule) {
 TEST(ResolveRuleNumber, WordClassesWithoutSourceRules) {
   RuleTable rules;
   MemoryConsole console;
-  EXPECT_EQ(ResolveRuleNumber(rules, TokenOf("VERB"), console.writer), 7);
+  EXPECT_EQ(ResolveRuleNumber(rules, TokenOf("VERB"), console.report), 7);
   EXPECT_EQ(console.Text(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "translator/compiled_grammar.h"
+#include "translator/kinds.h"
 #include "translator/token_reader.h"
 #include "translator/walk.h"
 
@@ -18,8 +19,8 @@ namespace {
 struct Translation : WalkEvents {
   using WithoutSpans = void;
 
-  Translation(common::Writer& out, common::Writer& console, const RuleTable& rules)
-      : out(out), console(console), rules(rules) {}
+  Translation(common::Writer& out, common::DiagnosticSink& report, const RuleTable& rules)
+      : out(out), report(report), rules(rules) {}
 
   void EndLine() {
     out.EndLine();
@@ -59,7 +60,7 @@ struct Translation : WalkEvents {
         return;
       }
       case ItemKind::kReference:
-        WriteRuleNumber(out, ResolveRuleNumber(rules, token, console));
+        WriteRuleNumber(out, ResolveRuleNumber(rules, token, report));
         return;
     }
   }
@@ -83,13 +84,12 @@ struct Translation : WalkEvents {
     // as it stands, and what was written is kept.
     if (line_open) EndLine();
     WriteRuleEnd(out);
-    console.Write("Fehler : Dateiende mitten in Regel ");
-    console.Write(name.view());
-    console.EndLine();
+    Report(report, Kind::kCutOffRule, {name.offset, static_cast<uint32_t>(name.length)},
+           {std::string(name.view())});
   }
 
   common::Writer& out;
-  common::Writer& console;
+  common::DiagnosticSink& report;
   const RuleTable& rules;
   /// The marked words labelled so far.
   uint64_t label_counter = 0;
@@ -99,32 +99,33 @@ struct Translation : WalkEvents {
   bool line_open = false;
 };
 
-void ReportDiskError(common::Writer& console) {
-  console.Write("Diskettenfehler");
-  console.EndLine();
-}
+void ReportDiskError(common::DiagnosticSink& report) { Report(report, Kind::kDiskError, {}); }
 
 }  // namespace
 
-void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
+void WriteCompiledGrammar(common::Reader file, common::Writer& out, common::DiagnosticSink& report,
+                          const RuleTable& rules) {
+  WriteStartRule(out);
+  TokenReader source = StartTokenReader(std::move(file));
+  Translation translation(out, report, rules);
+  WalkSource(source, translation);
+  source.file.Close();
+}
+
+void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::DiagnosticSink& report,
                       const RuleTable& rules) {
-  if (!files.source) return ReportDiskError(console);
+  if (!files.source) return ReportDiskError(report);
   // A target that is the source itself (a link) would replace the source.
   const common::Result<common::FileInfo> old_target = fs.Inspect(files.target);
-  if (old_target && common::SameFile(*old_target, files.source_info)) return ReportDiskError(console);
+  if (old_target && common::SameFile(*old_target, files.source_info)) return ReportDiskError(report);
   // The grammar goes into a new file, which replaces BASE.GRA whole once it
   // is complete; a run that stops before leaves the old one.
   common::Result<common::Replacement> target = fs.BeginReplace(files.target);
-  if (!target) return ReportDiskError(console);
+  if (!target) return ReportDiskError(report);
 
-  common::Writer& out = target->writer();
-  WriteStartRule(out);
-  TokenReader source = StartTokenReader(std::move(*files.source));
-  Translation translation(out, console, rules);
-  WalkSource(source, translation);
-  source.file.Close();
+  WriteCompiledGrammar(std::move(*files.source), target->writer(), report, rules);
   fs.Finish(*target);
-  if (fs.PutInPlace(*target) != 0) ReportDiskError(console);
+  if (fs.PutInPlace(*target) != 0) ReportDiskError(report);
 }
 
 }  // namespace translator

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/diagnostics.h"
 #include "common/filesystem.h"
 #include "common/writer.h"
 #include "translator/rule_table.h"
@@ -30,7 +31,14 @@ struct SourceFiles {
 /// the console: "Diskettenfehler" when the source cannot be read or the
 /// grammar cannot be written in place of BASE.GRA, one line per undefined
 /// reference, and one line when the end of the file cuts off a rule.
-void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Writer& console,
+void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::DiagnosticSink& report,
                       const RuleTable& rules);
+
+/// Writes the compiled grammar of the source that `source` reads from its
+/// start to `out`: what TranslateGrammar puts into BASE.GRA, with the same
+/// diagnostics (undefined references, a rule cut off) to `report`. Closes
+/// `source`; the caller flushes `out`.
+void WriteCompiledGrammar(common::Reader source, common::Writer& out, common::DiagnosticSink& report,
+                          const RuleTable& rules);
 
 }  // namespace translator

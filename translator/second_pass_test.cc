@@ -30,9 +30,9 @@ Translated Translate(const std::string& source) {
   fs.Set("T.BGR", source);
   auto rules = std::make_unique<RuleTable>();
   MemoryConsole first, second;
-  CollectRules(fs.OpenRead("T.BGR").Take(), first.writer, *rules);
+  CollectRules(fs.OpenRead("T.BGR").Take(), first.report, *rules);
   SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
-  TranslateGrammar(files, fs, second.writer, *rules);
+  TranslateGrammar(files, fs, second.report, *rules);
   return {fs.Get("T.GRA").value_or("(keine Datei)"), second.Text()};
 }
 
@@ -169,7 +169,7 @@ TEST(TranslateGrammar, FilesThatCannotBeOpenedOrCreated) {
     RuleTable rules;
     MemoryConsole console;
     SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
-    TranslateGrammar(files, fs, console.writer, rules);
+    TranslateGrammar(files, fs, console.report, rules);
     EXPECT_EQ(console.Text(), Lines({"Diskettenfehler"}));
     EXPECT_FALSE(fs.Get("T.GRA"));
   }
@@ -181,7 +181,7 @@ TEST(TranslateGrammar, FilesThatCannotBeOpenedOrCreated) {
     RuleTable rules;
     MemoryConsole console;
     SourceFiles files{fs.OpenRead("T.BGR").Take(), {}, "T.GRA"};
-    TranslateGrammar(files, fs, console.writer, rules);
+    TranslateGrammar(files, fs, console.report, rules);
     EXPECT_EQ(console.Text(), Lines({"Diskettenfehler"}));
     EXPECT_EQ(fs.Get("T.GRA"), "alt");
   }

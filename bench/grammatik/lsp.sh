@@ -10,5 +10,5 @@ build=${1:-build/default}
 megabytes=${2:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bin/umsetzen_bench_source" "$work/BENCH.BGR" "$megabytes"
-taskset -c 0 "$build/bin/grammatik_lsp_bench" "$work/BENCH.BGR" 30
+"$build/bench/bin/umsetzen_bench_source" "$work/BENCH.BGR" "$megabytes"
+taskset -c 0 "$build/bench/bin/grammatik_lsp_bench" "$work/BENCH.BGR" 30

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Test support of grammatik: a sink that keeps every diagnostic, the check
+// Test support of grammatik: the diagnostics of a check as plain records
+// (kind, category, severity, place, message, suggestion, notes), the check
 // of a source held in memory, and line numbers worked out plainly.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/diagnostics.h"
 #include "common/reader.h"
 #include "common/testing/memory_io.h"
 #include "grammatik/check.h"
@@ -16,16 +19,41 @@
 
 namespace grammatik::testing {
 
+/// A note as the tests look at it.
+struct FoundNote {
+  std::optional<Span> span;
+  std::string message;
+};
+
+/// A diagnostic as the tests look at it, with the diagnostic itself.
+struct Found {
+  explicit Found(const Diagnostic& d)
+      : diagnostic(d),
+        severity(d.severity()),
+        category(CategoryOf(d)),
+        span(d.span),
+        message(d.Message()),
+        suggestion(d.fixes.empty() ? std::string() : d.fixes[0].replacement) {
+    for (const Note& note : d.notes) notes.push_back({note.span, note.Message()});
+  }
+  Diagnostic diagnostic;
+  Severity severity;
+  Category category;
+  Span span;
+  std::string message;
+  std::string suggestion;
+  std::vector<FoundNote> notes;
+};
+
 /// Keeps every diagnostic it is given, in order.
 struct CollectingSink : DiagnosticSink {
-  void Report(const Diagnostic& diagnostic) override { diagnostics.push_back(diagnostic); }
-  std::vector<Diagnostic> diagnostics;
+  void Report(const Diagnostic& diagnostic) override { diagnostics.emplace_back(diagnostic); }
+  std::vector<Found> diagnostics;
 };
 
 /// The diagnostics of the check of `source`; the rule table it filled goes
 /// to `*rules` when given.
-inline std::vector<Diagnostic> CheckText(const std::string& source,
-                                         translator::RuleTable* rules = nullptr) {
+inline std::vector<Found> CheckText(const std::string& source, translator::RuleTable* rules = nullptr) {
   auto data = std::make_shared<const std::string>(source);
   common::Reader file = common::MemoryReader(data, "T.BGR");
   auto own = std::make_unique<translator::RuleTable>();
@@ -43,9 +71,9 @@ inline uint64_t LineOf(const std::string& text, uint64_t offset) {
 }
 
 /// The number of errors among `diagnostics`.
-inline size_t ErrorCount(const std::vector<Diagnostic>& diagnostics) {
+inline size_t ErrorCount(const std::vector<Found>& diagnostics) {
   size_t n = 0;
-  for (const Diagnostic& d : diagnostics)
+  for (const Found& d : diagnostics)
     if (d.severity == Severity::kError) ++n;
   return n;
 }

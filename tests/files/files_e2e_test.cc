@@ -443,6 +443,45 @@ TEST(Backup, ARefusedLinkGivesASyncedCopy) {
   EXPECT_NE(sync_line.find(unnamed), std::string::npos) << sync_line << " / " << unnamed;
 }
 
+// A grammar that is a link into another folder: the backup is made beside
+// the link, the new grammar beside the file the link leads to, and each of
+// the two folders is synced after the rename into it.
+TEST(Backup, BothFoldersAreSyncedWhenTheGrammarIsALinkIntoAnother) {
+  e2e::TempDir dir, side;
+  const std::string work = Folder(dir, "work", 0755);
+  const std::string held = Folder(dir, "held", 0755);
+  WriteInputs(work);
+  ASSERT_EQ(e2e::Run(GRAMMATIK, {"wortklassen", work + "/IN.GRA", held + "/REAL.GRA"}).status, 0);
+  const std::string old = e2e::ReadFile(held + "/REAL.GRA");
+  ASSERT_EQ(symlink("../held/REAL.GRA", (work + "/K.GRA").c_str()), 0);
+  e2e::RunOptions options;
+  options.cwd = work;
+  options.env = {{"LD_PRELOAD", FAULT_INJECT_LIB}, {"FAULT_TRACE", side / "trace"}};
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.env["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+  const e2e::RunResult run = e2e::Run(SILBEN, {"k"}, options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(e2e::ReadFile(work + "/K.BAK"), old);
+  EXPECT_TRUE(S_ISLNK(Stat(work + "/K.GRA").st_mode));
+  const std::string trace = e2e::ReadFile(side / "trace");
+  const struct {
+    std::string renamed;
+    std::string folder;
+  } steps[] = {{"K.BAK", work}, {"REAL.GRA", held}};
+  for (const auto& step : steps) {
+    const size_t rename = trace.find("-> " + step.renamed + " n=0 -> 0\n");
+    ASSERT_NE(rename, std::string::npos) << step.renamed << "\n" << trace;
+    char* real = realpath(step.folder.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string synced = " " + std::string(real) + " n=0 -> 0\n";
+    std::free(real);
+    // The first call on the folder after the rename is its sync.
+    const size_t sync = trace.find(synced, rename);
+    ASSERT_NE(sync, std::string::npos) << step.renamed << "\n" << trace;
+    EXPECT_EQ(trace.compare(trace.rfind('\n', sync) + 1, 9, "fsync fd "), 0) << step.renamed << "\n" << trace;
+  }
+}
+
 // A folder whose sync fails is an I/O error: the run ends through the
 // run-time error stop. A folder that refuses to be synced gives a warning.
 TEST(Errors, AFailedSyncOfTheFolderIsAnIOError) {

@@ -62,6 +62,34 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
   }
 }
 
+TEST(Grammatik, ControlBytesOfNamesAreShownInOctal) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "F.BGR", "Satz\r\n   _wort 1 1 0 0 0\r\n#\r\n");
+  // A name that would set the terminal's title, clear it or ring its bell.
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+    int status = 2;
+  } cases[] = {
+      {{"pruefen", "b\033]0;x\007"}, "B\\033]0;X\\007.BGR:2:4: Fehler: ", 1},
+      {{"--frei\033[2J"}, "grammatik: unbekannte Option --frei\\033[2J\n"},
+      {{"pr\033]0;x\007"}, "grammatik: unbekannter Befehl pr\\033]0;x\\007"},
+      {{"pruefen", "f\033]0;x\007"}, "grammatik pruefen: F\\033]0;X\\007.BGR kann nicht gelesen werden\n"},
+      {{"graph", "--tiefe=\033[1m", "f"}, "grammatik graph: --tiefe braucht eine Zahl ab 0, nicht \\033[1m\n"},
+      {{"graph", "-o", "nicht/d\177\r.dot", "f"}, "grammatik graph: nicht/d\\177\\015.dot kann nicht geschrieben werden: "},
+      {{"wortklassen", "in\033.gra", "out"}, "grammatik wortklassen: in\\033.gra kann nicht gelesen werden: "},
+  };
+  // A source of that name: its faults name it at the start of each line.
+  e2e::WriteFile(dir / "B\033]0;X\007.BGR", "Satz\r\n   Fehlt : 0 |\r\n#\r\n");
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+    for (const char byte : r.err)
+      EXPECT_TRUE(byte == '\n' || (static_cast<unsigned char>(byte) >= 32 && byte != 127)) << r.err;
+  }
+}
+
 TEST(Grammatik, TheBundledExampleHasNoError) {
   e2e::TempDir dir;
   // The DOS name lookup finds the lower-case file.
@@ -88,10 +116,6 @@ TEST(Grammatik, JsonGivesOneObjectPerDiagnostic) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "FORM.BGR", Golden("form.bgr"));
   const e2e::RunResult r = Grammatik(dir, {"pruefen", "--format=json", "form"});
-  if (!GW_HAVE_JSON) {
-    EXPECT_EQ(r.status, 2);
-    return;
-  }
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, Golden("form.json"));
 }
@@ -133,7 +157,6 @@ TEST(Grammatik, AUtf8TerminalSeesTheSourceInUtf8) {
   EXPECT_NE(piped.err.find("Start _Gr\x81\xE1" "e x"), std::string::npos) << piped.err;
 }
 
-#if GW_HAVE_JSON
 // One message of a client, framed.
 std::string Frame(const std::string& json) { return "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" + json; }
 
@@ -169,7 +192,6 @@ TEST(Grammatik, LspOnAPipeEndsWithTheStatusOfItsLifecycle) {
     EXPECT_TRUE(e2e::ListDir(dir.path()).empty()) << c.name;
   }
 }
-#endif
 
 }  // namespace
 

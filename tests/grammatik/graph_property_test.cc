@@ -65,11 +65,11 @@ Drawn Read(const std::string& dot) {
 }
 
 std::string Picture(const std::string& source, const translator::SourceGrammar& grammar,
-                    const std::vector<Diagnostic>& diagnostics, const PictureChoice& choice) {
+                    const std::vector<testing::Found>& diagnostics, const PictureChoice& choice) {
   PictureFacts facts;
   facts.title = "T";
   facts.errors.resize(grammar.rules.size());
-  for (const Diagnostic& d : diagnostics) {
+  for (const testing::Found& d : diagnostics) {
     if (d.severity != Severity::kError) continue;
     size_t k = 0;
     while (k < grammar.rules.size() && grammar.rules[k].name.offset <= d.span.offset) ++k;
@@ -111,7 +111,7 @@ TEST(GraphProperties, HoldOnGeneratedGrammars) {
     SCOPED_TRACE(seed);
     const std::string source = testing::GenerateGrammar(seed, seed % 2 == 0);
     const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
-    const std::vector<Diagnostic> diagnostics = testing::CheckText(source);
+    const std::vector<testing::Found> diagnostics = testing::CheckText(source);
     const std::string dot = Picture(source, grammar, diagnostics, {});
     ExpectDotReads(dot);
     const Drawn drawn = Read(dot);
@@ -146,7 +146,7 @@ TEST(GraphProperties, HoldOnGeneratedGrammars) {
     bool passes_differ = false;
     std::set<int> unreachable, recursion_starts;
     std::map<int, std::set<std::string>> named_in_cycle;
-    for (const Diagnostic& d : diagnostics) {
+    for (const testing::Found& d : diagnostics) {
       if (d.severity == Severity::kError && (d.category == Category::kRaute || d.category == Category::kEnde))
         passes_differ = true;
       if (d.category == Category::kUnerreichbar) unreachable.insert(RuleAt(grammar, d.span.offset));

@@ -23,6 +23,7 @@
 #include "tests/support/e2e.h"
 #include "translator/driver.h"
 #include "translator/first_pass.h"
+#include "translator/kinds.h"
 #include "translator/testing/reference.h"
 #include "translator/token_reader.h"
 
@@ -71,9 +72,9 @@ const std::pair<const uint64_t, std::string>* TokenAround(const std::map<uint64_
   return offset < it->first + it->second.size() ? &*it : nullptr;
 }
 
-bool HasError(const std::vector<Diagnostic>& diagnostics, const std::map<uint64_t, std::string>& tokens,
-              const std::function<bool(const Diagnostic&, const std::string& token)>& wanted) {
-  for (const Diagnostic& d : diagnostics) {
+bool HasError(const std::vector<testing::Found>& diagnostics, const std::map<uint64_t, std::string>& tokens,
+              const std::function<bool(const testing::Found&, const std::string& token)>& wanted) {
+  for (const testing::Found& d : diagnostics) {
     const auto* token = TokenAround(tokens, d.span.offset);
     if (d.severity == Severity::kError && token != nullptr && wanted(d, token->second)) return true;
   }
@@ -82,7 +83,7 @@ bool HasError(const std::vector<Diagnostic>& diagnostics, const std::map<uint64_
 
 // The lines of umsetzen's console after the banner, each with the check's
 // error that must stand on the same token.
-void ExpectUmsetzenMessagesFound(const std::string& console, const std::vector<Diagnostic>& diagnostics,
+void ExpectUmsetzenMessagesFound(const std::string& console, const std::vector<testing::Found>& diagnostics,
                                  const std::map<uint64_t, std::string>& tokens) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < console.size();) {
@@ -95,22 +96,22 @@ void ExpectUmsetzenMessagesFound(const std::string& console, const std::vector<D
     if (line.find("Fehler Variablenname unbekannt.") != std::string::npos ||
         line.find("Fehler Moeglichkeit unbekannt.") != std::string::npos) {
       const std::string rest = lines[i + 1];
-      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const Diagnostic& d, const std::string& token) {
+      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const testing::Found& d, const std::string& token) {
         return d.category == Category::kBedingung && token[0] == '(' && token.ends_with(rest);
       })) << line << " " << rest;
     } else if (line == "ist zu lang\x07") {
       const std::string token_text = lines[i - 1];
-      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const Diagnostic& d, const std::string& token) {
+      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const testing::Found& d, const std::string& token) {
         return d.category == Category::kZuLang && token == token_text;
       })) << token_text;
     } else if (line.starts_with("Regel ") && line.ends_with(" nicht definiert.")) {
       const std::string name = line.substr(6, line.size() - 6 - 17);
-      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const Diagnostic& d, const std::string& token) {
+      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const testing::Found& d, const std::string& token) {
         return (d.category == Category::kUndefiniert || d.category == Category::kRaute) && token == name;
       })) << line;
     } else if (line.starts_with("Fehler : Dateiende mitten in Regel ")) {
       const std::string name = line.substr(35);
-      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const Diagnostic& d, const std::string& token) {
+      EXPECT_TRUE(HasError(diagnostics, tokens, [&](const testing::Found& d, const std::string& token) {
         return d.category == Category::kEnde && token == name;
       })) << line;
     }
@@ -138,7 +139,7 @@ std::vector<uint64_t> PlacesShown(const std::string& source, const std::string& 
   return places;
 }
 
-void ExpectPlacesReRead(const std::string& source, const std::vector<Diagnostic>& diagnostics,
+void ExpectPlacesReRead(const std::string& source, const std::vector<testing::Found>& diagnostics,
                         const std::map<uint64_t, std::string>& tokens) {
   auto data = std::make_shared<const std::string>(source);
   common::Reader file = common::MemoryReader(data, "T.BGR");
@@ -146,10 +147,10 @@ void ExpectPlacesReRead(const std::string& source, const std::vector<Diagnostic>
   common::Writer out = common::MemoryWriter(shown, "err");
   Reporter reporter(file, "T.BGR", ReportOptions{}, out);
   std::vector<uint64_t> expected;
-  for (const Diagnostic& d : diagnostics) {
-    reporter.Report(d);
+  for (const testing::Found& d : diagnostics) {
+    reporter.Report(d.diagnostic);
     expected.push_back(d.span.offset);
-    for (const Note& note : d.notes)
+    for (const testing::FoundNote& note : d.notes)
       if (note.span) expected.push_back(note.span->offset);
     // What the place names.
     ASSERT_LE(d.span.offset + d.span.length, source.size());
@@ -185,7 +186,7 @@ TEST(Properties, HoldOnGeneratedGrammars) {
     SCOPED_TRACE(seed);
     const std::string source = testing::GenerateGrammar(seed, seed % 2 == 0);
     auto rules = std::make_unique<translator::RuleTable>();
-    const std::vector<Diagnostic> diagnostics = testing::CheckText(source, rules.get());
+    const std::vector<testing::Found> diagnostics = testing::CheckText(source, rules.get());
     const std::map<uint64_t, std::string> tokens = TokensOf(source);
 
     common::MemoryFileSystem fs;
@@ -198,7 +199,8 @@ TEST(Properties, HoldOnGeneratedGrammars) {
     auto collected = std::make_unique<translator::RuleTable>();
     auto ignored = std::make_shared<std::string>();
     common::Writer quiet = common::MemoryWriter(ignored, "console");
-    translator::CollectRules(fs.OpenRead("F.BGR").Take(), quiet, *collected);
+    translator::Console report(quiet);
+    translator::CollectRules(fs.OpenRead("F.BGR").Take(), report, *collected);
     ASSERT_EQ(rules->count, collected->count);
     for (const std::string& name : translator::testing::ReferenceRuleNames(source))
       EXPECT_EQ(translator::FindRuleNumber(*rules, name), translator::FindRuleNumber(*collected, name)) << name;

@@ -51,11 +51,11 @@ struct Shown {
   std::string message;
 };
 
-std::vector<Shown> ShownOf(const std::string& source, const std::vector<Diagnostic>& diagnostics) {
+std::vector<Shown> ShownOf(const std::string& source, const std::vector<testing::Found>& diagnostics) {
   std::vector<Shown> shown;
-  for (const Diagnostic& d : diagnostics) {
+  for (const testing::Found& d : diagnostics) {
     shown.push_back({testing::LineOf(source, d.span.offset), d.severity, d.message});
-    for (const Note& note : d.notes)
+    for (const testing::FoundNote& note : d.notes)
       if (note.span) shown.push_back({testing::LineOf(source, note.span->offset), Severity::kNote, note.message});
   }
   return shown;

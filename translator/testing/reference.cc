@@ -6,6 +6,7 @@
 #include "translator/compiled_grammar.h"
 #include "translator/condition_check.h"
 #include "translator/first_pass.h"
+#include "translator/kinds.h"
 #include "translator/rule_table.h"
 #include "translator/vocabulary.h"
 
@@ -39,10 +40,11 @@ void ReferenceCollectRules(std::optional<common::Reader> file, common::Writer& c
   }
   TokenReader source = StartTokenReader(std::move(*file));
   ClearRules(rules);
+  Console report(console);
   bool table_full_reported = false;
   Token token;
   while (!AtEndOfSource(source) && NextToken(source, &token)) {
-    StoreRuleName(token, rules, &table_full_reported, console);
+    StoreRuleName(token, rules, &table_full_reported, report);
     do {
       if (!NextToken(source, &token)) {
         source.file.Close();
@@ -58,7 +60,7 @@ void ReferenceCollectRules(std::optional<common::Reader> file, common::Writer& c
         console.EndLine();
         console.EndLine();
       }
-      if (token.text[0] == '(') CheckCondition(token.view(), console);
+      if (token.text[0] == '(') CheckCondition(token.view(), report);
     } while (!token.Is('#'));
   }
   source.file.Close();

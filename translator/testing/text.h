@@ -14,6 +14,7 @@
 #include "common/reader.h"
 #include "common/testing/memory_io.h"
 #include "common/writer.h"
+#include "translator/kinds.h"
 #include "translator/token_reader.h"
 
 namespace translator::testing {
@@ -30,6 +31,8 @@ struct MemoryConsole {
   std::shared_ptr<std::string> text = std::make_shared<std::string>();
   /// The console to write to.
   common::Writer writer = common::MemoryWriter(text, "console");
+  /// The diagnostics' sink that writes on it.
+  Console report{writer};
 
   /// Everything written so far.
   const std::string& Text();

@@ -38,7 +38,7 @@ local function column(n, text) return assert(string.find(line(n), text, 1, true)
 check(vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end, 20), 'no diagnostics')
 local found = false
 for _, d in ipairs(vim.diagnostic.get(buf)) do
-  if d.code == 'undefiniert' then
+  if d.code == 'undefinierte-regel' then
     found = true
     check(d.lnum == 2, 'undefiniert on line ' .. d.lnum)
     check(d.col == column(2, 'Anrde'), 'undefiniert at column ' .. d.col .. ', not ' .. column(2, 'Anrde'))
@@ -46,7 +46,7 @@ for _, d in ipairs(vim.diagnostic.get(buf)) do
     check(string.find(d.message, 'ANREDE', 1, true) ~= nil, 'no suggestion: ' .. d.message)
   end
 end
-check(found, 'no diagnostic undefiniert')
+check(found, 'no diagnostic undefinierte-regel')
 
 local function request(method, params)
   local answers = vim.lsp.buf_request_sync(buf, method, params, 5000)
