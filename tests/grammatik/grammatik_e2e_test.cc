@@ -52,6 +52,7 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
       {{"pruefen", "-Wfoo", "a"}, "grammatik pruefen: unbekannte Option -Wfoo\n"},
       {{"pruefen", "--format=xml", "a"}, "grammatik pruefen: unbekanntes Format xml (text oder json)\n"},
       {{"pruefen", "fehlt"}, "grammatik pruefen: FEHLT.BGR kann nicht gelesen werden\n"},
+      {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Angabe --tcp\n"},
   };
   for (const auto& c : cases) {
     const e2e::RunResult r = Grammatik(dir, c.args);
@@ -154,6 +155,42 @@ TEST(Grammatik, AUtf8TerminalSeesTheSourceInUtf8) {
   // Elsewhere the bytes go out as they are.
   const e2e::RunResult piped = Grammatik(dir, {"pruefen", "u"});
   EXPECT_NE(piped.err.find("Start _Gr\x81\xE1" "e x"), std::string::npos) << piped.err;
+}
+
+// One message of a client, framed.
+std::string Frame(const std::string& json) { return "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" + json; }
+
+TEST(Grammatik, LspOnAPipeEndsWithTheStatusOfItsLifecycle) {
+  const std::string start =
+      Frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})") +
+      Frame(R"({"jsonrpc":"2.0","method":"initialized","params":{}})") +
+      Frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+            R"({"uri":"file:///x/A.BGR","languageId":"grammatik","version":1,"text":"A b : 1 | #\r\n"}}})");
+  const std::string shutdown = Frame(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
+  const std::string exit = Frame(R"({"jsonrpc":"2.0","method":"exit"})");
+  const struct {
+    const char* name;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"shutdown and exit", start + shutdown + exit, 0},
+      {"exit alone", start + exit, 1},
+      {"the input ends", start, 1},
+      {"the input ends after shutdown", start + shutdown, 0},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    options.input = c.input;
+    const e2e::RunResult r = e2e::Run(GRAMMATIK_PATH, {"lsp", "--stdio"}, options);
+    EXPECT_EQ(r.status, c.status) << c.name << r.err;
+    EXPECT_TRUE(r.out.starts_with("Content-Length: ")) << c.name;
+    EXPECT_NE(r.out.find(R"("id":1,"jsonrpc":"2.0","result":{"capabilities")"), std::string::npos) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    // The server writes no file.
+    EXPECT_TRUE(e2e::ListDir(dir.path()).empty()) << c.name;
+  }
 }
 
 }  // namespace
