@@ -36,23 +36,8 @@ Natural Natural::FromLimbs(std::vector<uint32_t> limbs) {
 }
 
 void Natural::AddLong(const Natural& other) {
-  std::vector<uint32_t> sum = limbs();
-  const std::vector<uint32_t> add = other.limbs();
-  if (add.size() > sum.size()) sum.resize(add.size(), 0);
-  uint64_t carry = 0;
-  size_t i = 0;
-  for (; i < add.size(); ++i) {
-    carry += uint64_t{sum[i]} + add[i];
-    sum[i] = static_cast<uint32_t>(carry);
-    carry >>= 32;
-  }
-  for (; carry != 0 && i < sum.size(); ++i) {
-    carry += sum[i];
-    sum[i] = static_cast<uint32_t>(carry);
-    carry >>= 32;
-  }
-  if (carry != 0) sum.push_back(static_cast<uint32_t>(carry));
-  SetLimbs(std::move(sum));
+  // x + y is x * 1 + y: the same loop, in place.
+  AddProductLong(other, Natural(1));
 }
 
 void Natural::SubtractLong(const Natural& other) {
@@ -70,16 +55,42 @@ void Natural::SubtractLong(const Natural& other) {
 
 void Natural::AddProductLong(const Natural& a, const Natural& b) {
   if (a.IsZero() || b.IsZero()) return;
-  const std::vector<uint32_t> x = a.limbs();
-  const std::vector<uint32_t> y = b.limbs();
-  std::vector<uint32_t> sum = limbs();
-  const size_t size = x.size() + y.size();
-  if (sum.size() < size) sum.resize(size, 0);
-  for (size_t i = 0; i < x.size(); ++i) {
+  if (&a == this || &b == this) {
+    const Natural x = a;
+    const Natural y = b;
+    AddProductLong(x, y);
+    return;
+  }
+  // The limbs of a small factor, without an allocation.
+  const auto view = [](const Natural& n, uint32_t (&room)[2], size_t& size) -> const uint32_t* {
+    if (!n.big_.empty()) {
+      size = n.big_.size();
+      return n.big_.data();
+    }
+    room[0] = static_cast<uint32_t>(n.small_);
+    room[1] = static_cast<uint32_t>(n.small_ >> 32);
+    size = room[1] != 0 ? 2 : 1;
+    return room;
+  };
+  uint32_t room_x[2];
+  uint32_t room_y[2];
+  size_t nx = 0;
+  size_t ny = 0;
+  const uint32_t* x = view(a, room_x, nx);
+  const uint32_t* y = view(b, room_y, ny);
+  // The sum, in place in the limbs once it is big.
+  if (big_.empty()) {
+    big_.push_back(static_cast<uint32_t>(small_));
+    big_.push_back(static_cast<uint32_t>(small_ >> 32));
+    small_ = 0;
+  }
+  std::vector<uint32_t>& sum = big_;
+  if (sum.size() < nx + ny) sum.resize(nx + ny, 0);
+  for (size_t i = 0; i < nx; ++i) {
     uint64_t carry = 0;
     const uint64_t xi = x[i];
     size_t k = i;
-    for (size_t j = 0; j < y.size(); ++j, ++k) {
+    for (size_t j = 0; j < ny; ++j, ++k) {
       carry += xi * y[j] + sum[k];
       sum[k] = static_cast<uint32_t>(carry);
       carry >>= 32;
@@ -91,7 +102,8 @@ void Natural::AddProductLong(const Natural& a, const Natural& b) {
       carry >>= 32;
     }
   }
-  SetLimbs(std::move(sum));
+  while (sum.size() > 2 && sum.back() == 0) sum.pop_back();
+  if (sum.size() <= 2) SetLimbs(std::vector<uint32_t>(sum.begin(), sum.end()));
 }
 
 void Natural::MultiplySmall(uint32_t factor) {
