@@ -56,8 +56,10 @@ void Natural::SubtractLong(const Natural& other) {
 void Natural::AddProductLong(const Natural& a, const Natural& b) {
   if (a.IsZero() || b.IsZero()) return;
   if (&a == this || &b == this) {
-    const Natural x = a;
-    const Natural y = b;
+    // A factor that is the sum itself is read from a copy, as the sum is
+    // written in place.
+    const Natural x = a;  // NOLINT(performance-unnecessary-copy-initialization)
+    const Natural y = b;  // NOLINT(performance-unnecessary-copy-initialization)
     AddProductLong(x, y);
     return;
   }
