@@ -198,21 +198,21 @@ TEST(Grammatik, LspOnAPipeEndsWithTheStatusOfItsLifecycle) {
 TEST(GrammatikGraph, TheExamplesPictureIsTheOneInTheDocs) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "beispiel.bgr", e2e::ReadFile(EXAMPLE_SOURCE));
-  ASSERT_EQ(::mkdir((dir / "tmp").c_str(), 0700), 0);
   e2e::RunOptions options;
   options.cwd = dir.path();
-  options.env["TMPDIR"] = dir / "tmp";
+  // No folder for scratch files: the counts in the picture are made in
+  // memory, and nothing but the picture is written.
+  options.env["TMPDIR"] = dir / "fehlt";
   const e2e::RunResult r = e2e::Run(GRAMMATIK_PATH, {"graph", "beispiel"}, options);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, e2e::ReadFile(EXAMPLE_PICTURE));
-  // Into a file, the same bytes; the counting leaves nothing behind.
+  // Into a file, the same bytes.
   const e2e::RunResult to_file = e2e::Run(GRAMMATIK_PATH, {"graph", "-o", "bild.dot", "beispiel"}, options);
   EXPECT_EQ(to_file.status, 0) << to_file.err;
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(e2e::ReadFile(dir / "bild.dot"), r.out);
-  EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"beispiel.bgr", "bild.dot", "tmp"}));
-  EXPECT_EQ(e2e::ListDir(dir / "tmp"), std::vector<std::string>{});
+  EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"beispiel.bgr", "bild.dot"}));
   // A part: what Ergänzung uses, one reference deep.
   const e2e::RunResult part = e2e::Run(GRAMMATIK_PATH, {"graph", "--regel=erg\xC3\xA4nzung", "--tiefe=1", "beispiel"}, options);
   EXPECT_EQ(part.status, 0) << part.err;
