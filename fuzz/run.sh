@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(umsetzen silben ruflist grammatik)
+((${#targets[@]})) || targets=(umsetzen silben ruflist grammatik lsp)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

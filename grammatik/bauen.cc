@@ -23,6 +23,7 @@
 #include "common/writer.h"
 #include "grammatik/check.h"
 #include "grammatik/data_files.h"
+#include "grammatik/in_memory_build.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/report.h"
 #include "grammatik/wortklassen.h"
@@ -402,13 +403,12 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
                                 !filter.Silenced(CategoryName(Category::kBedingung)) &&
                                 !filter.Silenced(CategoryName(Category::kRegelzahl));
   auto rules = std::make_unique<translator::RuleTable>();
-  std::string grammar;
-  // Room for a grammar twice the source's size and the word classes, so
-  // that it grows without a copy: pages that are not written to take no
-  // memory.
-  grammar.reserve(2 * source->Size().value_or(0) + class_rules->size());
+  InMemoryBuild build;
   std::optional<translator::JoinedTranslation> joined;
-  if (first_pass_quiet) joined.emplace(grammar, *rules);
+  if (first_pass_quiet) {
+    ReserveGrammar(build, *source, *class_rules);
+    joined.emplace(build.grammar, *rules);
+  }
   uint64_t check_errors = 0;
   {
     Reporter reporter(*source, source_path, options, c.err);
@@ -427,23 +427,26 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
       old_grammar && old_backup && common::SameFile(*old_grammar, *old_backup))
     return finish(file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0), nullptr);
 
-  // umsetzen NAME, into memory: its console's text after the check's walk,
-  // or its own passes when the first pass may have something to say.
-  {
-    auto text = std::make_shared<std::string>();
-    common::Writer console = CaptureInto(text, "Standardausgabe");
-    common::DiagnosticList findings;
-    if (joined) {
-      joined->Finish(name, console, &findings);
-    } else {
-      translator::TranslateInMemory(name, *source, console, grammar, nullptr, &findings);
-    }
-    console.Close();
+  // umsetzen NAME (finished after the check's walk, or its own passes when
+  // the first pass may have something to say), the word classes and silben
+  // NAME, in memory.
+  BuildInput input;
+  input.word = name;
+  input.source = &*source;
+  input.class_rules = *class_rules;
+  input.grammar_name = base + ".GRA";
+  input.who = kCommand;
+  input.joined = joined ? &*joined : nullptr;
+  // The status of a run that a step stopped.
+  int stopped = kExitClean;
+  BuildStops stops;
+  stops.after_translation = [&](const InMemoryBuild& build) {
+    common::DiagnosticList findings = build.translation_findings;
     std::optional<common::Reader> start = source->PartFrom(0);
     const std::vector<std::string> hints =
         start ? translator::SourceHints(base + ".BGR", translator::FirstSpan(*start)) : std::vector<std::string>{};
     if (!hints.empty()) findings.Report(translator_hint(base + ".BGR"));
-    ShowConsole(c, *text, base);
+    ShowConsole(c, build.translation_console, base);
     steps.umsetzen = findings.diagnostics.size();
     steps.hints += hints.size();
     if (json) {
@@ -451,28 +454,25 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     } else {
       ShowHints(c, hints);
     }
-    if (steps.umsetzen > hints.size())
-      return finish(
-          fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; nichts gebaut", kExitFaults),
-          nullptr);
-  }
+    if (steps.umsetzen <= hints.size()) return true;
+    stopped = finish(
+        fault("umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; nichts gebaut", kExitFaults),
+        nullptr);
+    return false;
+  };
+  stops.judge_classes = [&](const std::function<bool(common::Writer&)>& judge) {
+    if (classes_step([&](common::Writer& err, bool) { return judge(err); })) return true;
+    stopped = finish(fault("nichts gebaut", kExitFaults), nullptr);
+    return false;
+  };
+  if (!BuildInMemory(input, stops, build)) return stopped;
   source->Close();
   joined.reset();
   rules.reset();
+  const std::string& grammar = build.grammar;
+  const syllables::GrammarCount& count = *build.count;
 
-  // grammatik wortklassen NAME.GRA NAME.GRA, in memory.
-  {
-    std::optional<size_t> at;
-    if (!classes_step([&](common::Writer& err, bool) {
-          at = WhereClassesGo(std::string_view(grammar).substr(0, kMaxHeadLength), base + ".GRA", kCommand, err);
-          return at.has_value();
-        }))
-      return finish(fault("nichts gebaut", kExitFaults), nullptr);
-    grammar.insert(*at, *class_rules);
-  }
-
-  // silben NAME, in memory.
-  const syllables::GrammarCount count = syllables::CountGrammarInMemory(grammar);
+  // What silben said.
   {
     auto text = std::make_shared<std::string>();
     common::Writer console = CaptureInto(text, "Standardausgabe");

@@ -387,8 +387,7 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
     return kExitFaults;
   }
   const std::string path = c.fs.Resolve(base + ".BGR");
-  common::FileInfo info;
-  std::optional<common::Reader> file = c.fs.OpenRead(path, &info).Take();
+  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
   if (!file) return Trouble(c, base + ".BGR kann nicht gelesen werden");
   std::string trouble;
   const std::optional<WordClasses> classes = LoadWordClasses(c.fs, classes_path, &trouble);
@@ -492,7 +491,7 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
     }
     if (!listed) c.err.Write("  keine bis " + std::to_string(high) + " Silben\n");
     const std::optional<std::vector<SyllableRange>> bounds =
-        CountRules(c.fs, *file, info, classes_path, static_cast<int>(grammar.rules.size()));
+        CountRules(c.fs, *file, classes_path, static_cast<int>(grammar.rules.size()));
     const auto k = static_cast<size_t>(root - SentenceGrammar::kClassCount);
     if (bounds && k < bounds->size()) {
       c.err.Write("  silben: ");

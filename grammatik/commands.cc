@@ -7,6 +7,7 @@
 #include "grammatik/bauen.h"
 #include "grammatik/beispiel.h"
 #include "grammatik/graph_command.h"
+#include "grammatik/lsp.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
 #include "grammatik/wortklassen.h"
@@ -66,6 +67,7 @@ const std::vector<Command> kCommands = {
     {"beispiel", "zeigt Saetze, die NAME.BGR bildet, auf Wunsch mit ihrer Ableitung", RunBeispiel},
     {"graph", "schreibt den Graphen der Regeln von NAME.BGR fuer Graphviz (dot)", RunGraph},
     {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
+    {"lsp", "der Sprachserver fuer Editoren (Language Server Protocol)", RunLsp},
 };
 
 std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std::string>& args,

@@ -79,6 +79,85 @@ std::vector<int32_t> ZeroOrder(const SentenceGrammar& g, const GrammarFacts& fac
   return order;
 }
 
+/// The strongly connected parts of the rules in `order` under their
+/// references (to rules in `order` only), each a list of rules, a part
+/// after every part that its rules refer to. `cyclic` gets 1 for each part
+/// whose rules reach themselves.
+std::vector<std::vector<int32_t>> ReferenceParts(const SentenceGrammar& g, const std::vector<int32_t>& order,
+                                                 std::vector<uint8_t>& cyclic) {
+  const auto nodes = static_cast<size_t>(g.node_count());
+  constexpr uint32_t kOutside = 0xFFFFFFFFu;
+  constexpr uint32_t kUnseen = 0xFFFFFFFEu;
+  // Per rule: kOutside, kUnseen, or its number in the walk while it is on
+  // the stack, then kOutside again once its part is taken.
+  std::vector<uint32_t> index(nodes, kOutside);
+  std::vector<uint32_t> low(nodes, 0);
+  for (const int32_t node : order) index[static_cast<size_t>(node)] = kUnseen;
+  std::vector<std::vector<int32_t>> parts;
+  std::vector<int32_t> stack;
+  struct Frame {
+    int32_t node;
+    uint32_t factor;
+  };
+  std::vector<Frame> path;
+  uint32_t next_index = 0;
+  const auto open = [&](int32_t node) {
+    index[static_cast<size_t>(node)] = low[static_cast<size_t>(node)] = next_index++;
+    stack.push_back(node);
+    path.push_back({node, g.FirstFactor(g.FirstAlternative(node))});
+  };
+  for (const int32_t root : order) {
+    if (index[static_cast<size_t>(root)] != kUnseen) continue;
+    open(root);
+    while (!path.empty()) {
+      Frame& top = path.back();
+      const auto at = static_cast<size_t>(top.node);
+      const uint32_t end = g.FirstAlternative(top.node) == g.EndAlternative(top.node)
+                               ? top.factor
+                               : g.EndFactor(g.EndAlternative(top.node) - 1);
+      if (top.factor < end) {
+        const int32_t to = g.factor(top.factor++).node;
+        if (to == kWord) continue;
+        const uint32_t seen = index[static_cast<size_t>(to)];
+        if (seen == kUnseen) {
+          open(to);
+        } else if (seen != kOutside) {
+          low[at] = std::min(low[at], seen);
+        }
+        continue;
+      }
+      const int32_t done = top.node;
+      path.pop_back();
+      if (!path.empty()) {
+        const auto up = static_cast<size_t>(path.back().node);
+        low[up] = std::min(low[up], low[at]);
+      }
+      if (low[at] != index[at]) continue;
+      std::vector<int32_t> part;
+      int32_t member = -1;
+      do {
+        member = stack.back();
+        stack.pop_back();
+        index[static_cast<size_t>(member)] = kOutside;
+        part.push_back(member);
+      } while (member != done);
+      parts.push_back(std::move(part));
+    }
+  }
+  cyclic.assign(parts.size(), 0);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    if (parts[p].size() > 1) {
+      cyclic[p] = 1;
+      continue;
+    }
+    const int32_t node = parts[p].front();
+    for (uint32_t a = g.FirstAlternative(node); a < g.EndAlternative(node); ++a)
+      for (uint32_t i = g.FirstFactor(a); i < g.EndFactor(a); ++i)
+        if (g.factor(i).node == node) cyclic[p] = 1;
+  }
+  return parts;
+}
+
 }  // namespace
 
 ZeroCycle FindZeroCycle(const SentenceGrammar& g, const GrammarFacts& facts) {
@@ -132,19 +211,48 @@ void DerivationCounts::Prefixes(uint32_t alternative, int syllables,
 
 DerivationCounts::DerivationCounts(const SentenceGrammar& g, const GrammarFacts& facts, int limit)
     : grammar_(g), facts_(facts), limit_(limit) {
-  counts_.resize(static_cast<size_t>(g.node_count()) * static_cast<size_t>(limit + 1));
+  const auto width = static_cast<size_t>(limit) + 1;
+  counts_.resize(static_cast<size_t>(g.node_count()) * width);
   const std::vector<int32_t> order = ZeroOrder(g, facts, nullptr);
+  std::vector<uint32_t> position(static_cast<size_t>(g.node_count()), 0);
+  for (size_t k = 0; k < order.size(); ++k) position[static_cast<size_t>(order[k])] = static_cast<uint32_t>(k);
+  std::vector<uint8_t> cyclic;
+  std::vector<std::vector<int32_t>> parts = ReferenceParts(g, order, cyclic);
   std::vector<std::vector<Natural>> prefixes;
   std::vector<int32_t> least(g.alternative_count());
   for (uint32_t a = 0; a < g.alternative_count(); ++a) least[a] = AlternativeLeast(g, facts, a);
-  for (int s = 0; s <= limit; ++s) {
-    for (const int32_t node : order) {
-      if (facts.least[static_cast<size_t>(node)] > s) continue;
-      Natural& count = counts_[static_cast<size_t>(node) * static_cast<size_t>(limit + 1) + static_cast<size_t>(s)];
+  // A part after the parts it refers to, so that the counts of every rule
+  // outside it are whole when it is counted.
+  for (size_t p = 0; p < parts.size(); ++p) {
+    std::vector<int32_t>& part = parts[p];
+    if (cyclic[p] == 0) {
+      // A rule that does not reach itself: every number at once, from each
+      // alternative's prefix table up to the limit.
+      const int32_t node = part.front();
+      Natural* count = &counts_[static_cast<size_t>(node) * width];
       for (uint32_t a = g.FirstAlternative(node); a < g.EndAlternative(node); ++a) {
-        if (least[a] > s) continue;
-        Prefixes(a, s, prefixes);
-        count.Add(prefixes[g.EndFactor(a) - g.FirstFactor(a)][static_cast<size_t>(s)]);
+        if (least[a] > limit) continue;
+        Prefixes(a, limit, prefixes);
+        const std::vector<Natural>& whole = prefixes[g.EndFactor(a) - g.FirstFactor(a)];
+        for (size_t s = static_cast<size_t>(least[a]); s < width; ++s) count[s].Add(whole[s]);
+      }
+      continue;
+    }
+    // Rules that reach each other: one number after the other; within one
+    // number, a rule after the rules it reaches through factors of no
+    // syllable.
+    std::sort(part.begin(), part.end(), [&](int32_t x, int32_t y) {
+      return position[static_cast<size_t>(x)] < position[static_cast<size_t>(y)];
+    });
+    for (int s = 0; s <= limit; ++s) {
+      for (const int32_t node : part) {
+        if (facts.least[static_cast<size_t>(node)] > s) continue;
+        Natural& count = counts_[static_cast<size_t>(node) * width + static_cast<size_t>(s)];
+        for (uint32_t a = g.FirstAlternative(node); a < g.EndAlternative(node); ++a) {
+          if (least[a] > s) continue;
+          Prefixes(a, s, prefixes);
+          count.Add(prefixes[g.EndFactor(a) - g.FirstFactor(a)][static_cast<size_t>(s)]);
+        }
       }
     }
   }

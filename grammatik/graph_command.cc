@@ -178,7 +178,7 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
     facts.file_errors = std::move(errors.outside);
     if (errors.count == 0) {
       std::optional<std::vector<SyllableRange>> bounds =
-          CountRules(c.fs, *file, info, classes, static_cast<int>(grammar.rules.size()));
+          CountRules(c.fs, *file, classes, static_cast<int>(grammar.rules.size()), rules.get());
       if (bounds) facts.bounds = std::move(*bounds);
     }
   }

@@ -19,6 +19,8 @@ struct Example {
   e2e::RunResult Run(std::vector<std::string> args) const {
     e2e::RunOptions options;
     options.cwd = dir.path();
+    // No folder for scratch files: the counts are made in memory.
+    options.env["TMPDIR"] = dir / "fehlt";
     args.insert(args.begin(), {"beispiel", "-Wno-rekursion", "--wortklassen=KLASSEN.GRA"});
     args.push_back("beispiel");
     return e2e::Run(GRAMMATIK_PATH, args, options);
@@ -67,6 +69,7 @@ TEST(GrammatikBeispiel, AGrammarWithoutSuchASentenceAndUsageErrors) {
             "grammatik beispiel: kein Satz von Aussage mit 2 Silben; Ableitungen nach Silben:\n"
             "  keine bis 2 Silben\n"
             "  silben: Aussage 3 bis 1012 Silben\n");
+  EXPECT_EQ(e2e::ListDir(example.dir.path()), (std::vector<std::string>{"KLASSEN.GRA", "beispiel.bgr"}));
   const e2e::RunResult some = example.Run({"--silben", "1-3", "--seed", "1"});
   EXPECT_EQ(some.status, 0) << some.err;
   EXPECT_NE(some.out.find("\t3\n"), std::string::npos) << some.out;
