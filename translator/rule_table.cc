@@ -18,7 +18,7 @@ static_assert(kMaxRuleNameLength == 20 && std::has_single_bit(kNameIndexSlots));
 static_assert(std::ranges::all_of(kWordClasses, [](std::string_view name) {
   return !name.empty() && name.size() <= kMaxRuleNameLength;
 }));
-static_assert(sizeof(Token::text) >= sizeof(NameKey::words));
+static_assert(kMaxRuleNameLength + kTokenRoomBehind >= sizeof(NameKey::words));
 
 // The bits of a slot's position.
 constexpr int kSlotBits = std::countr_zero(kNameIndexSlots);

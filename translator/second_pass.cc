@@ -122,7 +122,9 @@ bool WriteRules(Translation& t) {
   // still numbered on.
   int rule_counter = SourceRuleNumber(0);
   // Separators or a comment after the last "#" end the source as well.
-  while (!AtEndOfSource(t.source) && NextToken(t.source, &t.rule_name)) {
+  while (!AtEndOfSource(t.source) && ReadToken(t)) {
+    // The name is held whole while the rule's tokens are read.
+    t.rule_name = t.token;
     ++rule_counter;
     const bool has_item = ReadToken(t);
     WriteRuleHead(t.out, rule_counter, t.rule_name.view());

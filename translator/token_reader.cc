@@ -1,58 +1,186 @@
 // SPDX-License-Identifier: MIT
 #include "translator/token_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "common/charset.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#define GW_READER_X86 1
+#endif
 
 namespace translator {
 namespace {
 
 // The end of the file reads as a separator.
 static_assert(!common::IsTokenChar(static_cast<unsigned char>(common::kEndOfInput)));
+// The marks are the comment's opening and two token characters.
+static_assert(!common::IsTokenChar('{') && common::IsTokenChar('(') && common::IsTokenChar('#'));
 
 bool IsTokenByte(int c) { return common::IsTokenChar(static_cast<unsigned char>(c)); }
+
+// Bytes behind a span that can be read: a token's room, and sixteen bytes
+// for a store of a whole vector.
+constexpr size_t kRoomBehindSpan = kMaxTokenLength + kTokenRoomBehind + 16;
+
+// UpcaseUmlautByte of `n` bytes from `from` into `to`, a byte at a time.
+void UpcaseIntoScalar(unsigned char* to, const unsigned char* from, size_t n) {
+  for (size_t i = 0; i < n; ++i) to[i] = common::UpcaseUmlautByte(from[i]);
+}
+
+#if defined(GW_READER_X86)
+// The same, sixteen bytes at a time: a-z down by 32, and the three small
+// umlauts up to their capitals.
+__attribute__((target("sse2"))) void UpcaseIntoSse2(unsigned char* to, const unsigned char* from, size_t n) {
+  static_assert(common::UpcaseUmlautByte(132) == 142 && common::UpcaseUmlautByte(148) == 153 &&
+                common::UpcaseUmlautByte(129) == 154);
+  size_t i = 0;
+  for (; n - i >= 16; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i small = _mm_sub_epi8(v, _mm_set1_epi8('a'));
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(small, _mm_set1_epi8(25)), small);
+    __m128i raise = _mm_and_si128(letter, _mm_set1_epi8(-32));
+    raise = _mm_or_si128(raise, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(132))),
+                                              _mm_set1_epi8(142 - 132)));
+    raise = _mm_or_si128(raise, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(148))),
+                                              _mm_set1_epi8(153 - 148)));
+    raise = _mm_or_si128(raise, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(129))),
+                                              _mm_set1_epi8(154 - 129)));
+    v = _mm_add_epi8(v, raise);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+  }
+  UpcaseIntoScalar(to + i, from + i, n - i);
+}
+#endif
+
+void UpcaseInto(unsigned char* to, const unsigned char* from, size_t n) {
+#if defined(GW_READER_X86)
+  if (common::ActiveClassifierPath() != common::ClassifierPath::kScalar) return UpcaseIntoSse2(to, from, n);
+#endif
+  UpcaseIntoScalar(to, from, n);
+}
+
+void SetBit(uint64_t* bits, size_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
+void ClearBit(uint64_t* bits, size_t i) { bits[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+
+// The place after the last separator among the `n` bytes classified in
+// `token_bits`, or 0 when all are token characters.
+size_t AfterLastSeparator(const uint64_t* token_bits, size_t n) {
+  size_t w = common::ClassWords(n);
+  // Bits past n in the last word count as token characters here.
+  uint64_t separators = ~token_bits[w - 1];
+  if (n % 64 != 0) separators &= (uint64_t{1} << (n % 64)) - 1;
+  for (;;) {
+    if (separators != 0) return (w - 1) * 64 + static_cast<size_t>(64 - std::countl_zero(separators));
+    if (--w == 0) return 0;
+    separators = ~token_bits[w - 1];
+  }
+}
 
 }  // namespace
 
 namespace token_reader_internal {
 
-int ReadByteAfterSpan(common::Cursor& c) {
-  if (!common::NextSpan(c)) return common::kEndOfInput;
-  return *c.next++;
+bool NextReaderSpan(TokenReader& r) {
+  unsigned char* const bytes = r.bytes.get();
+  // The bytes behind the span's end begin the next.
+  const size_t moved = static_cast<size_t>(r.filled - r.end);
+  r.span_offset += static_cast<uint64_t>(r.end - bytes);
+  std::memmove(bytes, r.end, moved);
+  size_t n = moved;
+  common::Cursor& c = r.file.cursor();
+  while (n < r.capacity && !r.input_taken) {
+    if (c.next == c.end && !common::NextSpan(c)) {
+      r.input_taken = true;
+      break;
+    }
+    const size_t take = std::min(r.capacity - n, static_cast<size_t>(c.end - c.next));
+    UpcaseInto(bytes + n, c.next, take);
+    c.next += take;
+    n += take;
+  }
+  r.filled = bytes + n;
+  r.next = bytes;
+  common::ClassifyTokenBytes(bytes, n, kReaderMarks, r.token_bits.get(), r.marked_bits.get());
+  r.token_bits[common::ClassWords(n)] = 0;
+  r.marked_bits[common::ClassWords(n)] = 0;
+  // The span ends after its last separator, unless the file ends with it
+  // or it holds one run.
+  size_t end = n;
+  if (!r.input_taken) {
+    const size_t cut = AfterLastSeparator(r.token_bits.get(), n);
+    if (cut != 0) end = cut;
+  }
+  r.end = bytes + end;
+  ClearBit(r.token_bits.get(), end);
+  SetBit(r.marked_bits.get(), end);
+  return n != 0;
 }
 
-bool SkipComment(TokenReader& r) {
-  // The "{" was read last, unless the end test has passed over blanks
-  // behind it since.
-  common::Cursor& c = r.file.cursor();
-  if (!r.comment_offset_set) r.comment_offset = common::Offset(c) - 1;
+const unsigned char* SkipComment(TokenReader& r, const unsigned char* brace, const unsigned char* from) {
+  // The end test may have passed over blanks behind the "{" already, and
+  // noted it then.
+  if (!r.comment_offset_set) r.comment_offset = r.span_offset + static_cast<uint64_t>(brace - r.bytes.get());
   r.comment_offset_set = false;
   for (;;) {
-    if (c.next != c.end) {
-      const void* close = std::memchr(c.next, '}', static_cast<size_t>(c.end - c.next));
-      if (close != nullptr) {
-        c.next = static_cast<const unsigned char*>(close) + 1;
-        return true;
-      }
-      c.next = c.end;
-    }
-    if (!common::NextSpan(c)) {
+    const void* close = std::memchr(from, '}', static_cast<size_t>(r.end - from));
+    if (close != nullptr) return static_cast<const unsigned char*>(close) + 1;
+    r.next = r.end;
+    if (!NextReaderSpan(r)) {
       r.comment_unclosed = true;
-      return false;
+      r.look_ahead = common::kEndOfInput;
+      return nullptr;
     }
+    from = r.bytes.get();
   }
+}
+
+bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token) {
+  token->offset = r.span_offset + static_cast<uint64_t>(start - r.bytes.get());
+  size_t length = 0;
+  const unsigned char* stop = r.end;
+  for (;;) {
+    const size_t keep = std::min(kMaxTokenLength - length, static_cast<size_t>(stop - start));
+    std::memcpy(r.long_run + length, start, keep);
+    length += keep;
+    // A span that holds one run and no separator goes on in the next.
+    if (stop != r.end || r.input_taken) break;
+    r.next = r.end;
+    if (!NextReaderSpan(r)) break;
+    start = r.bytes.get();
+    stop = NextClear(r, r.token_bits.get(), start);
+  }
+  token->text = r.long_run;
+  token->length = length;
+  if (stop != r.end) {
+    r.look_ahead = *stop;
+    r.next = stop + 1;
+  } else {
+    r.look_ahead = common::kEndOfInput;
+    r.next = stop;
+  }
+  return true;
 }
 
 }  // namespace token_reader_internal
 
-TokenReader StartTokenReader(common::Reader file) {
-  TokenReader reader{std::move(file)};
-  // Bytes that the file holds in hand already (a look at its start) are
-  // read first.
-  reader.look_ahead = reader.file.Get();
-  return reader;
+TokenReader StartTokenReader(common::Reader file, size_t span_size) {
+  TokenReader r{std::move(file)};
+  r.capacity = std::max<size_t>(span_size, 1);
+  r.bytes = std::make_unique<unsigned char[]>(r.capacity + kRoomBehindSpan);
+  const size_t words = common::ClassWords(r.capacity) + 2;
+  r.token_bits = std::make_unique<uint64_t[]>(words);
+  r.marked_bits = std::make_unique<uint64_t[]>(words);
+  r.next = r.end = r.filled = r.bytes.get();
+  if (token_reader_internal::NextReaderSpan(r)) {
+    r.look_ahead = *r.next++;
+  } else {
+    r.look_ahead = common::kEndOfInput;
+  }
+  return r;
 }
 
 bool AtEndOfSource(TokenReader& r) {
@@ -60,17 +188,16 @@ bool AtEndOfSource(TokenReader& r) {
   // A "{" in the look-ahead is the byte before the first one passed over.
   // The test passes over bytes only right after a token, so the "{" is
   // noted once, before the first byte passed over.
-  common::Cursor& cursor = r.file.cursor();
   if (r.look_ahead == '{' && !r.comment_offset_set) {
-    r.comment_offset = common::Offset(cursor) - 1;
+    r.comment_offset = ReadOffset(r) - 1;
     r.comment_offset_set = true;
   }
   for (;;) {
-    if (cursor.next == cursor.end && !common::NextSpan(cursor)) return true;
-    const unsigned char c = *cursor.next;
+    if (r.next == r.end && !token_reader_internal::NextReaderSpan(r)) return true;
+    const unsigned char c = *r.next;
     if (c == common::kDosEof) return true;
     if (c > 32) return false;
-    ++cursor.next;
+    ++r.next;
   }
 }
 

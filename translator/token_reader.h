@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The token reader of the grammar source: tokens, separators, comments and
-// the end-of-source test, a byte at a time with one byte of look-ahead,
-// over the cursor of the file reader.
+// the end-of-source test, with one byte of look-ahead, over spans of the
+// file that are classified once.
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "common/charset.h"
 #include "common/reader.h"
+#include "common/token_classifier.h"
 
 namespace translator {
 
@@ -22,34 +26,51 @@ inline constexpr size_t kMaxTokenLength = 130;
 inline constexpr size_t kTokenRoomBehind = 24;
 
 /// One token as the reader delivers it: 1 to 130 characters, upper-cased.
+/// NextToken makes it a view of the reader's span, valid until the reader
+/// reads on (the next NextToken, AtEndOfSource or skip); a copy holds its
+/// characters itself and stays valid.
 struct Token {
-  /// The kept characters; only the first `length` are meaningful, the rest
-  /// is room.
-  char text[kMaxTokenLength + kTokenRoomBehind] = {};
+  Token() = default;
+  Token(const Token& other) { *this = other; }
+  Token& operator=(const Token& other) {
+    if (this != &other) {
+      std::memcpy(held, other.text, other.length);
+      text = held;
+      length = other.length;
+      offset = other.offset;
+    }
+    return *this;
+  }
+
+  /// The characters; `kTokenRoomBehind` bytes behind the last one can be
+  /// read too, whatever they hold.
+  const char* text = held;
   /// How many characters the token holds.
   size_t length = 0;
   /// Where the token begins: the offset of its first byte in the file.
   uint64_t offset = 0;
+  /// The characters of a copy, and room behind them.
+  char held[kMaxTokenLength + kTokenRoomBehind] = {};
 
   std::string_view view() const { return std::string_view(text, length); }
   /// True when the token is this one character alone.
   bool Is(char c) const { return length == 1 && text[0] == c; }
 };
 
-/// Per byte value: the byte upper-cased with UpcaseUmlaut when it is a token
-/// character, 0 for a separator (no token character is 0).
-inline constexpr std::array<unsigned char, 256> kTokenUpcase = [] {
-  std::array<unsigned char, 256> t{};
-  for (int c = 1; c < 256; ++c)
-    if (common::IsTokenChar(static_cast<unsigned char>(c))) t[c] = common::UpcaseUmlautByte(static_cast<unsigned char>(c));
-  return t;
-}();
-static_assert(!common::IsTokenChar(0));
+/// The bytes of a span that the reader takes at most, by default.
+inline constexpr size_t kTokenSpanSize = size_t{1} << 16;
 
-/// A grammar source being read by one pass.
+/// The bytes that the reader marks besides the token characters: the
+/// opening of a comment, and the bytes that the first pass stops at.
+inline constexpr common::MarkedBytes kReaderMarks{'{', '(', '#'};
+
+/// A grammar source being read by one pass. The reader takes the file in
+/// spans of its own, each cut after its last separator (the rest moves on
+/// to the next span, so that no token straddles two), upper-cased as it is
+/// copied in and classified once (common/token_classifier.h); a token is a
+/// view of its span.
 struct TokenReader {
-  /// The open source file; its cursor (common/cursor.h) is the position
-  /// of the reading.
+  /// The open source file.
   common::Reader file;
   /// The offset in the file of the "{" of the comment read last. Set when
   /// the comment is read, or already when the end test passes over blanks
@@ -60,18 +81,47 @@ struct TokenReader {
   bool comment_offset_set = false;
   /// True once the file has ended inside a comment.
   bool comment_unclosed = false;
-  /// The byte read but not yet used, or common::kEndOfInput past the last
-  /// byte of the file (which reads as byte 26, a separator).
+  /// The byte read but not yet used (the one before `next`), or
+  /// common::kEndOfInput past the last byte of the file (which reads as
+  /// byte 26, a separator).
   int look_ahead = common::kEndOfInput;
+
+  /// The span's bytes, upper-cased, then the bytes that move on to the next
+  /// span, then room that can be read.
+  std::unique_ptr<unsigned char[]> bytes = nullptr;
+  /// Bit i of word i / 64 set when byte i is a token character; the bit
+  /// of the span's end is 0.
+  std::unique_ptr<uint64_t[]> token_bits = nullptr;
+  /// Bit i set when byte i is one of kReaderMarks; the bit of the span's
+  /// end is 1.
+  std::unique_ptr<uint64_t[]> marked_bits = nullptr;
+  /// The most bytes a span takes.
+  size_t capacity = kTokenSpanSize;
+  /// The first byte of the span not yet read.
+  const unsigned char* next = nullptr;
+  /// One past the span's last byte: after its last separator, or the end
+  /// of the file, or of a span that holds one run of token characters.
+  const unsigned char* end = nullptr;
+  /// One past the last byte taken from the file.
+  const unsigned char* filled = nullptr;
+  /// The offset in the file of bytes[0].
+  uint64_t span_offset = 0;
+  /// True once every byte of the file has been taken.
+  bool input_taken = false;
+  /// The characters kept of a run longer than a span.
+  char long_run[kMaxTokenLength + kTokenRoomBehind] = {};
 };
 
 /// The offset in the file of the next byte not yet read: right after the
 /// look-ahead once a token has been read, and after an end test that
 /// answered no, the byte that it stopped at.
-inline uint64_t ReadOffset(const TokenReader& reader) { return common::Offset(reader.file.cursor()); }
+inline uint64_t ReadOffset(const TokenReader& reader) {
+  return reader.span_offset + static_cast<uint64_t>(reader.next - reader.bytes.get());
+}
 
-/// Starts reading a source: its first byte goes into the look-ahead.
-TokenReader StartTokenReader(common::Reader file);
+/// Starts reading a source in spans of at most `span_size` bytes (at least
+/// 1): its first byte goes into the look-ahead.
+TokenReader StartTokenReader(common::Reader file, size_t span_size = kTokenSpanSize);
 
 /// Reads the next token into `*token`. Returns false, leaving `*token`
 /// unchanged, when the file ends before a token begins: only separators or
@@ -85,73 +135,100 @@ inline bool NextToken(TokenReader& reader, Token* token);
 /// and the look-ahead stay.
 bool AtEndOfSource(TokenReader& reader);
 
-// The parts of NextToken that run seldom, out of line.
+// The parts of NextToken that run seldom, out of line, and the bit
+// searches that the first pass shares.
 namespace token_reader_internal {
 
-/// The file's next byte once the span in hand is used up, or
-/// common::kEndOfInput at the physical end of the file.
-int ReadByteAfterSpan(common::Cursor& cursor);
-/// Reads the rest of a comment whose "{" was read, up to and including the
-/// next "}", and notes where the comment began. False, and the comment
-/// noted as unclosed, when the file ends first.
-bool SkipComment(TokenReader& reader);
+/// The place of the first byte at or after `at` whose bit is set in `bits`;
+/// one is set at or before the span's end.
+inline const unsigned char* NextSet(const TokenReader& r, const uint64_t* bits, const unsigned char* at) {
+  size_t i = static_cast<size_t>(at - r.bytes.get());
+  size_t w = i / 64;
+  uint64_t word = bits[w] >> (i % 64);
+  if (word != 0) return at + std::countr_zero(word);
+  do word = bits[++w];
+  while (word == 0);
+  return r.bytes.get() + w * 64 + static_cast<size_t>(std::countr_zero(word));
+}
+
+/// The place of the first byte at or after `at` whose bit is clear in
+/// `bits`; one is clear at or before the span's end.
+inline const unsigned char* NextClear(const TokenReader& r, const uint64_t* bits, const unsigned char* at) {
+  size_t i = static_cast<size_t>(at - r.bytes.get());
+  size_t w = i / 64;
+  uint64_t word = ~bits[w] >> (i % 64);
+  if (word != 0) return at + std::countr_zero(word);
+  do word = ~bits[++w];
+  while (word == 0);
+  return r.bytes.get() + w * 64 + static_cast<size_t>(std::countr_zero(word));
+}
+
+/// Takes the next span once the span in hand is read: the bytes behind its
+/// end first, then the file's. False, with an empty span, when the file had
+/// none left.
+bool NextReaderSpan(TokenReader& r);
+/// Reads a comment whose "{" is the look-ahead, from `from` up to and
+/// including the next "}", and notes where it began; the place after it.
+/// Null, and the comment noted as unclosed, when the file ends first.
+const unsigned char* SkipComment(TokenReader& r, const unsigned char* brace, const unsigned char* from);
+/// Reads a token whose first character is at `start` and that reaches the
+/// end of a span that holds nothing else: a run longer than a span.
+bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token);
+
+/// The place of the first byte at or after `at` whose bit is set in `a` or
+/// in `b`; the span's end has one.
+inline const unsigned char* NextSetInEither(const TokenReader& r, const uint64_t* a, const uint64_t* b,
+                                            const unsigned char* at) {
+  size_t i = static_cast<size_t>(at - r.bytes.get());
+  size_t w = i / 64;
+  uint64_t word = (a[w] | b[w]) >> (i % 64);
+  if (word != 0) return at + std::countr_zero(word);
+  do {
+    ++w;
+    word = a[w] | b[w];
+  } while (word == 0);
+  return r.bytes.get() + w * 64 + static_cast<size_t>(std::countr_zero(word));
+}
 
 }  // namespace token_reader_internal
 
 inline bool NextToken(TokenReader& r, Token* token) {
-  using token_reader_internal::ReadByteAfterSpan;
-  common::Cursor& cursor = r.file.cursor();
-  int c = r.look_ahead;
-  // Separators and comments.
-  while (!common::IsTokenChar(static_cast<unsigned char>(c))) {
-    if (c == common::kEndOfInput) return false;
-    if (c == '{' && !token_reader_internal::SkipComment(r)) {
-      r.look_ahead = common::kEndOfInput;
-      return false;
-    }
-    c = cursor.next != cursor.end ? *cursor.next++ : ReadByteAfterSpan(cursor);
-  }
-  // The token's first byte is the one read last.
-  token->offset = common::Offset(cursor) - 1;
-  const unsigned char* next = cursor.next;
-  const unsigned char* end = cursor.end;
-  size_t n = 0;
-  if (static_cast<size_t>(end - next) >= kMaxTokenLength) {
-    // The kept characters and the byte after them lie in the span: one
-    // look at the table per byte, and a count of the kept ones.
-    const unsigned char* const first = next - 1;
-    unsigned char up = kTokenUpcase[static_cast<unsigned char>(c)];
-    do {
-      token->text[n++] = static_cast<char>(up);
-      up = kTokenUpcase[first[n]];
-    } while (up != 0 && n < kMaxTokenLength);
-    c = first[n];
-    next = first + n + 1;
-    if (up == 0) {
-      cursor.next = next;
-      r.look_ahead = c;
-      token->length = n;
-      return true;
+  using namespace token_reader_internal;
+  if (r.look_ahead == common::kEndOfInput) return false;
+  const unsigned char* start = r.next - 1;
+  if (!common::IsTokenChar(static_cast<unsigned char>(r.look_ahead))) {
+    // Separators and comments up to the next token character.
+    const unsigned char* at = r.next;
+    if (r.look_ahead == '{' && (at = SkipComment(r, at - 1, at)) == nullptr) return false;
+    for (;;) {
+      start = NextSetInEither(r, r.token_bits.get(), r.marked_bits.get(), at);
+      if (start == r.end) {
+        r.next = r.end;
+        if (!NextReaderSpan(r)) {
+          r.look_ahead = common::kEndOfInput;
+          return false;
+        }
+        at = r.bytes.get();
+      } else if (*start == '{') {
+        if ((at = SkipComment(r, start, start + 1)) == nullptr) return false;
+      } else {
+        break;
+      }
     }
   }
-  // The run of token characters; what does not fit is read and dropped.
-  // The span is followed in locals, which the stores of the characters
-  // cannot be taken to change.
-  do {
-    if (n < kMaxTokenLength)
-      token->text[n++] = static_cast<char>(common::UpcaseUmlautByte(static_cast<unsigned char>(c)));
-    if (next != end) {
-      c = *next++;
-    } else {
-      cursor.next = next;
-      c = ReadByteAfterSpan(cursor);
-      next = cursor.next;
-      end = cursor.end;
-    }
-  } while (common::IsTokenChar(static_cast<unsigned char>(c)));
-  cursor.next = next;
-  r.look_ahead = c;
-  token->length = n;
+  const unsigned char* const stop = NextClear(r, r.token_bits.get(), start + 1);
+  if (stop == r.end && !r.input_taken) return ReadLongRun(r, start, token);
+  const size_t length = static_cast<size_t>(stop - start);
+  token->text = reinterpret_cast<const char*>(start);
+  token->length = length < kMaxTokenLength ? length : kMaxTokenLength;
+  token->offset = r.span_offset + static_cast<uint64_t>(start - r.bytes.get());
+  if (stop != r.end) {
+    r.look_ahead = *stop;
+    r.next = stop + 1;
+  } else {
+    r.look_ahead = common::kEndOfInput;
+    r.next = stop;
+  }
   return true;
 }
 

@@ -23,7 +23,7 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
 Token TokenOf(std::string_view text) {
   Token token;
   token.length = std::min(text.size(), kMaxTokenLength);
-  std::memcpy(token.text, text.data(), token.length);
+  std::memcpy(token.held, text.data(), token.length);
   return token;
 }
 
