@@ -7,7 +7,8 @@
 // every token must resolve to the number that a search of the tables in
 // order gives.
 // The input decides the sizes of the spans in which the source is read, so
-// that spans end inside tokens, comments and the end test.
+// that spans end inside tokens, comments and the end test, and which of the
+// classifier's paths reads it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "common/run_error.h"
 #include "common/testing/memory_filesystem.h"
 #include "common/testing/memory_io.h"
+#include "common/token_classifier.h"
 #include "common/writer.h"
 #include "translator/driver.h"
 #include "translator/first_pass.h"
@@ -54,8 +56,10 @@ void Check(bool ok) {
 // The token reader against the reference, with an end test before every
 // third token. Returns every token read.
 std::vector<std::string> CheckTokens(const std::string& source) {
+  // The reader's own spans too are of a size that the input chooses.
+  const size_t span = source.empty() ? 1 : 1 + static_cast<unsigned char>(source.back()) % 128;
   translator::TokenReader reader = translator::StartTokenReader(
-      common::MemoryReader(source, "F.BGR", common::SpanSizesFrom(source)));
+      common::MemoryReader(source, "F.BGR", common::SpanSizesFrom(source)), span);
   translator::testing::ReferenceReader reference(source);
   std::vector<std::string> tokens;
   for (size_t i = 0;; ++i) {
@@ -115,6 +119,8 @@ void CheckReferences(const std::string& source, const std::vector<std::string>& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string source(reinterpret_cast<const char*>(data), size);
+  // Each input is read by one of the classifier's paths, by its size.
+  common::UseClassifierPath(static_cast<common::ClassifierPath>(size % 3));
   Outcome first = Translate(source);
   Check(first.status == 0);
   const std::string start = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";

@@ -26,6 +26,9 @@ bool IsTokenByte(int c) { return common::IsTokenChar(static_cast<unsigned char>(
 // for a store of a whole vector.
 constexpr size_t kRoomBehindSpan = kMaxTokenLength + kTokenRoomBehind + 16;
 
+// The places that ListPlaces may write past the last one.
+constexpr size_t kListSlack = 8;
+
 // UpcaseUmlautByte of `n` bytes from `from` into `to`, a byte at a time.
 void UpcaseIntoScalar(unsigned char* to, const unsigned char* from, size_t n) {
   for (size_t i = 0; i < n; ++i) to[i] = common::UpcaseUmlautByte(from[i]);
@@ -61,6 +64,81 @@ void UpcaseInto(unsigned char* to, const unsigned char* from, size_t n) {
   if (common::ActiveClassifierPath() != common::ClassifierPath::kScalar) return UpcaseIntoSse2(to, from, n);
 #endif
   UpcaseIntoScalar(to, from, n);
+}
+
+// Clears the bits of the places `from` to before `to`.
+void ClearBits(uint64_t* bits, size_t from, size_t to) {
+  for (; from < to && from % 64 != 0; ++from) bits[from / 64] &= ~(uint64_t{1} << (from % 64));
+  for (; to - from >= 64 && from < to; from += 64) bits[from / 64] = 0;
+  for (; from < to; ++from) bits[from / 64] &= ~(uint64_t{1} << (from % 64));
+}
+
+// Clears the token bits of the comments among the first `end` bytes, and
+// notes where each begins; a comment may be open from the span before.
+void MaskComments(TokenReader& r, size_t end) {
+  const unsigned char* const bytes = r.bytes.get();
+  r.brace_count = 0;
+  r.next_brace = 0;
+  size_t at = 0;
+  for (;;) {
+    if (!r.comment_open) {
+      const void* brace = std::memchr(bytes + at, '{', end - at);
+      if (brace == nullptr) return;
+      at = static_cast<size_t>(static_cast<const unsigned char*>(brace) - bytes);
+      r.braces[r.brace_count++] = static_cast<uint32_t>(at);
+      r.comment_open = true;
+      r.open_comment = r.span_offset + at;
+    }
+    const void* close = std::memchr(bytes + at, '}', end - at);
+    const size_t after = close == nullptr ? end : static_cast<size_t>(static_cast<const unsigned char*>(close) - bytes) + 1;
+    ClearBits(r.token_bits.get(), at, after);
+    if (close == nullptr) return;
+    r.comment_open = false;
+    at = after;
+  }
+}
+
+// Writes the places of the bits set in `bits` behind `base` to `to`, eight
+// at a time whatever their number (most words of a grammar hold fewer than
+// eight tokens, and a store costs less than a mispredicted branch); returns
+// how many bits are set. `to` has room for seven places more.
+size_t ListPlaces(uint64_t bits, uint32_t base, uint32_t* to) {
+  size_t count = 0;
+  do {
+    for (size_t j = 0; j < 8; ++j) {
+      to[count] = base + static_cast<uint32_t>(std::countr_zero(bits));
+      count += bits != 0;
+      bits &= bits - 1;
+    }
+  } while (bits != 0);
+  return count;
+}
+
+// The places where the runs of token bits among the first `end` bytes
+// begin and end into the span's token arrays; a run that reaches `end`
+// ends there.
+void ListTokens(TokenReader& r, size_t end) {
+  const uint64_t* const bits = r.token_bits.get();
+  uint32_t* const starts = r.token_starts.get();
+  uint32_t* const ends = r.token_ends.get();
+  size_t starts_n = 0;
+  size_t ends_n = 0;
+  uint64_t carry = 0;
+  const size_t words = common::ClassWords(end);
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t t = bits[w];
+    if (w + 1 == words && end % 64 != 0) t &= (uint64_t{1} << (end % 64)) - 1;
+    const uint64_t before = t << 1 | carry;
+    carry = t >> 63;
+    uint64_t begin = t & ~before;
+    uint64_t finish = ~t & before;
+    const uint32_t base = static_cast<uint32_t>(w * 64);
+    starts_n += ListPlaces(begin, base, starts + starts_n);
+    ends_n += ListPlaces(finish, base, ends + ends_n);
+  }
+  if (ends_n < starts_n) ends[ends_n++] = static_cast<uint32_t>(end);
+  r.token_count = starts_n;
+  r.next_token = 0;
 }
 
 void SetBit(uint64_t* bits, size_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
@@ -115,27 +193,11 @@ bool NextReaderSpan(TokenReader& r) {
     if (cut != 0) end = cut;
   }
   r.end = bytes + end;
+  MaskComments(r, end);
+  ListTokens(r, end);
   ClearBit(r.token_bits.get(), end);
   SetBit(r.marked_bits.get(), end);
   return n != 0;
-}
-
-const unsigned char* SkipComment(TokenReader& r, const unsigned char* brace, const unsigned char* from) {
-  // The end test may have passed over blanks behind the "{" already, and
-  // noted it then.
-  if (!r.comment_offset_set) r.comment_offset = r.span_offset + static_cast<uint64_t>(brace - r.bytes.get());
-  r.comment_offset_set = false;
-  for (;;) {
-    const void* close = std::memchr(from, '}', static_cast<size_t>(r.end - from));
-    if (close != nullptr) return static_cast<const unsigned char*>(close) + 1;
-    r.next = r.end;
-    if (!NextReaderSpan(r)) {
-      r.comment_unclosed = true;
-      r.look_ahead = common::kEndOfInput;
-      return nullptr;
-    }
-    from = r.bytes.get();
-  }
 }
 
 bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token) {
@@ -149,9 +211,16 @@ bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token) {
     // A span that holds one run and no separator goes on in the next.
     if (stop != r.end || r.input_taken) break;
     r.next = r.end;
-    if (!NextReaderSpan(r)) break;
+    if (!NextReaderSpan(r)) {
+      stop = r.end;
+      break;
+    }
     start = r.bytes.get();
-    stop = NextClear(r, r.token_bits.get(), start);
+    stop = start;
+    if (r.token_count != 0 && r.token_starts[0] == 0) {
+      stop = start + r.token_ends[0];
+      r.next_token = 1;
+    }
   }
   token->text = r.long_run;
   token->length = length;
@@ -174,6 +243,10 @@ TokenReader StartTokenReader(common::Reader file, size_t span_size) {
   const size_t words = common::ClassWords(r.capacity) + 2;
   r.token_bits = std::make_unique<uint64_t[]>(words);
   r.marked_bits = std::make_unique<uint64_t[]>(words);
+  const size_t places = r.capacity / 2 + 2 + kListSlack;
+  r.token_starts = std::make_unique<uint32_t[]>(places);
+  r.token_ends = std::make_unique<uint32_t[]>(places);
+  r.braces = std::make_unique<uint32_t[]>(places);
   r.next = r.end = r.filled = r.bytes.get();
   if (token_reader_internal::NextReaderSpan(r)) {
     r.look_ahead = *r.next++;

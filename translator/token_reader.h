@@ -108,6 +108,23 @@ struct TokenReader {
   uint64_t span_offset = 0;
   /// True once every byte of the file has been taken.
   bool input_taken = false;
+  /// The tokens of the span outside comments, in order: where each
+  /// begins and where it ends (the place of the byte after it), as places
+  /// in `bytes`; `token_count` of them.
+  std::unique_ptr<uint32_t[]> token_starts = nullptr;
+  std::unique_ptr<uint32_t[]> token_ends = nullptr;
+  size_t token_count = 0;
+  /// The first token of the span that may not have been read yet.
+  size_t next_token = 0;
+  /// The places of the "{" of the comments that begin in the span, in
+  /// order; `brace_count` of them, of which `next_brace` are passed.
+  std::unique_ptr<uint32_t[]> braces = nullptr;
+  size_t brace_count = 0;
+  size_t next_brace = 0;
+  /// True when a comment is open at the span's end; `open_comment` is then
+  /// the offset in the file of its "{".
+  bool comment_open = false;
+  uint64_t open_comment = 0;
   /// The characters kept of a run longer than a span.
   char long_run[kMaxTokenLength + kTokenRoomBehind] = {};
 };
@@ -167,10 +184,6 @@ inline const unsigned char* NextClear(const TokenReader& r, const uint64_t* bits
 /// end first, then the file's. False, with an empty span, when the file had
 /// none left.
 bool NextReaderSpan(TokenReader& r);
-/// Reads a comment whose "{" is the look-ahead, from `from` up to and
-/// including the next "}", and notes where it began; the place after it.
-/// Null, and the comment noted as unclosed, when the file ends first.
-const unsigned char* SkipComment(TokenReader& r, const unsigned char* brace, const unsigned char* from);
 /// Reads a token whose first character is at `start` and that reaches the
 /// end of a span that holds nothing else: a run longer than a span.
 bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token);
@@ -195,39 +208,52 @@ inline const unsigned char* NextSetInEither(const TokenReader& r, const uint64_t
 inline bool NextToken(TokenReader& r, Token* token) {
   using namespace token_reader_internal;
   if (r.look_ahead == common::kEndOfInput) return false;
-  const unsigned char* start = r.next - 1;
-  if (!common::IsTokenChar(static_cast<unsigned char>(r.look_ahead))) {
-    // Separators and comments up to the next token character.
-    const unsigned char* at = r.next;
-    if (r.look_ahead == '{' && (at = SkipComment(r, at - 1, at)) == nullptr) return false;
-    for (;;) {
-      start = NextSetInEither(r, r.token_bits.get(), r.marked_bits.get(), at);
-      if (start == r.end) {
-        r.next = r.end;
-        if (!NextReaderSpan(r)) {
-          r.look_ahead = common::kEndOfInput;
-          return false;
-        }
-        at = r.bytes.get();
-      } else if (*start == '{') {
-        if ((at = SkipComment(r, start, start + 1)) == nullptr) return false;
-      } else {
-        break;
-      }
+  // The next token is the first that begins at the look-ahead or after it;
+  // a skip or a known condition of the first pass may have passed over some.
+  size_t k = r.next_token;
+  uint32_t from = static_cast<uint32_t>(r.next - r.bytes.get());
+  while (k == r.token_count || r.token_starts[k] + 1 < from) {
+    if (k != r.token_count) {
+      ++k;
+      continue;
     }
+    // The comments after the span's last token are passed over too.
+    if (r.next_brace != r.brace_count) {
+      r.comment_offset = r.span_offset + r.braces[r.brace_count - 1];
+      r.comment_offset_set = false;
+    }
+    r.next = r.end;
+    if (!NextReaderSpan(r)) {
+      r.look_ahead = common::kEndOfInput;
+      if (r.comment_open) {
+        r.comment_unclosed = true;
+        r.comment_offset = r.open_comment;
+      }
+      return false;
+    }
+    k = 0;
+    from = 0;
   }
-  const unsigned char* const stop = NextClear(r, r.token_bits.get(), start + 1);
-  if (stop == r.end && !r.input_taken) return ReadLongRun(r, start, token);
-  const size_t length = static_cast<size_t>(stop - start);
-  token->text = reinterpret_cast<const char*>(start);
+  const uint32_t start = r.token_starts[k];
+  const uint32_t stop = r.token_ends[k];
+  r.next_token = k + 1;
+  // The comments passed over on the way.
+  while (r.next_brace != r.brace_count && r.braces[r.next_brace] < start) {
+    r.comment_offset = r.span_offset + r.braces[r.next_brace++];
+    r.comment_offset_set = false;
+  }
+  const unsigned char* const bytes = r.bytes.get();
+  if (bytes + stop == r.end && !r.input_taken) return ReadLongRun(r, bytes + start, token);
+  const size_t length = stop - start;
+  token->text = reinterpret_cast<const char*>(bytes + start);
   token->length = length < kMaxTokenLength ? length : kMaxTokenLength;
-  token->offset = r.span_offset + static_cast<uint64_t>(start - r.bytes.get());
-  if (stop != r.end) {
-    r.look_ahead = *stop;
-    r.next = stop + 1;
+  token->offset = r.span_offset + start;
+  if (bytes + stop != r.end) {
+    r.look_ahead = bytes[stop];
+    r.next = bytes + stop + 1;
   } else {
     r.look_ahead = common::kEndOfInput;
-    r.next = stop;
+    r.next = bytes + stop;
   }
   return true;
 }

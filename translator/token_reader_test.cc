@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/charset.h"
+#include "common/token_classifier.h"
 #include "common/testing/memory_io.h"
 #include "translator/testing/reference.h"
 #include "translator/testing/text.h"
@@ -236,6 +237,56 @@ TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
       EXPECT_GT(plain.calls, 3000);
     }
   }
+}
+
+// Every token, look-ahead, offset and end test of the reader against the
+// plain reading, over the reader's spans of `span_size` bytes.
+void ExpectReadAsThePlainReaderDoes(const std::string& text, size_t span_size, const std::string& name) {
+  auto data = std::make_shared<const std::string>(text);
+  TokenReader source = StartTokenReader(common::MemoryReader(data, "T.BGR"), span_size);
+  testing::ReferenceReader plain(text);
+  for (int step = 0;; ++step) {
+    if (step % 3 == 0) {
+      ASSERT_EQ(AtEndOfSource(source), plain.AtEnd()) << name << " step " << step;
+    }
+    Token token;
+    std::string expected;
+    const bool got = NextToken(source, &token);
+    ASSERT_EQ(got, plain.Next(&expected)) << name << " step " << step;
+    if (!got) break;
+    ASSERT_EQ(token.view(), expected) << name << " step " << step;
+    ASSERT_EQ(source.look_ahead, plain.look_ahead) << name << " step " << step;
+    const size_t run_end = plain.at - (plain.look_ahead >= 0 ? 1 : 0);
+    ASSERT_LT(token.offset, run_end) << name << " step " << step;
+  }
+}
+
+TEST(NextToken, EveryClassifierPathAndSpanSizeReadsAsThePlainReader) {
+  const std::string run101 = std::string(101, 'r');
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"mixed text", testing::MixedText(27, 200000)},
+      // The end test takes the next span while it passes over blanks.
+      {"end test across spans", "A #" + std::string(200, ' ') + "\r\n B # " + std::string(97, '\n') + "\x1A"},
+      // Runs longer than 100 characters at every place of a word of bits.
+      {"long runs", [&] {
+         std::string t;
+         for (size_t shift = 0; shift < 70; ++shift) t += std::string(shift % 7 + 1, ' ') + run101 + "(x) # ";
+         return t;
+       }()},
+      // A "{" waits behind a rule's "#" at the end of a span.
+      {"comment behind a rule end", std::string(14, ' ') + "#{ c } R A # {" + std::string(96, 'z') + "} S #"},
+  };
+  for (common::ClassifierPath path :
+       {common::ClassifierPath::kScalar, common::ClassifierPath::kSse2, common::ClassifierPath::kSsse3}) {
+    const common::ClassifierPath used = common::UseClassifierPath(path);
+    for (size_t span : {size_t{1}, size_t{16}, size_t{97}, kTokenSpanSize}) {
+      for (const auto& [name, text] : texts) {
+        ExpectReadAsThePlainReaderDoes(
+            text, span, name + ", path " + std::to_string(static_cast<int>(used)) + ", span " + std::to_string(span));
+      }
+    }
+  }
+  common::UseClassifierPath(common::BestClassifierPath());
 }
 
 }  // namespace
