@@ -95,11 +95,6 @@ int Reader::GetSlow() {
   return *cursor_.next++;
 }
 
-int Reader::PeekSlow() {
-  if (!NextSpan(cursor_)) return kEndOfInput;
-  return *cursor_.next;
-}
-
 std::optional<uint64_t> Reader::Size() const {
   if (source_) return source_->Size();
   if (fd_ < 0) return std::nullopt;

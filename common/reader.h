@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Buffered, byte-exact reading of a file: span by span through the
-// reader's cursor (common/cursor.h), or one byte at a time with one byte of
-// look-ahead available through Peek.
+// reader's cursor (common/cursor.h), or one byte at a time.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +15,7 @@
 
 namespace common {
 
-/// Returned by Get and Peek at the physical end of the input.
+/// Returned by Get at the physical end of the input.
 inline constexpr int kEndOfInput = -1;
 
 /// Input that comes from elsewhere than a descriptor, span by span: the
@@ -55,14 +54,8 @@ class Reader {
     return GetSlow();
   }
 
-  /// The byte that Get would return next, without consuming it.
-  int Peek() {
-    if (cursor_.next < cursor_.end) return *cursor_.next;
-    return PeekSlow();
-  }
-
   /// The span of buffered bytes in hand and the position in it, which Get,
-  /// Peek, Available and Consume move too. Valid as long as the reader.
+  /// Available and Consume move too. Valid as long as the reader.
   Cursor& cursor() { return cursor_; }
   const Cursor& cursor() const { return cursor_; }
 
@@ -97,7 +90,6 @@ class Reader {
   friend bool NextSpan(Cursor& c);
   Reader() { cursor_.source = this; }
   int GetSlow();
-  int PeekSlow();
   /// Puts the next span into the cursor; false at the physical end.
   bool Refill();
 

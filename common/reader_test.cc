@@ -19,11 +19,9 @@ namespace {
 
 TEST(Reader, MemoryInputEndsAndStaysAtEnd) {
   Reader r = MemoryReader(std::string("a\xFF"), "x");
-  EXPECT_EQ(r.Peek(), 'a');
   EXPECT_EQ(r.Get(), 'a');
   EXPECT_EQ(r.Get(), 0xFF);
   EXPECT_EQ(r.Get(), kEndOfInput);
-  EXPECT_EQ(r.Peek(), kEndOfInput);
   EXPECT_EQ(r.Get(), kEndOfInput);
 }
 

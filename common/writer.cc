@@ -42,7 +42,6 @@ Writer& Writer::operator=(Writer&& other) noexcept {
     line_flush_ = other.line_flush_;
     failed_ = other.failed_;
     sink_ = std::move(other.sink_);
-    written_ = other.written_;
     name_ = std::move(other.name_);
   }
   return *this;
@@ -91,7 +90,6 @@ void Writer::WriteOut(const char* data, size_t size, Display display) {
   }
   if (sink_) {
     const size_t taken = sink_->Write(data, size);
-    written_ += taken;
     if (taken < size) {
       failed_ = true;
       ThrowRunError("Schreiben", name_, ENOSPC);
@@ -105,7 +103,6 @@ void Writer::WriteOut(const char* data, size_t size, Display display) {
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n > 0) {
-      written_ += static_cast<size_t>(n);
       data += n;
       size -= static_cast<size_t>(n);
       continue;

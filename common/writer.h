@@ -88,12 +88,6 @@ class Writer {
   /// Flushes, then closes an owned descriptor; failures throw RunError.
   void Close();
 
-  /// The descriptor written to, or -1 for a sink or after Close.
-  int descriptor() const { return fd_; }
-
-  /// The bytes handed to the descriptor or the sink so far.
-  size_t written() const { return written_; }
-
   const std::string& name() const { return name_; }
 
  private:
@@ -142,7 +136,6 @@ class Writer {
   /// The output other than a descriptor, if any.
   std::unique_ptr<WriterSink> sink_;
   /// Bytes that reached the descriptor or the sink.
-  size_t written_ = 0;
   std::string name_;
 };
 

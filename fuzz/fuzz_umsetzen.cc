@@ -75,25 +75,29 @@ std::vector<std::string> CheckTokens(const std::string& source) {
 }
 
 // The first pass against the one that reads every token: the same rule
-// table and the same console.
+// table and the same console, the source read whole and in the spans that
+// it chooses (so that the skip's steps to the next span fall anywhere).
 void CheckFirstPass(const std::string& source) {
   common::MemoryFileSystem fs;
   fs.Set("F.BGR", source);
-  auto text = std::make_shared<std::string>();
   auto reference_text = std::make_shared<std::string>();
-  common::Writer console = common::MemoryWriter(text, "console");
   common::Writer reference_console = common::MemoryWriter(reference_text, "console");
-  auto rules = std::make_unique<translator::RuleTable>();
   auto reference_rules = std::make_unique<translator::RuleTable>();
-  translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
   translator::testing::ReferenceCollectRules(fs.OpenRead("F.BGR").Take(), reference_console,
                                              *reference_rules);
-  console.Close();
   reference_console.Close();
-  Check(*text == *reference_text && rules->count == reference_rules->count);
-  for (size_t i = 0; i < translator::kNameIndexSlots; ++i) {
-    Check(rules->index[i].key == reference_rules->index[i].key &&
-          rules->index[i].number == reference_rules->index[i].number);
+  for (const common::SpanSizes& spans : {common::SpanSizes{}, common::SpanSizesFrom(source)}) {
+    fs.SetSpanSizes(spans);
+    auto text = std::make_shared<std::string>();
+    common::Writer console = common::MemoryWriter(text, "console");
+    auto rules = std::make_unique<translator::RuleTable>();
+    translator::CollectRules(fs.OpenRead("F.BGR").Take(), console, *rules);
+    console.Close();
+    Check(*text == *reference_text && rules->count == reference_rules->count);
+    for (size_t i = 0; i < translator::kNameIndexSlots; ++i) {
+      Check(rules->index[i].key == reference_rules->index[i].key &&
+            rules->index[i].number == reference_rules->index[i].number);
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 #include "translator/first_pass.h"
 #include "translator/token_reader.h"
 #include "translator/vocabulary.h"
+#include "translator/walk.h"
 
 namespace grammatik {
 namespace {
@@ -43,11 +44,11 @@ struct RuleFacts {
   int hides_word_class = 0;
 };
 
-/// What a token read in the walk stands for in the second pass.
-enum class Role { kRuleName, kItem, kData };
+// Everything one check works with; the walk's handler (the events are
+// defined below).
+struct Check : translator::WalkEvents {
+  using WithFirstPassView = void;
 
-// Everything one check works with.
-struct Check {
   Check(const std::string& file_name, translator::RuleTable& rules, DiagnosticSink& sink)
       : file_name(file_name), rules(rules), sink(sink) {}
 
@@ -69,29 +70,44 @@ struct Check {
   bool utf8 = false;
 
   // The walk of the second pass.
-  translator::TokenReader* source = nullptr;
-  /// The token read last.
-  Token token;
+  const translator::TokenReader* source = nullptr;
   /// The name of the rule being walked.
   Token rule_name;
   /// Its number among the rules the walk has met, from 1.
   int rule = 0;
+  /// Where the first item of the alternative being walked stands, and
+  /// whether it is the rule's first alternative.
+  Span first_item;
+  bool first_alternative = false;
+  /// The syllable counts of the word being walked, where they are numbers.
+  std::optional<int16_t> counts[2];
+  Span count_spans[2];
   /// True when a "#" stands where the two passes read it differently, or a
   /// rule is cut off by the end of the file: the rules of the two passes
   /// then no longer match, and the graph is not looked at.
   bool passes_differ = false;
-
-  // The first pass's view of the same tokens: it takes the first token as
-  // a rule name and every following one up to a "#" as the rule's body.
-  bool first_pass_at_name = true;
-  bool first_pass_ended = false;
-  int first_pass_rule = 0;
 
   /// The references between rules.
   ReferenceGraph graph;
   /// Called with every reference to a rule, when set: the rule it stands
   /// in, the node it refers to (0 for SATZ), and where it stands.
   std::function<void(int rule, int target, Span place)> on_reference;
+
+  void FirstPassRuleName(const Token& name, translator::SourceSpan, int k);
+  void FirstPassBody(const Token& token, translator::SourceSpan, translator::TokenRole role);
+  void Read(const Token& token, translator::SourceSpan, translator::TokenRole, const translator::TokenReader& reader);
+  void BeginRule(const Token& name, translator::SourceSpan, int k);
+  void BeginAlternative(int index) { first_alternative = index == 0; }
+  void Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position);
+  void WordData(const Token& token, translator::SourceSpan, int index);
+  void Colon(const Token& token, translator::SourceSpan, bool after_terminal);
+  void ColonData(const Token& token, translator::SourceSpan, int) { CheckDataSharp(token); }
+  void CutOff(const Token& name, translator::SourceSpan, bool has_item);
+  void EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop);
+  bool Done() const { return done; }
+
+  void CheckDataSharp(const Token& token);
+  void UnclosedComment(const translator::TokenReader& reader);
 };
 
 // Takes every diagnostic and shows none.
@@ -123,37 +139,42 @@ void Error(Check& c, Category category, Span span, std::string message,
 }
 
 // The first reading: the rule names into the table, as umsetzen's first
-// pass collects them: the first token of a rule is its name, and the rule
-// ends at the next "#".
-void CollectRuleNames(Check& c, const common::Reader& file) {
+// pass collects them.
+struct RuleNames : translator::WalkEvents {
+  explicit RuleNames(Check& c) : c(c) {}
+  void FirstPassRuleName(const Token& name, translator::SourceSpan, int) {
+    ++c.first_pass_rules;
+    if (c.rules.count >= static_cast<int16_t>(translator::kRuleTableSize)) return;
+    RuleFacts facts;
+    facts.name = SpanOf(name);
+    const int number =
+        translator::FindRuleNumber(c.rules, name.view().substr(0, translator::kMaxRuleNameLength));
+    if (number >= translator::SourceRuleNumber(1)) facts.same_as = number - translator::SourceRuleNumber(0);
+    else if (number != 0) facts.hides_word_class = number - 1;
+    c.facts.push_back(facts);
+    if (translator::AddRule(c.rules, name.view()))
+      c.rule_names.emplace_back(name.view().substr(0, translator::kMaxRuleNameLength));
+  }
+  // Only the rule names matter: the rest of a rule is passed over as the
+  // first pass does.
+  bool PassOver(translator::TokenReader& reader) {
+    translator::SkipUncheckedTokens(reader);
+    return false;
+  }
+  Check& c;
+};
+
+translator::TokenReader ReaderOf(const common::Reader& file) {
   std::optional<common::Reader> part = file.PartFrom(0);
   if (!part) common::ThrowRunError("Lesen", file.name(), 0);
-  translator::TokenReader reader = translator::StartTokenReader(std::move(*part));
+  return translator::StartTokenReader(std::move(*part));
+}
+
+void CollectRuleNames(Check& c, const common::Reader& file) {
+  translator::TokenReader reader = ReaderOf(file);
   translator::ClearRules(c.rules);
-  Token name;
-  Token token;
-  while (!translator::AtEndOfSource(reader) && translator::NextToken(reader, &name)) {
-    ++c.first_pass_rules;
-    if (c.rules.count < static_cast<int16_t>(translator::kRuleTableSize)) {
-      RuleFacts facts;
-      facts.name = SpanOf(name);
-      const int number = translator::FindRuleNumber(
-          c.rules, name.view().substr(0, translator::kMaxRuleNameLength));
-      if (number >= translator::SourceRuleNumber(1)) facts.same_as = number - translator::SourceRuleNumber(0);
-      else if (number != 0) facts.hides_word_class = number - 1;
-      c.facts.push_back(facts);
-      if (translator::AddRule(c.rules, name.view()))
-        c.rule_names.emplace_back(name.view().substr(0, translator::kMaxRuleNameLength));
-    }
-    bool closed = false;
-    while (translator::NextToken(reader, &token)) {
-      if (token.Is('#')) {
-        closed = true;
-        break;
-      }
-    }
-    if (!closed) break;
-  }
+  RuleNames names(c);
+  translator::WalkFirstPass(reader, names);
 }
 
 // A source saved as UTF-8, found in its first bytes as the hints find it.
@@ -187,19 +208,20 @@ bool IsLetterOutsideTokens(int c) {
           c != 154 && !(c >= 155 && c <= 159));
 }
 
-void CheckRuleName(Check& c, int k) {
+void Check::FirstPassRuleName(const Token& token, translator::SourceSpan, int k) {
+  Check& c = *this;
   if (k == static_cast<int>(translator::kRuleTableSize) + 1) {
-    Error(c, Category::kRegelzahl, SpanOf(c.token),
+    Error(c, Category::kRegelzahl, SpanOf(token),
           "mehr als 2000 Regeln: umsetzen speichert ab hier keinen Namen mehr, und jeder "
           "Verweis auf diese Regeln wird zu Regel 1 (SATZ)");
     return;
   }
   if (k > static_cast<int>(translator::kRuleTableSize)) return;
   const RuleFacts& facts = c.facts[static_cast<size_t>(k - 1)];
-  const std::string name = Text(c.token);
+  const std::string name = Text(token);
   if (facts.same_as != 0) {
     const RuleFacts& first = c.facts[static_cast<size_t>(facts.same_as - 1)];
-    const bool same_name = c.token.length <= translator::kMaxRuleNameLength &&
+    const bool same_name = token.length <= translator::kMaxRuleNameLength &&
                            first.name.length <= translator::kMaxRuleNameLength;
     Error(c, Category::kDoppelt, facts.name,
           same_name ? "Regel " + name + " ist schon definiert; jeder Verweis f\x81hrt zur ersten"
@@ -217,43 +239,31 @@ void CheckRuleName(Check& c, int k) {
   }
 }
 
-// What umsetzen's first pass does with the token read last: it stores a
-// rule name, and checks the length of every other token and every token
-// that begins with "(" as a condition.
-void FirstPassView(Check& c, Role role) {
-  if (c.first_pass_ended) return;
-  const Token& t = c.token;
-  if (c.first_pass_at_name) {
-    c.first_pass_at_name = false;
-    CheckRuleName(c, ++c.first_pass_rule);
-    return;
-  }
+// What umsetzen's first pass does with a token of a rule body: it checks
+// the length of every one and every one that begins with "(" as a
+// condition.
+void Check::FirstPassBody(const Token& t, translator::SourceSpan, translator::TokenRole role) {
   if (t.length > translator::kLongestFineToken)
-    Error(c, Category::kZuLang, SpanOf(t),
+    Error(*this, Category::kZuLang, SpanOf(t),
           "das Wort ist l\x84nger als 100 Zeichen; umsetzen meldet es und beh\x84lt seine "
           "ersten 130");
-  if (t.text[0] == '(') CheckConditionToken(t.view(), t.offset, role == Role::kData, c.sink);
-  if (t.Is('#')) c.first_pass_at_name = true;
+  if (t.text[0] == '(')
+    CheckConditionToken(t.view(), t.offset,
+                        role == translator::TokenRole::kWordData || role == translator::TokenRole::kColonData,
+                        sink);
 }
 
-// Reads the next token of the walk into c.token, as a token of `role`.
-// False when the file has none left.
-bool Read(Check& c, Role role) {
-  // The first pass stops where the file ends at one of its rule
-  // boundaries.
-  if (c.first_pass_at_name && !c.first_pass_ended && translator::AtEndOfSource(*c.source))
-    c.first_pass_ended = true;
-  if (!translator::NextToken(*c.source, &c.token)) return false;
-  FirstPassView(c, role);
-  const int after = c.source->look_ahead;
-  if (!c.utf8 && IsLetterOutsideTokens(after)) {
+// A letter of code page 437 right after a token, which ends it.
+void Check::Read(const Token& token, translator::SourceSpan, translator::TokenRole,
+                 const translator::TokenReader& reader) {
+  const int after = reader.look_ahead;
+  if (!utf8 && IsLetterOutsideTokens(after)) {
     const char letter = static_cast<char>(after);
-    Report(c, Severity::kWarning, Category::kZeichen, {translator::ReadOffset(*c.source) - 1, 1},
+    Report(*this, Severity::kWarning, Category::kZeichen, {translator::ReadOffset(reader) - 1, 1},
            std::string("das Zeichen ") + letter +
-               " ist kein Wortzeichen: umsetzen beendet das Wort " + Text(c.token) +
+               " ist kein Wortzeichen: umsetzen beendet das Wort " + Text(token) +
                " vor ihm und liest den Rest als neues Wort");
   }
-  return true;
 }
 
 void NoteSatz(std::vector<Note>& notes) {
@@ -262,16 +272,16 @@ void NoteSatz(std::vector<Note>& notes) {
 }
 
 // A reference whose name no rule and no word class has.
-void UndefinedReference(Check& c) {
-  const std::string name = Text(c.token);
+void UndefinedReference(Check& c, const Token& token) {
+  const std::string name = Text(token);
   std::vector<Note> notes;
   std::string suggestion;
   std::string message;
-  if (c.token.length > translator::kMaxRuleNameLength) {
+  if (token.length > translator::kMaxRuleNameLength) {
     message = "Verweis " + name +
               " ist l\x84nger als 20 Zeichen und wird nie gefunden: umsetzen vergleicht nur die "
               "ersten 20 Zeichen der Regelnamen";
-    const std::string_view head = c.token.view().substr(0, translator::kMaxRuleNameLength);
+    const std::string_view head = token.view().substr(0, translator::kMaxRuleNameLength);
     const int number = translator::FindRuleNumber(c.rules, head);
     if (number >= translator::SourceRuleNumber(1)) {
       suggestion = std::string(head);
@@ -281,211 +291,172 @@ void UndefinedReference(Check& c) {
     }
   } else {
     message = "Regel " + name + " ist nicht definiert";
-    Nearest nearest(c.token.view());
+    Nearest nearest(token.view());
     for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
     for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
     suggestion = std::string(nearest.best);
     if (!suggestion.empty()) message += "; meinten Sie " + suggestion + "?";
-    if (c.token.Is('|'))
+    if (token.Is('|'))
       notes.push_back({std::nullopt,
                        "Alternativen haben kein Trennzeichen: eine Alternative endet mit einem "
                        "Wort und seinen f\x81nf Angaben oder mit : und zwei Angaben"});
   }
   NoteSatz(notes);
-  Error(c, Category::kUndefiniert, SpanOf(c.token), std::move(message), std::move(suggestion),
+  Error(c, Category::kUndefiniert, SpanOf(token), std::move(message), std::move(suggestion),
         std::move(notes));
 }
 
 // A "#" where the second pass reads an item, with `items` items of the
 // alternative before it.
-void SharpAsItem(Check& c, int items, bool first_alternative) {
+void SharpAsItem(Check& c, const Token& token, int items, bool first_alternative) {
   c.passes_differ = true;
-  std::vector<Note> notes;
   if (items == 0 && first_alternative) {
-    Error(c, Category::kRaute, SpanOf(c.token),
+    Error(c, Category::kRaute, SpanOf(token),
           "Regel " + Text(c.rule_name) +
               " hat keine Alternative: umsetzen liest das # als Verweis und die Regel l\x84uft "
               "bis zum n\x84" "chsten # weiter, das einem Abschluss folgt",
           {}, {{SpanOf(c.rule_name), "die Regel beginnt hier"}});
     return;
   }
-  Error(c, Category::kRaute, SpanOf(c.token),
+  Error(c, Category::kRaute, SpanOf(token),
         "# vor dem Abschluss der Alternative: eine Alternative endet mit einem Wort und seinen "
         "f\x81nf Angaben oder mit : und zwei Angaben; umsetzen liest das # als Verweis");
 }
 
-// The reference read last, in rule c.rule.
-void Reference(Check& c) {
-  const int number = translator::FindRuleNumber(c.rules, c.token.view());
+// A reference, in rule c.rule.
+void Reference(Check& c, const Token& token) {
+  const int number = translator::FindRuleNumber(c.rules, token.view());
   int target = -1;
   if (number == 0) {
-    UndefinedReference(c);
+    UndefinedReference(c, token);
     target = 0;
   } else if (number >= translator::SourceRuleNumber(1)) {
     target = number - translator::SourceRuleNumber(0);
   }
   if (target < 0) return;
   AddReference(c.graph, c.rule, target);
-  if (c.on_reference) c.on_reference(c.rule, target, SpanOf(c.token));
+  if (c.on_reference) c.on_reference(c.rule, target, SpanOf(token));
 }
 
-// The data token read last, the `index`-th (0..4) after a word or (0..1)
-// after a colon.
-void CheckDataSharp(Check& c) {
-  if (!c.token.Is('#')) return;
-  c.passes_differ = true;
-  Error(c, Category::kRaute, SpanOf(c.token),
+// A word, after `items` items of its alternative.
+void CheckWord(Check& c, const Token& token, int items) {
+  if (items > 0)
+    Error(c, Category::kSilben, SpanOf(token),
+          "vor dem Wort stehen Elemente: silben liest eine solche Alternative falsch; ein Wort "
+          "steht allein in seiner Alternative",
+          {}, {{c.first_item, "die Alternative beginnt hier"}});
+  std::string_view word = token.view().substr(1);
+  // A marked word is written behind its label, which begins with "%".
+  if (word.size() >= 2 && word[1] == '%') return;
+  if (word.empty())
+    Error(c, Category::kSilben, SpanOf(token),
+          "leeres Wort: umsetzen schreibt nur seine Angaben, und silben liest die erste als Verweis");
+  else if (word[0] >= '0' && word[0] <= '9')
+    Error(c, Category::kSilben, SpanOf(token),
+          "das Wort beginnt mit einer Ziffer: silben liest die Alternative als Folge von Verweisen");
+}
+
+void Check::CheckDataSharp(const Token& token) {
+  if (!token.Is('#')) return;
+  passes_differ = true;
+  Error(*this, Category::kRaute, SpanOf(token),
         "# unter den Angaben: umsetzen liest es hier als Angabe, aber seine erste Lesung beendet "
         "die Regel hier, und von da an z\x84hlen die beiden die Regeln verschieden");
 }
 
+void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
+  rule_name = name;
+  rule = k;
+  StartRule(graph, rule, SpanOf(rule_name));
+  if (rule == kMostRulesForSilben + 1)
+    Error(*this, Category::kRegelzahl, SpanOf(rule_name),
+          "mehr als 991 Regeln: silben fasst 1000 Regeln, SATZ und die acht Wortklassen "
+          "eingerechnet");
+}
+
+void Check::Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position) {
+  if (position == 0) first_item = SpanOf(token);
+  switch (kind) {
+    case translator::ItemKind::kCondition:
+      if (position == 0)
+        Error(*this, Category::kSilben, SpanOf(token),
+              "die Alternative beginnt mit einer Bedingung: silben liest sie als Wort; "
+              "zuerst ein Verweis, dann die Bedingung");
+      return;
+    case translator::ItemKind::kCopied:
+      if (position == 0)
+        Error(*this, Category::kSilben, SpanOf(token),
+              "die Alternative beginnt mit " + Text(token) + ": silben liest sie als Wort");
+      return;
+    case translator::ItemKind::kTerminal:
+      CheckWord(*this, token, position);
+      counts[0] = counts[1] = std::nullopt;
+      return;
+    case translator::ItemKind::kReference:
+      if (token.Is('#')) SharpAsItem(*this, token, position, first_alternative);
+      else Reference(*this, token);
+      return;
+  }
+}
+
 // The five data tokens after a word; the first two are its least and
-// greatest syllable counts. False when the file ends first.
-bool WordData(Check& c) {
-  std::optional<int16_t> counts[2];
-  Span count_spans[2];
-  for (int i = 0; i < 5; ++i) {
-    if (!Read(c, Role::kData)) return false;
-    CheckDataSharp(c);
-    if (i >= 2 || c.token.Is('#')) continue;
-    count_spans[i] = SpanOf(c.token);
-    counts[i] = syllables::ReadNumber(c.token.view());
+// greatest syllable counts.
+void Check::WordData(const Token& token, translator::SourceSpan, int i) {
+  CheckDataSharp(token);
+  if (i < 2 && !token.Is('#')) {
+    count_spans[i] = SpanOf(token);
+    counts[i] = syllables::ReadNumber(token.view());
     if (!counts[i])
-      Error(c, Category::kSilbenzahl, count_spans[i],
-            std::string(i == 0 ? "die kleinste" : "die gr\x94\xE1te") + " Silbenzahl " + Text(c.token) +
+      Error(*this, Category::kSilbenzahl, count_spans[i],
+            std::string(i == 0 ? "die kleinste" : "die gr\x94\xE1te") + " Silbenzahl " + Text(token) +
                 " ist keine ganze Zahl; silben liest sie als 0");
   }
-  if (counts[0] && counts[1] && *counts[0] > *counts[1])
-    Error(c, Category::kSilbenzahl, count_spans[1],
+  if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1])
+    Error(*this, Category::kSilbenzahl, count_spans[1],
           "die gr\x94\xE1te Silbenzahl " + std::to_string(*counts[1]) + " ist kleiner als die kleinste " +
               std::to_string(*counts[0]),
           {}, {{count_spans[0], "die kleinste steht hier"}});
-  return true;
 }
 
-// The word read last, after `items` items of its alternative.
-void CheckWord(Check& c, int items, Span first_item) {
-  if (items > 0)
-    Error(c, Category::kSilben, SpanOf(c.token),
-          "vor dem Wort stehen Elemente: silben liest eine solche Alternative falsch; ein Wort "
-          "steht allein in seiner Alternative",
-          {}, {{first_item, "die Alternative beginnt hier"}});
-  std::string_view word = c.token.view().substr(1);
-  // A marked word is written behind its label, which begins with "%".
-  if (word.size() >= 2 && word[1] == '%') return;
-  if (word.empty())
-    Error(c, Category::kSilben, SpanOf(c.token),
-          "leeres Wort: umsetzen schreibt nur seine Angaben, und silben liest die erste als Verweis");
-  else if (word[0] >= '0' && word[0] <= '9')
-    Error(c, Category::kSilben, SpanOf(c.token),
-          "das Wort beginnt mit einer Ziffer: silben liest die Alternative als Folge von Verweisen");
+void Check::Colon(const Token& token, translator::SourceSpan, bool after_terminal) {
+  if (after_terminal)
+    Error(*this, Category::kSilben, SpanOf(token),
+          ": nach einem Wort: umsetzen schreibt den Abschluss in eigene Zeilen, die silben "
+          "nicht lesen kann");
 }
 
-// The alternatives of the rule c.rule_name, whose first item was read
-// last, up to and including the "#" that ends the rule. False when the file
-// ends first.
-bool Alternatives(Check& c) {
-  for (bool first_alternative = true;; first_alternative = false) {
-    const Span first_item = SpanOf(c.token);
-    int items = 0;
-    bool terminal = false;
-    bool after_word = false;
-    do {
-      terminal = false;
-      switch (c.token.text[0]) {
-        case '(':
-          if (items == 0)
-            Error(c, Category::kSilben, SpanOf(c.token),
-                  "die Alternative beginnt mit einer Bedingung: silben liest sie als Wort; "
-                  "zuerst ein Verweis, dann die Bedingung");
-          break;
-        case ':':
-          if (items == 0)
-            Error(c, Category::kSilben, SpanOf(c.token),
-                  "die Alternative beginnt mit " + Text(c.token) + ": silben liest sie als Wort");
-          break;
-        case '_':
-          terminal = true;
-          CheckWord(c, items, first_item);
-          if (!WordData(c)) return false;
-          break;
-        default:
-          if (c.token.Is('#')) SharpAsItem(c, items, first_alternative);
-          else Reference(c);
-          break;
-      }
-      ++items;
-      after_word = terminal;
-      if (!Read(c, Role::kItem)) return false;
-    } while (!terminal && !c.token.Is(':'));
-    if (c.token.Is(':')) {
-      if (after_word)
-        Error(c, Category::kSilben, SpanOf(c.token),
-              ": nach einem Wort: umsetzen schreibt den Abschluss in eigene Zeilen, die silben "
-              "nicht lesen kann");
-      for (int i = 0; i < 2; ++i) {
-        if (!Read(c, Role::kData)) return false;
-        CheckDataSharp(c);
-      }
-      if (!Read(c, Role::kItem)) return false;
-    }
-    if (c.token.Is('#')) return true;
-  }
-}
-
-// The file has ended inside the rule c.rule_name.
-void EndInsideRule(Check& c, bool has_item) {
-  c.passes_differ = true;
-  const std::string name = Text(c.rule_name);
-  Error(c, Category::kEnde, SpanOf(c.rule_name),
-        has_item ? "die Datei endet mitten in Regel " + name + ": ihr # fehlt"
-                 : "nach dem letzten # steht noch " + name +
-                       ": umsetzen liest es als Regel ohne Alternative und meldet das Dateiende");
-}
-
-void UnclosedComment(Check& c) {
-  Error(c, Category::kKommentar, {c.source->comment_offset, 1},
+void Check::UnclosedComment(const translator::TokenReader& reader) {
+  Error(*this, Category::kKommentar, {reader.comment_offset, 1},
         "der Kommentar wird nie geschlossen: alles bis zum Dateiende fehlt der Grammatik");
 }
 
-// The rules of the source that `reader` reads, as the second pass walks them.
-void WalkRulesOf(Check& c, translator::TokenReader& reader) {
-  for (;;) {
-    if (c.done || translator::AtEndOfSource(reader)) return;
-    const uint64_t stop = translator::ReadOffset(reader);
-    if (!Read(c, Role::kRuleName)) {
-      if (reader.comment_unclosed) {
-        UnclosedComment(c);
-      } else {
-        Report(c, Severity::kWarning, Category::kEnde, {stop, 1},
-               "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und "
-               "andere Zeichen dort sind nicht vorgesehen");
-      }
-      return;
-    }
-    c.rule_name = c.token;
-    ++c.rule;
-    StartRule(c.graph, c.rule, SpanOf(c.rule_name));
-    if (c.rule == kMostRulesForSilben + 1)
-      Error(c, Category::kRegelzahl, SpanOf(c.rule_name),
-            "mehr als 991 Regeln: silben fasst 1000 Regeln, SATZ und die acht Wortklassen "
-            "eingerechnet");
-    const bool has_item = Read(c, Role::kItem);
-    if (!has_item || !Alternatives(c)) {
-      EndInsideRule(c, has_item);
-      if (reader.comment_unclosed) UnclosedComment(c);
-      return;
-    }
+// The file has ended inside the rule rule_name.
+void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
+  passes_differ = true;
+  const std::string name = Text(rule_name);
+  Error(*this, Category::kEnde, SpanOf(rule_name),
+        has_item ? "die Datei endet mitten in Regel " + name + ": ihr # fehlt"
+                 : "nach dem letzten # steht noch " + name +
+                       ": umsetzen liest es als Regel ohne Alternative und meldet das Dateiende");
+  if (source->comment_unclosed) UnclosedComment(*source);
+}
+
+void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop) {
+  if (clean) return;
+  if (reader.comment_unclosed) {
+    UnclosedComment(reader);
+  } else {
+    Report(*this, Severity::kWarning, Category::kEnde, {stop, 1},
+           "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und "
+           "andere Zeichen dort sind nicht vorgesehen");
   }
 }
 
 // The second reading: every rule as the second pass walks it.
 void WalkRules(Check& c, const common::Reader& file) {
-  std::optional<common::Reader> part = file.PartFrom(0);
-  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
-  translator::TokenReader reader = translator::StartTokenReader(std::move(*part));
+  translator::TokenReader reader = ReaderOf(file);
   c.source = &reader;
-  WalkRulesOf(c, reader);
+  translator::WalkSource(reader, c);
   c.source = nullptr;
 }
 

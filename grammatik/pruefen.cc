@@ -69,11 +69,9 @@ bool TakeWarningOption(Context& c, std::string_view command, std::string_view va
   }
   if (value.starts_with("no-")) {
     const std::string_view name = value.substr(3);
-    for (size_t i = 0; i < kCategories.size(); ++i) {
-      if (kCategories[i].name == name) {
-        options.silenced.set(i);
-        return true;
-      }
+    if (const std::optional<Category> category = FindCategory(name)) {
+      options.silenced.set(static_cast<size_t>(*category));
+      return true;
     }
     Nearest nearest(name);
     for (const CategoryInfo& info : kCategories) nearest.Consider(info.name);

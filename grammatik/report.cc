@@ -12,12 +12,6 @@
 namespace grammatik {
 namespace {
 
-size_t CategoryIndex(Category category) {
-  for (size_t i = 0; i < kCategories.size(); ++i)
-    if (kCategories[i].category == category) return i;
-  return 0;
-}
-
 #if GW_HAVE_JSON
 std::string_view JsonSeverity(Severity severity) {
   switch (severity) {
@@ -41,7 +35,7 @@ Reporter::Reporter(const common::Reader& file, std::string file_name, const Repo
     : locator_(file), file_name_(std::move(file_name)), options_(options), out_(out) {}
 
 void Reporter::Report(const Diagnostic& diagnostic) {
-  if (options_.silenced[CategoryIndex(diagnostic.category)]) return;
+  if (options_.silenced[static_cast<size_t>(diagnostic.category)]) return;
   Severity severity = diagnostic.severity;
   if (severity == Severity::kWarning && options_.warnings_are_errors) severity = Severity::kError;
   if (severity == Severity::kError) ++errors_;

@@ -49,7 +49,7 @@ TEST(ReadNameLine, LineEnds) {
       EXPECT_EQ(line, c.first) << c.text;
       ReadNameLine(r.cursor(), line);
       EXPECT_EQ(line, c.second) << c.text;
-      EXPECT_EQ(r.Peek(), c.next) << c.text;
+      EXPECT_EQ(r.Get(), c.next) << c.text;
     }
   }
 }
@@ -66,7 +66,7 @@ TEST(ReadNameLine, KeepsTheFirst255CharactersAndDropsTheRestOfTheLine) {
   common::Reader ended = FromText(std::string(300, 'A') + "\x1A" "B\r");
   ReadNameLine(ended.cursor(), line);
   EXPECT_EQ(line.size(), 255u);
-  EXPECT_EQ(ended.Peek(), 26);
+  EXPECT_EQ(ended.Get(), 26);
 }
 
 TEST(ReadNameLine, AFailingReadIsARunError) {
@@ -93,7 +93,7 @@ TEST(OnlyBlanksLeft, PassesOverControlBytesAndBlanks) {
     for (const common::SpanSizes& spans : kSpans) {
       common::Reader r = FromText(c.text, spans);
       EXPECT_EQ(OnlyBlanksLeft(r.cursor()), c.result) << c.text;
-      EXPECT_EQ(r.Peek(), c.next) << c.text;
+      EXPECT_EQ(r.Get(), c.next) << c.text;
     }
   }
 }

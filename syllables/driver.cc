@@ -7,11 +7,9 @@
 
 #include "common/base_name.h"
 #include "syllables/backup.h"
-#include "syllables/bounds.h"
-#include "syllables/hints.h"
-#include "syllables/loader.h"
+#include "syllables/count.h"
+#include "syllables/findings.h"
 #include "syllables/messages.h"
-#include "syllables/recursion.h"
 #include "syllables/rewrite.h"
 
 namespace syllables {
@@ -31,15 +29,15 @@ int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
 
   std::optional<GrammarFiles> files = OpenGrammar(base, fs);
   if (!files) {
-    console.Write(kDiskError);
-    console.EndLine();
+    WriteFinding(Finding{FindingKind::kDiskError}, console);
     return 0;
   }
-  RuleGraph graph = ReadGrammar(files->input, console);
-  hints = GrammarHints(files->grammar, graph.first_misnumbered);
-  const std::vector<uint8_t> recursive = MarkRecursiveRules(graph, console);
-  ComputeBounds(graph, recursive);
-  RewriteGrammar(*files, graph, fs, console);
+  // The count that CountGrammarBytes makes in memory, its findings written
+  // as they come and the hints kept for the end.
+  ConsoleFindings findings(console);
+  const CountedGraph counted = CountGrammar(files->input, findings);
+  hints = HintLines(findings.hints, files->grammar);
+  RewriteGrammar(*files, counted.graph, fs, console);
   files->input.Close();
   return 0;
 }

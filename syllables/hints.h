@@ -5,15 +5,15 @@
 // else.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <optional>
 
+#include "syllables/findings.h"
 #include "syllables/rule_graph.h"
 
 namespace syllables {
 
-/// The hint lines (without line end) on the grammar `name` whose first
-/// misnumbered rule is `rule`; none when its position is 0.
-std::vector<std::string> GrammarHints(const std::string& name, const MisnumberedRule& rule);
+/// The hint on the grammar whose first misnumbered rule is `rule`; none
+/// when its position is 0.
+std::optional<Finding> MisnumberingHint(const MisnumberedRule& rule);
 
 }  // namespace syllables

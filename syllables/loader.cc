@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "syllables/messages.h"
 #include "syllables/number.h"
 #include "syllables/scanner.h"
 
@@ -105,18 +104,19 @@ struct Walk {
 
 }  // namespace
 
-RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
+RuleGraph ReadGrammar(common::Reader& input, FindingSink& findings) {
   RuleGraph g;
   Walk walk{Scanner(), g};
   StartScan(walk.s, input.cursor());
   const bool whole = walk.Go();
   g.text_size = ScanOffset(walk.s);
-  if (!whole || RuleCount(g) == 0) {
-    console.Write(kUnexpectedEnd);
-    console.WriteNumber(whole ? 1 : RuleCount(g));
-    console.EndLine();
-  }
+  if (!whole || RuleCount(g) == 0) findings.Take(Finding(FindingKind::kUnexpectedEnd, whole ? 1 : RuleCount(g)));
   return g;
+}
+
+RuleGraph ReadGrammar(common::Reader& input, common::Writer& console) {
+  ConsoleFindings findings(console);
+  return ReadGrammar(input, findings);
 }
 
 }  // namespace syllables

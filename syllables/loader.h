@@ -7,13 +7,18 @@
 
 #include "common/reader.h"
 #include "common/writer.h"
+#include "syllables/findings.h"
 #include "syllables/rule_graph.h"
 
 namespace syllables {
 
 /// Reads a compiled grammar from `input`. A file that ends inside a rule,
-/// or holds no rule, gives one console line; what was read up to its end
-/// is kept.
+/// or holds no rule, gives one finding to `findings`; what was read up to
+/// its end is kept.
+RuleGraph ReadGrammar(common::Reader& input, FindingSink& findings);
+
+/// Reads a compiled grammar from `input` as above, the finding written as
+/// its console line.
 RuleGraph ReadGrammar(common::Reader& input, common::Writer& console);
 
 }  // namespace syllables

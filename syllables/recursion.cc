@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "syllables/messages.h"
 
 namespace syllables {
 namespace {
@@ -98,7 +97,7 @@ struct Analysis {
 /// Writes the lines of fixed parts, up to the limit.
 struct LineWriter {
   const Analysis& a;
-  common::Writer& console;
+  FindingSink& findings;
   uint64_t limit;
   uint64_t written = 0;
   /// True once the limit was reached and the closing line written.
@@ -108,8 +107,8 @@ struct LineWriter {
   std::vector<std::vector<int16_t>> productive;
   std::vector<uint8_t> productive_built;
 
-  LineWriter(const Analysis& analysis, common::Writer& out, uint64_t line_limit)
-      : a(analysis), console(out), limit(line_limit) {
+  LineWriter(const Analysis& analysis, FindingSink& out, uint64_t line_limit)
+      : a(analysis), findings(out), limit(line_limit) {
     size_t cached = static_cast<size_t>(std::min(RuleCount(a.g), kMaxRules)) + 1;
     productive.resize(cached);
     productive_built.resize(cached, 0);
@@ -122,17 +121,12 @@ struct LineWriter {
 
   bool Line(int rule, int reference) {
     if (written == limit) {
-      console.Write(kRegelLinesLeftOut);
-      console.EndLine();
+      findings.Take(Finding(FindingKind::kReferenceLinesLeftOut));
       stopped = true;
       return false;
     }
     ++written;
-    console.Write(kRegelRule);
-    console.WriteNumber(rule);
-    console.Write(kRegelReference);
-    console.WriteNumber(reference);
-    console.EndLine();
+    findings.Take(Finding(FindingKind::kReferenceOutOfRange, rule, reference));
     return true;
   }
 
@@ -229,7 +223,7 @@ std::vector<uint8_t> WalksWithLines(const Analysis& a) {
 
 }  // namespace
 
-std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, common::Writer& console,
+std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, FindingSink& findings,
                                         uint64_t line_limit) {
   Analysis a(g);
   const int n = RuleCount(g);
@@ -237,7 +231,7 @@ std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, common::Writer& cons
     if (a.color[v] == kUnvisited) a.Visit(v);
 
   std::vector<uint8_t> walk_writes = WalksWithLines(a);
-  LineWriter out(a, console, line_limit);
+  LineWriter out(a, findings, line_limit);
   std::vector<int> on_walk(n + 1, 0);
   for (int i = 1; i <= n && !out.stopped; ++i) {
     if (!a.dirty[i]) {
@@ -256,6 +250,11 @@ std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, common::Writer& cons
     }
   }
   return a.dirty;
+}
+
+std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, common::Writer& console, uint64_t line_limit) {
+  ConsoleFindings findings(console);
+  return MarkRecursiveRules(g, findings, line_limit);
 }
 
 }  // namespace syllables

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/writer.h"
+#include "syllables/findings.h"
 #include "syllables/rule_graph.h"
 
 namespace syllables {
@@ -31,7 +32,12 @@ namespace syllables {
 inline constexpr uint64_t kRegelLineLimit = 10000;
 
 /// Entry k (1..RuleCount) is 1 when a cycle can be reached from rule k;
-/// entry 0 is unused. Writes the "regel" lines to `console`.
+/// entry 0 is unused. Gives the findings of the "regel" lines to
+/// `findings` as the search meets them.
+std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, FindingSink& findings,
+                                        uint64_t line_limit = kRegelLineLimit);
+
+/// As above, the lines written to `console`.
 std::vector<uint8_t> MarkRecursiveRules(const RuleGraph& g, common::Writer& console,
                                         uint64_t line_limit = kRegelLineLimit);
 

@@ -7,7 +7,7 @@
 
 #include "common/decimal.h"
 #include "common/run_error.h"
-#include "syllables/messages.h"
+#include "syllables/findings.h"
 #include "syllables/splices.h"
 
 namespace syllables {
@@ -88,10 +88,7 @@ void CopyWithBounds(common::Reader& input, common::Writer& output, const RuleGra
 
 void RewriteGrammar(GrammarFiles& files, const RuleGraph& g, common::FileSystem& fs,
                     common::Writer& console) {
-  const auto disk_error = [&console] {
-    console.Write(kDiskError);
-    console.EndLine();
-  };
+  const auto disk_error = [&console] { WriteFinding(Finding{FindingKind::kDiskError}, console); };
   // The grammar that was loaded, read again from its start.
   std::optional<common::Reader> input = files.input.PartFrom(0);
   if (!input) common::ThrowRunError("Lesen", files.grammar, EMFILE);

@@ -11,6 +11,7 @@
 #include "common/charset.h"
 #include "translator/condition_check.h"
 #include "translator/token_reader.h"
+#include "translator/walk.h"
 
 namespace translator {
 namespace {
@@ -133,19 +134,31 @@ void CheckConditionOnce(const Token& token, TokenReader& r, KnownConditions& kno
   std::memcpy(slot.text, at, token.length);
 }
 
-// Reads the tokens after a rule name up to and including the first "#",
-// checking each that needs it. False when the file ends first.
-bool CheckRuleBody(TokenReader& source, KnownConditions& known, common::Writer& console) {
-  Token token;
-  for (;;) {
-    SkipUncheckedTokens(source);
-    if (source.look_ahead == '(' && PassKnownCondition(source, known)) continue;
-    if (!NextToken(source, &token)) return false;
-    if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-    if (token.text[0] == '(') CheckConditionOnce(token, source, known, console);
-    if (token.Is('#')) return true;
+// The first pass, event by event of the walk's first-pass reading.
+struct FirstPass : WalkEvents {
+  using WithoutSpans = void;
+
+  FirstPass(TokenReader& source, RuleTable& rules, common::Writer& console)
+      : source(source), rules(rules), console(console) {}
+
+  void FirstPassRuleName(const Token& name, SourceSpan, int) {
+    StoreRuleName(name, rules, &table_full_reported, console);
   }
-}
+  bool PassOver(TokenReader& reader) {
+    SkipUncheckedTokens(reader);
+    return reader.look_ahead == '(' && PassKnownCondition(reader, *known);
+  }
+  void FirstPassBody(const Token& token, SourceSpan, TokenRole) {
+    if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
+    if (token.text[0] == '(') CheckConditionOnce(token, source, *known, console);
+  }
+
+  TokenReader& source;
+  RuleTable& rules;
+  common::Writer& console;
+  bool table_full_reported = false;
+  std::unique_ptr<KnownConditions> known = std::make_unique<KnownConditions>();
+};
 
 }  // namespace
 
@@ -155,11 +168,6 @@ void StoreRuleName(const Token& name, RuleTable& rules, bool* table_full_reporte
     ReportTableFull(name, console);
     *table_full_reported = true;
   }
-}
-
-void CheckBodyToken(const Token& token, common::Writer& console) {
-  if (token.length > kLongestFineToken) ReportOverlongToken(token, console);
-  if (token.text[0] == '(') CheckCondition(token.view(), console);
 }
 
 void SkipUncheckedTokens(TokenReader& r) {
@@ -195,16 +203,11 @@ void CollectRules(std::optional<common::Reader> file, common::Writer& console, R
   }
   TokenReader source = StartTokenReader(std::move(*file));
   ClearRules(rules);
-  bool table_full_reported = false;
-  auto known = std::make_unique<KnownConditions>();
-  Token name;
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply
   // stops; the second pass reports a rule that the end of the file cuts off.
-  while (!AtEndOfSource(source) && NextToken(source, &name)) {
-    StoreRuleName(name, rules, &table_full_reported, console);
-    if (!CheckRuleBody(source, *known, console)) break;
-  }
+  FirstPass pass(source, rules, console);
+  WalkFirstPass(source, pass);
   source.file.Close();
 }
 

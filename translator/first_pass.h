@@ -34,17 +34,16 @@ void CollectRules(std::optional<common::Reader> file, common::Writer& console, R
 void StoreRuleName(const Token& name, RuleTable& rules, bool* table_full_reported,
                    common::Writer& console);
 
-/// The checks of one token of a rule body: the overlong-token message for a
-/// token of more than 100 characters, and the condition check for one that
-/// begins with "(".
-void CheckBodyToken(const Token& token, common::Writer& console);
-
 /// Moves `source` over tokens of a rule body that the first pass has no use
 /// for, without reading them as tokens. Called after a token was read, when
 /// the look-ahead holds a separator or the end of the file. The next token
 /// that NextToken then reads is the next one that begins with "(" or "#" or
 /// is longer than 100 characters, or one before it: no such token is passed
-/// over. Comments are left to NextToken.
+/// over. Comments are left to NextToken. This is the one place outside the
+/// token reader with a rule of its own for where a token begins and ends,
+/// and that rule must match the reader's: the differential tests read every
+/// source both ways (first_pass_test.cc, and the fuzz target in small
+/// spans).
 void SkipUncheckedTokens(TokenReader& source);
 
 }  // namespace translator

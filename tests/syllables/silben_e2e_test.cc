@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "syllables/in_memory.h"
 #include "syllables/testing/runs.h"
 #include "tests/faults/spawn.h"
 #include "tests/support/e2e.h"
@@ -454,6 +455,15 @@ TEST(Pipeline, WordClassesAndSilbenOnACompiledGrammar) {
       "                6 : 2 3 0\r\n|\r\n#\r\n"
       "  12 ARTIKEL %%0001DER 1 1 0 0 0\r\n             DIE 1 1 0 0 0\r\n#\r\n";
   EXPECT_EQ(e2e::ReadFile(dir / "KUNDE.GRA"), annotated);
+
+  // The count in memory, with the word classes and without.
+  const syllables::CountedGrammar counted = syllables::CountGrammarBytes(with_classes);
+  EXPECT_EQ(counted.bytes, annotated);
+  EXPECT_TRUE(counted.findings.empty());
+  EXPECT_EQ(counted.satz, (syllables::StartBounds{3, 7, syllables::GreatestKind::kCounted}));
+  EXPECT_EQ(syllables::CountGrammarBytes(kCompiled).findings,
+            std::vector<syllables::Finding>{
+                syllables::Finding(syllables::FindingKind::kWordClassesMissing, 2, 0, "10")});
 }
 #endif
 
@@ -488,9 +498,17 @@ TEST(Pipeline, FromTheExampleSourceToTheAnnotatedGrammar) {
   r = Silben(dir, {"beispiel"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, BannerLine("BEISPIEL"));
+  EXPECT_EQ(r.err, "");
   const std::string annotated = e2e::ReadFile(dir / "BEISPIEL.GRA");
   EXPECT_EQ(MaskBounds(annotated), MaskBounds(compiled));
   EXPECT_NE(annotated, compiled) << "the bounds are filled in";
+  // The count in memory gives the program's bytes; the example's sentences
+  // can go on without end.
+  const syllables::CountedGrammar counted = syllables::CountGrammarBytes(compiled);
+  EXPECT_EQ(counted.bytes, annotated);
+  EXPECT_TRUE(counted.findings.empty());
+  ASSERT_TRUE(counted.satz.has_value());
+  EXPECT_EQ(counted.satz->greatest_kind, syllables::GreatestKind::kUnbounded);
   EXPECT_EQ(Silben(dir, {"beispiel"}).status, 0);
   EXPECT_EQ(e2e::ReadFile(dir / "BEISPIEL.GRA"), annotated);
 }

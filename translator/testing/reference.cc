@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "translator/compiled_grammar.h"
+#include "translator/condition_check.h"
 #include "translator/first_pass.h"
 #include "translator/rule_table.h"
 #include "translator/vocabulary.h"
@@ -47,7 +48,17 @@ void ReferenceCollectRules(std::optional<common::Reader> file, common::Writer& c
         source.file.Close();
         return;
       }
-      CheckBodyToken(token, console);
+      if (token.length > 100) {
+        console.EndLine();
+        console.Write("Fehler : ");
+        console.EndLine();
+        console.Write(token.view());
+        console.EndLine();
+        console.Write("ist zu lang\x07");
+        console.EndLine();
+        console.EndLine();
+      }
+      if (token.text[0] == '(') CheckCondition(token.view(), console);
     } while (!token.Is('#'));
   }
   source.file.Close();
