@@ -195,13 +195,16 @@ void SkipUncheckedTokens(TokenReader& r) {
   }
 }
 
-void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules) {
+void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules,
+                  size_t span_size) {
   if (!file) {
     console.Write("Diskfehler");
     console.EndLine();
     return;
   }
-  TokenReader source = StartTokenReader(std::move(*file));
+  // The pass reads few of the tokens, so it finds them by a search of the
+  // span's bits rather than listing every one.
+  TokenReader source = StartTokenReader(std::move(*file), span_size, TokenFinding::kSearched);
   ClearRules(rules);
   // The file may end where a token is needed: after the last "#" with a
   // comment or other separators, or inside a rule. This pass then simply

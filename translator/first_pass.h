@@ -25,8 +25,10 @@ inline constexpr size_t kLongestFineToken = 100;
 ///
 /// Of a rule's body it reads only the tokens that it checks: those longer
 /// than 100 characters, those that begin with "(" and the "#" that ends the
-/// rule; it passes over the others without reading them as tokens.
-void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules);
+/// rule; it passes over the others without reading them as tokens. The
+/// reader takes spans of `span_size` bytes (smaller ones in tests).
+void CollectRules(std::optional<common::Reader> file, common::Writer& console, RuleTable& rules,
+                  size_t span_size = kTokenSpanSize);
 
 /// Stores `name` as the next rule's in `rules`; from the first rule that
 /// finds the table full on (`*table_full_reported` false until then), one

@@ -15,6 +15,7 @@
 
 #include "common/testing/memory_filesystem.h"
 #include "common/testing/memory_io.h"
+#include "common/token_classifier.h"
 #include "translator/testing/reference.h"
 #include "translator/testing/text.h"
 
@@ -129,12 +130,10 @@ struct PassResult {
   std::string console;
 };
 
-using CollectFunction = void (*)(std::optional<common::Reader>, common::Writer&, RuleTable&);
-
-PassResult RunPass(CollectFunction collect, common::Reader file) {
+PassResult RunPass(common::Reader file, size_t span_size) {
   PassResult result;
   MemoryConsole console;
-  collect(std::move(file), console.writer, *result.rules);
+  CollectRules(std::move(file), console.writer, *result.rules, span_size);
   result.console = console.Text();
   return result;
 }
@@ -144,24 +143,41 @@ common::Reader MemoryReaderOf(const std::string& text) {
   return common::MemoryReader(data, "T.BGR");
 }
 
+void ExpectSameResult(const PassResult& got, const PassResult& want, const std::string& label) {
+  EXPECT_EQ(got.console, want.console) << label;
+  ASSERT_EQ(got.rules->count, want.rules->count) << label;
+  for (size_t i = 0; i < kNameIndexSlots; ++i) {
+    ASSERT_TRUE(got.rules->index[i].key == want.rules->index[i].key &&
+                got.rules->index[i].number == want.rules->index[i].number)
+        << label << ": slot " << i;
+  }
+}
+
 // The pass that passes over tokens against the one that reads every token,
-// with the text in memory, in a file, and in small spans.
+// with the text in memory, in a file, and in small spans of the file; and
+// in the token reader's own spans of 16 and 97 bytes on every path of the
+// classifier.
 void ExpectSameAsReadingEveryToken(const std::string& text, const std::string& label) {
-  const PassResult want = RunPass(testing::ReferenceCollectRules, MemoryReaderOf(text));
-  for (int how = 0; how < 3; ++how) {
-    const PassResult got =
-        RunPass(CollectRules, how == 0   ? MemoryReaderOf(text)
-                              : how == 1 ? FileReaderOf(text)
-                                         : common::MemoryReader(text, "T.BGR", testing::SmallSpans(text.size())));
-    const char* const reader = how == 0 ? " (memory)" : how == 1 ? " (file)" : " (small spans)";
-    EXPECT_EQ(got.console, want.console) << label << reader;
-    ASSERT_EQ(got.rules->count, want.rules->count) << label << reader;
-    for (size_t i = 0; i < kNameIndexSlots; ++i) {
-      ASSERT_TRUE(got.rules->index[i].key == want.rules->index[i].key &&
-                  got.rules->index[i].number == want.rules->index[i].number)
-          << label << reader << ": slot " << i;
+  PassResult want;
+  {
+    MemoryConsole console;
+    testing::ReferenceCollectRules(MemoryReaderOf(text), console.writer, *want.rules);
+    want.console = console.Text();
+  }
+  ExpectSameResult(RunPass(MemoryReaderOf(text), kTokenSpanSize), want, label + " (memory)");
+  ExpectSameResult(RunPass(FileReaderOf(text), kTokenSpanSize), want, label + " (file)");
+  ExpectSameResult(RunPass(common::MemoryReader(text, "T.BGR", testing::SmallSpans(text.size())), kTokenSpanSize),
+                   want, label + " (small spans)");
+  for (common::ClassifierPath path :
+       {common::ClassifierPath::kScalar, common::ClassifierPath::kSse2, common::ClassifierPath::kSsse3}) {
+    const common::ClassifierPath used = common::UseClassifierPath(path);
+    for (size_t span : {size_t{16}, size_t{97}}) {
+      ExpectSameResult(RunPass(MemoryReaderOf(text), span), want,
+                       label + " (path " + std::to_string(static_cast<int>(used)) + ", reader spans of " +
+                           std::to_string(span) + ")");
     }
   }
+  common::UseClassifierPath(common::BestClassifierPath());
 }
 
 TEST(CollectRules, FindsWhatReadingEveryTokenFinds) {

@@ -158,9 +158,27 @@ size_t AfterLastSeparator(const uint64_t* token_bits, size_t n) {
   }
 }
 
+// The place of the first byte from `at` to before `end` whose bit is set
+// in `bits`, or `end` when there is none.
+const unsigned char* SetBefore(const TokenReader& r, const uint64_t* bits, const unsigned char* at,
+                               const unsigned char* end) {
+  const unsigned char* const bytes = r.bytes.get();
+  const size_t i = static_cast<size_t>(at - bytes);
+  const size_t last = static_cast<size_t>(end - bytes);
+  size_t w = i / 64;
+  uint64_t word = bits[w] & (~uint64_t{0} << (i % 64));
+  while (word == 0) {
+    if (++w > last / 64) return end;
+    word = bits[w];
+  }
+  const size_t place = w * 64 + static_cast<size_t>(std::countr_zero(word));
+  return place < last ? bytes + place : end;
+}
+
 }  // namespace
 
 namespace token_reader_internal {
+
 
 bool NextReaderSpan(TokenReader& r) {
   unsigned char* const bytes = r.bytes.get();
@@ -194,7 +212,7 @@ bool NextReaderSpan(TokenReader& r) {
   }
   r.end = bytes + end;
   MaskComments(r, end);
-  ListTokens(r, end);
+  if (r.finding == TokenFinding::kListed) ListTokens(r, end);
   ClearBit(r.token_bits.get(), end);
   SetBit(r.marked_bits.get(), end);
   return n != 0;
@@ -217,8 +235,8 @@ bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token) {
     }
     start = r.bytes.get();
     stop = start;
-    if (r.token_count != 0 && r.token_starts[0] == 0) {
-      stop = start + r.token_ends[0];
+    if ((r.token_bits[0] & 1) != 0) {
+      stop = NextClear(r, r.token_bits.get(), start);
       r.next_token = 1;
     }
   }
@@ -234,18 +252,66 @@ bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token) {
   return true;
 }
 
+bool NextSearchedToken(TokenReader& r, Token* token) {
+  // The token begins at the look-ahead or after it; the bit of a comment's
+  // byte is clear.
+  const unsigned char* start = r.next == r.bytes.get() ? r.next : r.next - 1;
+  for (;;) {
+    start = SetBefore(r, r.token_bits.get(), start, r.end);
+    if (start != r.end) break;
+    // The comments after the span's last token are passed over too.
+    if (r.next_brace != r.brace_count) {
+      r.comment_offset = r.span_offset + r.braces[r.brace_count - 1];
+      r.comment_offset_set = false;
+    }
+    r.next = r.end;
+    if (!NextReaderSpan(r)) {
+      r.look_ahead = common::kEndOfInput;
+      if (r.comment_open) {
+        r.comment_unclosed = true;
+        r.comment_offset = r.open_comment;
+      }
+      return false;
+    }
+    start = r.bytes.get();
+  }
+  const unsigned char* const bytes = r.bytes.get();
+  const uint32_t at = static_cast<uint32_t>(start - bytes);
+  while (r.next_brace != r.brace_count && r.braces[r.next_brace] < at) {
+    r.comment_offset = r.span_offset + r.braces[r.next_brace++];
+    r.comment_offset_set = false;
+  }
+  const unsigned char* const stop = NextClear(r, r.token_bits.get(), start);
+  if (stop == r.end && !r.input_taken) return ReadLongRun(r, start, token);
+  const size_t length = static_cast<size_t>(stop - start);
+  token->text = reinterpret_cast<const char*>(start);
+  token->length = length < kMaxTokenLength ? length : kMaxTokenLength;
+  token->offset = r.span_offset + at;
+  if (stop != r.end) {
+    r.look_ahead = *stop;
+    r.next = stop + 1;
+  } else {
+    r.look_ahead = common::kEndOfInput;
+    r.next = stop;
+  }
+  return true;
+}
+
 }  // namespace token_reader_internal
 
-TokenReader StartTokenReader(common::Reader file, size_t span_size) {
+TokenReader StartTokenReader(common::Reader file, size_t span_size, TokenFinding finding) {
   TokenReader r{std::move(file)};
   r.capacity = std::max<size_t>(span_size, 1);
+  r.finding = finding;
   r.bytes = std::make_unique<unsigned char[]>(r.capacity + kRoomBehindSpan);
   const size_t words = common::ClassWords(r.capacity) + 2;
   r.token_bits = std::make_unique<uint64_t[]>(words);
   r.marked_bits = std::make_unique<uint64_t[]>(words);
   const size_t places = r.capacity / 2 + 2 + kListSlack;
-  r.token_starts = std::make_unique<uint32_t[]>(places);
-  r.token_ends = std::make_unique<uint32_t[]>(places);
+  if (finding == TokenFinding::kListed) {
+    r.token_starts = std::make_unique<uint32_t[]>(places);
+    r.token_ends = std::make_unique<uint32_t[]>(places);
+  }
   r.braces = std::make_unique<uint32_t[]>(places);
   r.next = r.end = r.filled = r.bytes.get();
   if (token_reader_internal::NextReaderSpan(r)) {

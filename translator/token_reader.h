@@ -64,6 +64,16 @@ inline constexpr size_t kTokenSpanSize = size_t{1} << 16;
 /// opening of a comment, and the bytes that the first pass stops at.
 inline constexpr common::MarkedBytes kReaderMarks{'{', '(', '#'};
 
+/// How NextToken finds the tokens of a span.
+enum class TokenFinding : uint8_t {
+  /// From arrays of their starts and ends, listed once for each span: for a
+  /// pass that reads every token.
+  kListed,
+  /// By a search of the span's bits from the place the reader stands, with
+  /// no arrays: for a pass that passes over most tokens (the first pass).
+  kSearched,
+};
+
 /// A grammar source being read by one pass. The reader takes the file in
 /// spans of its own, each cut after its last separator (the rest moves on
 /// to the next span, so that no token straddles two), upper-cased as it is
@@ -97,6 +107,8 @@ struct TokenReader {
   std::unique_ptr<uint64_t[]> marked_bits = nullptr;
   /// The most bytes a span takes.
   size_t capacity = kTokenSpanSize;
+  /// How the tokens of a span are found.
+  TokenFinding finding = TokenFinding::kListed;
   /// The first byte of the span not yet read.
   const unsigned char* next = nullptr;
   /// One past the span's last byte: after its last separator, or the end
@@ -110,7 +122,8 @@ struct TokenReader {
   bool input_taken = false;
   /// The tokens of the span outside comments, in order: where each
   /// begins and where it ends (the place of the byte after it), as places
-  /// in `bytes`; `token_count` of them.
+  /// in `bytes`; `token_count` of them. Listed for TokenFinding::kListed
+  /// alone.
   std::unique_ptr<uint32_t[]> token_starts = nullptr;
   std::unique_ptr<uint32_t[]> token_ends = nullptr;
   size_t token_count = 0;
@@ -137,8 +150,10 @@ inline uint64_t ReadOffset(const TokenReader& reader) {
 }
 
 /// Starts reading a source in spans of at most `span_size` bytes (at least
-/// 1): its first byte goes into the look-ahead.
-TokenReader StartTokenReader(common::Reader file, size_t span_size = kTokenSpanSize);
+/// 1), its tokens found as `finding` says: its first byte goes into the
+/// look-ahead.
+TokenReader StartTokenReader(common::Reader file, size_t span_size = kTokenSpanSize,
+                             TokenFinding finding = TokenFinding::kListed);
 
 /// Reads the next token into `*token`. Returns false, leaving `*token`
 /// unchanged, when the file ends before a token begins: only separators or
@@ -187,6 +202,8 @@ bool NextReaderSpan(TokenReader& r);
 /// Reads a token whose first character is at `start` and that reaches the
 /// end of a span that holds nothing else: a run longer than a span.
 bool ReadLongRun(TokenReader& r, const unsigned char* start, Token* token);
+/// NextToken for TokenFinding::kSearched.
+bool NextSearchedToken(TokenReader& r, Token* token);
 
 /// The place of the first byte at or after `at` whose bit is set in `a` or
 /// in `b`; the span's end has one.
@@ -208,6 +225,7 @@ inline const unsigned char* NextSetInEither(const TokenReader& r, const uint64_t
 inline bool NextToken(TokenReader& r, Token* token) {
   using namespace token_reader_internal;
   if (r.look_ahead == common::kEndOfInput) return false;
+  if (r.finding == TokenFinding::kSearched) return NextSearchedToken(r, token);
   // The next token is the first that begins at the look-ahead or after it;
   // a skip or a known condition of the first pass may have passed over some.
   size_t k = r.next_token;

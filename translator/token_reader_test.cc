@@ -240,10 +240,12 @@ TEST(NextToken, AgreesWithAByteByByteReadingOfLongTexts) {
 }
 
 // Every token, look-ahead, offset and end test of the reader against the
-// plain reading, over the reader's spans of `span_size` bytes.
-void ExpectReadAsThePlainReaderDoes(const std::string& text, size_t span_size, const std::string& name) {
+// plain reading, over the reader's spans of `span_size` bytes, its tokens
+// found as `finding` says.
+void ExpectReadAsThePlainReaderDoes(const std::string& text, size_t span_size, TokenFinding finding,
+                                    const std::string& name) {
   auto data = std::make_shared<const std::string>(text);
-  TokenReader source = StartTokenReader(common::MemoryReader(data, "T.BGR"), span_size);
+  TokenReader source = StartTokenReader(common::MemoryReader(data, "T.BGR"), span_size, finding);
   testing::ReferenceReader plain(text);
   for (int step = 0;; ++step) {
     if (step % 3 == 0) {
@@ -258,6 +260,10 @@ void ExpectReadAsThePlainReaderDoes(const std::string& text, size_t span_size, c
     ASSERT_EQ(source.look_ahead, plain.look_ahead) << name << " step " << step;
     const size_t run_end = plain.at - (plain.look_ahead >= 0 ? 1 : 0);
     ASSERT_LT(token.offset, run_end) << name << " step " << step;
+    // A token that keeps its whole run ends where the run ends.
+    if (token.length < kMaxTokenLength) {
+      ASSERT_EQ(token.offset + token.length, run_end) << name << " step " << step;
+    }
   }
 }
 
@@ -281,8 +287,12 @@ TEST(NextToken, EveryClassifierPathAndSpanSizeReadsAsThePlainReader) {
     const common::ClassifierPath used = common::UseClassifierPath(path);
     for (size_t span : {size_t{1}, size_t{16}, size_t{97}, kTokenSpanSize}) {
       for (const auto& [name, text] : texts) {
-        ExpectReadAsThePlainReaderDoes(
-            text, span, name + ", path " + std::to_string(static_cast<int>(used)) + ", span " + std::to_string(span));
+        for (TokenFinding finding : {TokenFinding::kListed, TokenFinding::kSearched}) {
+          ExpectReadAsThePlainReaderDoes(text, span, finding,
+                                         name + ", path " + std::to_string(static_cast<int>(used)) + ", span " +
+                                             std::to_string(span) + ", finding " +
+                                             std::to_string(static_cast<int>(finding)));
+        }
       }
     }
   }
