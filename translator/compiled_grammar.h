@@ -118,53 +118,98 @@ inline void WriteRuleHead(common::Writer& out, int number, std::string_view name
   out.Put(' ');
 }
 
-/// Begins the line of a second or later alternative: as many blanks as the
-/// head of the rule is wide, for a name of `name_length` characters (at
-/// most 130).
-inline void WriteAlternativeIndent(common::Writer& out, size_t name_length) {
-  const size_t width = RuleHeadWidth(name_length);
-  std::memset(out.Reserve(width), ' ', width);
-  out.Commit(width);
-}
-
-/// Writes a condition item: "(", a blank, the condition text (the source
-/// token without its "(") and a blank.
-inline void WriteCondition(common::Writer& out, std::string_view text) {
-  out.Write("( ");
-  out.Write(text);
-  out.Put(' ');
-}
-
-/// Writes an item that is copied unchanged, a token that begins with ":",
-/// and a blank.
-inline void WriteCopiedItem(common::Writer& out, std::string_view token) {
-  out.Write(token);
-  out.Put(' ');
-}
-
-/// Writes the word label of the `label`-th marked word of the run, which
-/// stands right in front of the word.
-inline void WriteWordLabel(common::Writer& out, uint64_t label) {
-  char* const start = out.Reserve(kWordLabelLength);
-  out.Commit(static_cast<size_t>(PutWordLabel(start, label) - start));
-}
-
-/// Writes one of the five data tokens after a terminal's word: a blank and
-/// the token. The line ends after the fifth.
-inline void WriteWordData(common::Writer& out, std::string_view token) {
-  out.Put(' ');
-  out.Write(token);
-}
-
-/// Begins a colon closing: the colon and the alternative's two syllable
-/// fields, each followed by a blank, both 0. The first data token and a line
-/// end follow, then the second data token alone on a line.
-inline void BeginColonClosing(common::Writer& out) { out.Write(": 0 0 "); }
-
 /// Writes the line that ends a rule: "#".
 inline void WriteRuleEnd(common::Writer& out) {
   out.Write("#");
   out.EndLine();
+}
+
+// The pieces of a rule's lines put into a buffer of the second pass's own.
+// A piece's text is a token: 16 bytes from its first character can be
+// read, whatever its length, and each Put may write up to 16 bytes past
+// what it puts.
+
+/// The bytes behind what a Put puts that it may write over.
+inline constexpr size_t kPutSlack = 16;
+
+/// Puts a token's text in copies of 16 bytes: one for most tokens.
+inline char* PutText(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), 16);
+  for (size_t i = 16; i < text.size(); i += 16) std::memcpy(to + i, text.data() + i, 16);
+  return to + text.size();
+}
+
+/// Puts a rule number in its columns and a blank: in front of a rule, and
+/// as a reference item.
+inline char* PutRuleNumberItem(char* to, int number) {
+  to = PutRuleNumber(to, number);
+  *to++ = ' ';
+  return to;
+}
+
+/// Puts the head of a rule: the rule number, a blank, the name whole and a
+/// blank. The first alternative goes on on that line.
+inline char* PutRuleHead(char* to, int number, std::string_view name) {
+  to = PutText(PutRuleNumberItem(to, number), name);
+  *to++ = ' ';
+  return to;
+}
+
+/// Puts the beginning of the line of a second or later alternative: as many
+/// blanks as the head of the rule is wide, for a name of `name_length`
+/// characters (at most 130).
+inline char* PutAlternativeIndent(char* to, size_t name_length) {
+  const size_t width = RuleHeadWidth(name_length);
+  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < width; i += sizeof kBlanks) std::memcpy(to + i, kBlanks, sizeof kBlanks);
+  return to + width;
+}
+
+/// Puts a condition item: "(", a blank, the condition text (the source
+/// token without its "(") and a blank.
+inline char* PutCondition(char* to, std::string_view text) {
+  to[0] = '(';
+  to[1] = ' ';
+  to = PutText(to + 2, text);
+  *to++ = ' ';
+  return to;
+}
+
+/// Puts an item that is copied unchanged, a token that begins with ":",
+/// and a blank.
+inline char* PutCopiedItem(char* to, std::string_view token) {
+  to = PutText(to, token);
+  *to++ = ' ';
+  return to;
+}
+
+/// Puts one of the five data tokens after a terminal's word: a blank and
+/// the token. The line ends after the fifth.
+inline char* PutWordData(char* to, std::string_view token) {
+  *to++ = ' ';
+  return PutText(to, token);
+}
+
+/// Puts the beginning of a colon closing: the colon and the alternative's
+/// two syllable fields, each followed by a blank, both 0. The first data
+/// token and a line end follow, then the second data token alone on a line.
+inline char* PutColonOpening(char* to) {
+  std::memcpy(to, ": 0 0 ", 6);
+  return to + 6;
+}
+
+/// Puts a line end.
+inline char* PutLineEnd(char* to) {
+  to[0] = '\r';
+  to[1] = '\n';
+  return to + 2;
+}
+
+/// Puts the line that ends a rule: "#".
+inline char* PutRuleEnd(char* to) {
+  *to++ = '#';
+  return PutLineEnd(to);
 }
 
 }  // namespace translator
