@@ -105,6 +105,7 @@ void MaskComments(TokenReader& r, size_t end) {
 size_t ListPlaces(uint64_t bits, uint32_t base, uint32_t* to) {
   size_t count = 0;
   do {
+#pragma GCC unroll 8
     for (size_t j = 0; j < 8; ++j) {
       to[count] = base + static_cast<uint32_t>(std::countr_zero(bits));
       count += bits != 0;
@@ -115,29 +116,24 @@ size_t ListPlaces(uint64_t bits, uint32_t base, uint32_t* to) {
 }
 
 // The places where the runs of token bits among the first `end` bytes
-// begin and end into the span's token arrays; a run that reaches `end`
-// ends there.
+// begin and end, in turn, into the span's token edges; a run that reaches
+// `end` ends there.
 void ListTokens(TokenReader& r, size_t end) {
   const uint64_t* const bits = r.token_bits.get();
-  uint32_t* const starts = r.token_starts.get();
-  uint32_t* const ends = r.token_ends.get();
-  size_t starts_n = 0;
-  size_t ends_n = 0;
+  uint32_t* const edges = r.token_edges.get();
+  size_t n = 0;
   uint64_t carry = 0;
   const size_t words = common::ClassWords(end);
   for (size_t w = 0; w < words; ++w) {
     uint64_t t = bits[w];
     if (w + 1 == words && end % 64 != 0) t &= (uint64_t{1} << (end % 64)) - 1;
-    const uint64_t before = t << 1 | carry;
+    // A bit that differs from the one before begins or ends a run.
+    const uint64_t changes = t ^ (t << 1 | carry);
     carry = t >> 63;
-    uint64_t begin = t & ~before;
-    uint64_t finish = ~t & before;
-    const uint32_t base = static_cast<uint32_t>(w * 64);
-    starts_n += ListPlaces(begin, base, starts + starts_n);
-    ends_n += ListPlaces(finish, base, ends + ends_n);
+    n += ListPlaces(changes, static_cast<uint32_t>(w * 64), edges + n);
   }
-  if (ends_n < starts_n) ends[ends_n++] = static_cast<uint32_t>(end);
-  r.token_count = starts_n;
+  if (n % 2 != 0) edges[n++] = static_cast<uint32_t>(end);
+  r.token_count = n / 2;
   r.next_token = 0;
 }
 
@@ -307,11 +303,9 @@ TokenReader StartTokenReader(common::Reader file, size_t span_size, TokenFinding
   const size_t words = common::ClassWords(r.capacity) + 2;
   r.token_bits = std::make_unique<uint64_t[]>(words);
   r.marked_bits = std::make_unique<uint64_t[]>(words);
+  // A span of n bytes has at most n / 2 + 1 runs and comments.
   const size_t places = r.capacity / 2 + 2 + kListSlack;
-  if (finding == TokenFinding::kListed) {
-    r.token_starts = std::make_unique<uint32_t[]>(places);
-    r.token_ends = std::make_unique<uint32_t[]>(places);
-  }
+  if (finding == TokenFinding::kListed) r.token_edges = std::make_unique<uint32_t[]>(2 * places);
   r.braces = std::make_unique<uint32_t[]>(places);
   r.next = r.end = r.filled = r.bytes.get();
   if (token_reader_internal::NextReaderSpan(r)) {

@@ -120,12 +120,11 @@ struct TokenReader {
   uint64_t span_offset = 0;
   /// True once every byte of the file has been taken.
   bool input_taken = false;
-  /// The tokens of the span outside comments, in order: where each
-  /// begins and where it ends (the place of the byte after it), as places
-  /// in `bytes`; `token_count` of them. Listed for TokenFinding::kListed
-  /// alone.
-  std::unique_ptr<uint32_t[]> token_starts = nullptr;
-  std::unique_ptr<uint32_t[]> token_ends = nullptr;
+  /// The tokens of the span outside comments, in order: token k begins
+  /// at place 2k and ends at place 2k + 1 (the place of the byte after
+  /// it), as places in `bytes`; `token_count` of them. Listed for
+  /// TokenFinding::kListed alone.
+  std::unique_ptr<uint32_t[]> token_edges = nullptr;
   size_t token_count = 0;
   /// The first token of the span that may not have been read yet.
   size_t next_token = 0;
@@ -230,7 +229,7 @@ inline bool NextToken(TokenReader& r, Token* token) {
   // a skip or a known condition of the first pass may have passed over some.
   size_t k = r.next_token;
   uint32_t from = static_cast<uint32_t>(r.next - r.bytes.get());
-  while (k == r.token_count || r.token_starts[k] + 1 < from) {
+  while (k == r.token_count || r.token_edges[2 * k] + 1 < from) {
     if (k != r.token_count) {
       ++k;
       continue;
@@ -252,8 +251,8 @@ inline bool NextToken(TokenReader& r, Token* token) {
     k = 0;
     from = 0;
   }
-  const uint32_t start = r.token_starts[k];
-  const uint32_t stop = r.token_ends[k];
+  const uint32_t start = r.token_edges[2 * k];
+  const uint32_t stop = r.token_edges[2 * k + 1];
   r.next_token = k + 1;
   // The comments passed over on the way.
   while (r.next_brace != r.brace_count && r.braces[r.next_brace] < start) {
