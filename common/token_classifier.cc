@@ -2,7 +2,9 @@
 #include "common/token_classifier.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "common/charset.h"
 
@@ -172,6 +174,13 @@ ClassifierPath BestClassifierPath() {
 ClassifierPath ActiveClassifierPath() {
   if (!active_path_chosen) {
     active_path = BestClassifierPath();
+    // The test and benchmark hook: a path named in the environment, when
+    // the processor has it.
+    if (const char* named = std::getenv(kClassifierPathVariable); named != nullptr) {
+      const std::string_view name(named);
+      if (name == "scalar") active_path = ClassifierPath::kScalar;
+      if (name == "sse2" && Supports(ClassifierPath::kSse2)) active_path = ClassifierPath::kSse2;
+    }
     active_path_chosen = true;
   }
   return active_path;

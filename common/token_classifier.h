@@ -26,7 +26,14 @@ enum class ClassifierPath : uint8_t {
 /// The fastest path that this processor has.
 ClassifierPath BestClassifierPath();
 
-/// The path in use: BestClassifierPath, unless a test chose another.
+/// The environment variable that, read once before the first
+/// classification, makes a program classify by a plainer path than its
+/// best: "scalar", or "sse2" where the processor has it. A hook for tests
+/// and benchmarks (bench/translator/run.sh times both vector paths).
+inline constexpr const char* kClassifierPathVariable = "GW_CLASSIFIER_PATH";
+
+/// The path in use: BestClassifierPath, unless a test or the environment
+/// (kClassifierPathVariable) chose another.
 ClassifierPath ActiveClassifierPath();
 
 /// Test hook: classifies by `path` from now on, or by the best path when

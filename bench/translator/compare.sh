@@ -8,7 +8,9 @@
 #
 # The sources are the fuzz corpus of umsetzen and the generated benchmark
 # source at 1 and 24 MB (BUILD_DIR, default build/default, holds the
-# generator). Exits 1 when an output differs.
+# generator). The new build runs once on each path of its token classifier
+# (GW_CLASSIFIER_PATH: the best, sse2, scalar). Exits 1 when an output
+# differs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -41,10 +43,12 @@ run_all() {
   done
 }
 run_all "$old" "$work/old"
-run_all "$new" "$work/new"
-if diff -r "$work/old" "$work/new" >/dev/null; then
-  echo "same output on $(ls "$work/sources" | wc -l) sources"
-else
-  diff -rq "$work/old" "$work/new" >&2 || true
-  exit 1
-fi
+for path in best sse2 scalar; do
+  GW_CLASSIFIER_PATH=$path run_all "$new" "$work/new-$path"
+  if diff -r "$work/old" "$work/new-$path" >/dev/null; then
+    echo "same output on $(ls "$work/sources" | wc -l) sources (classifier path: $path)"
+  else
+    diff -rq "$work/old" "$work/new-$path" >&2 || true
+    exit 1
+  fi
+done

@@ -18,6 +18,8 @@
 # Beside umsetzen and its floor, the token reading alone is timed: the source
 # read twice through the token reader, every token dropped. BASELINE, when
 # set, is another umsetzen timed in the same turns, for a before and after.
+# umsetzen is timed on its best classifier path and on SSE2 alone
+# (GW_CLASSIFIER_PATH=sse2, the x86-64 baseline).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -60,6 +62,7 @@ best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
 
 floor_us=0
 umsetzen_us=0
+sse2_us=0
 tokens_us=0
 baseline_us=0
 peak_kb=0
@@ -68,6 +71,8 @@ for ((i = 0; i < runs; ++i)); do
   floor_us=$(best "$elapsed" "$floor_us")
   read -r elapsed peak_kb < <(measure "$umsetzen" bench)
   umsetzen_us=$(best "$elapsed" "$umsetzen_us")
+  read -r elapsed _ < <(GW_CLASSIFIER_PATH=sse2 measure "$umsetzen" bench)
+  sse2_us=$(best "$elapsed" "$sse2_us")
   read -r elapsed _ < <(measure "$tokens" BENCH.BGR)
   tokens_us=$(best "$elapsed" "$tokens_us")
   if [[ -n $baseline ]]; then
@@ -78,12 +83,13 @@ done
 
 echo "console of umsetzen:"
 "$umsetzen" bench | sed 's/^/  /'
-awk -v size="$size" -v gra="$gra" -v fl="$floor_us" -v um="$umsetzen_us" -v tk="$tokens_us" \
+awk -v size="$size" -v gra="$gra" -v fl="$floor_us" -v um="$umsetzen_us" -v s2="$sse2_us" -v tk="$tokens_us" \
     -v base="$baseline_us" -v peak="$peak_kb" -v cpu="$cpu" -v runs="$runs" 'BEGIN {
   printf "source      %.1f MB (compiled grammar %.1f MB), processor %s, best of %d\n", size / 1048576, gra / 1048576, cpu, runs
   printf "I/O floor   %.1f ms of processor time (the source read twice, the grammar'"'"'s bytes written, synced, renamed)\n", fl / 1e3
   printf "umsetzen    %.1f ms (%.0f MB/s of source, both passes)\n", um / 1e3, size / 1048576 / (um / 1e6)
-  printf "ratio       %.2f x the floor (target: at most 4)\n", um / fl
+  printf "ratio       %.2f x the floor (target: at most 3.5)\n", um / fl
+  printf "SSE2 alone  %.1f ms = %.2f x the floor (target: at most 4)\n", s2 / 1e3, s2 / fl
   printf "tokens only %.1f ms = %.2f x the floor (the source read twice through the token reader)\n", tk / 1e3, tk / fl
   if (base > 0) printf "baseline    %.1f ms = %.2f x the floor; umsetzen takes %.2f of its time\n", base / 1e3, base / fl, um / base
   printf "peak memory %.1f MB (target: about 3)\n", peak / 1024
