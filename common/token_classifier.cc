@@ -119,7 +119,7 @@ __attribute__((always_inline)) inline void ClassifyVector(const unsigned char* p
   for (; n - at >= 64; at += 64, ++w) {
     uint64_t tokens = 0;
     uint64_t marked = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16 * k));
       tokens |= static_cast<uint64_t>(kTokenMask(v)) << (16 * k);
       marked |= static_cast<uint64_t>(MarkedMask(v, m)) << (16 * k);

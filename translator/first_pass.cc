@@ -182,7 +182,10 @@ void SkipUncheckedTokens(TokenReader& r) {
       return StopAt(r, RunStart(run, origin));
     // A comment is left to NextToken; a token that begins with "(" or "#",
     // or holds one, is read.
-    if (mark != r.end) return StopAt(r, *mark == '{' ? mark : RunStart(mark, origin));
+    if (mark != r.end) {
+      const bool comment = r.bytes[static_cast<size_t>(mark - r.bytes.get())] == '{';
+      return StopAt(r, comment ? mark : RunStart(mark, origin));
+    }
     // A run that goes on in the next span is read by NextToken.
     if (mark != origin && IsTokenByte(mark[-1]) && !r.input_taken) return StopAt(r, RunStart(mark - 1, origin));
     r.next = r.end;

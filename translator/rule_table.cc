@@ -38,7 +38,11 @@ constexpr std::array<NameKey, kMaxRuleNameLength + 1> kKeyMasks = [] {
 NameKey KeyOfPadded(const char* text, size_t length) {
   NameKey key;
   std::memcpy(key.words, text, sizeof key.words);
-  for (size_t i = 0; i < 3; ++i) key.words[i] &= kKeyMasks[length].words[i];
+  // kKeyMasks has an entry for every length 0..20 (cppcheck takes the
+  // array for one entry shorter).
+  // cppcheck-suppress containerOutOfBounds
+  const NameKey& mask = kKeyMasks[length];
+  for (size_t i = 0; i < 3; ++i) key.words[i] &= mask.words[i];
   key.words[2] |= static_cast<uint64_t>(length) << 32;
   return key;
 }

@@ -179,7 +179,7 @@ inline const unsigned char* NextSet(const TokenReader& r, const uint64_t* bits, 
   if (word != 0) return at + std::countr_zero(word);
   do word = bits[++w];
   while (word == 0);
-  return r.bytes.get() + w * 64 + static_cast<size_t>(std::countr_zero(word));
+  return at + (w * 64 + static_cast<size_t>(std::countr_zero(word)) - i);
 }
 
 /// The place of the first byte at or after `at` whose bit is clear in
@@ -191,7 +191,7 @@ inline const unsigned char* NextClear(const TokenReader& r, const uint64_t* bits
   if (word != 0) return at + std::countr_zero(word);
   do word = ~bits[++w];
   while (word == 0);
-  return r.bytes.get() + w * 64 + static_cast<size_t>(std::countr_zero(word));
+  return at + (w * 64 + static_cast<size_t>(std::countr_zero(word)) - i);
 }
 
 /// Takes the next span once the span in hand is read: the bytes behind its
@@ -216,7 +216,7 @@ inline const unsigned char* NextSetInEither(const TokenReader& r, const uint64_t
     ++w;
     word = a[w] | b[w];
   } while (word == 0);
-  return r.bytes.get() + w * 64 + static_cast<size_t>(std::countr_zero(word));
+  return at + (w * 64 + static_cast<size_t>(std::countr_zero(word)) - i);
 }
 
 }  // namespace token_reader_internal
