@@ -128,7 +128,7 @@ struct WalkEvents {
 template <class Handler>
 void WalkFirstPass(TokenReader& reader, Handler& handler) {
   constexpr bool kSpans = !requires { typename Handler::WithoutSpans; };
-  const auto span_of = [&reader](const Token& token) {
+  const auto span_of = [&](const Token& token) {
     if constexpr (kSpans) return SpanOfToken(reader, token);
     else return SourceSpan{};
   };
