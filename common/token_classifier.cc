@@ -33,8 +33,31 @@ void ClassifyWordScalar(const unsigned char* p, size_t n, const MarkedBytes& m, 
 
 void ClassifyScalar(const unsigned char* p, size_t n, const MarkedBytes& m, uint64_t* token_bits,
                     uint64_t* marked_bits) {
-  for (size_t at = 0, w = 0; at < n; at += 64, ++w)
-    ClassifyWordScalar(p + at, n - at < 64 ? n - at : 64, m, &token_bits[w], &marked_bits[w]);
+  // Per byte value, its token bit in bit 0 and its mark in bit 8, so that
+  // eight bytes give their two sets of eight bits with a shift and an or
+  // each.
+  std::array<uint16_t, 256> kinds;
+  for (size_t c = 0; c < kinds.size(); ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    kinds[c] = static_cast<uint16_t>(IsTokenChar(b) | (b == m.a || b == m.b || b == m.c) << 8);
+  }
+  size_t at = 0;
+  size_t w = 0;
+  for (; n - at >= 64; at += 64, ++w) {
+    uint64_t tokens = 0;
+    uint64_t marked = 0;
+    for (size_t k = 0; k < 8; ++k) {
+      const unsigned char* const q = p + at + 8 * k;
+      uint32_t x = 0;
+#pragma GCC unroll 8
+      for (size_t j = 0; j < 8; ++j) x |= static_cast<uint32_t>(kinds[q[j]]) << j;
+      tokens |= static_cast<uint64_t>(x & 0xFF) << (8 * k);
+      marked |= static_cast<uint64_t>(x >> 8) << (8 * k);
+    }
+    token_bits[w] = tokens;
+    marked_bits[w] = marked;
+  }
+  if (at < n) ClassifyWordScalar(p + at, n - at, m, &token_bits[w], &marked_bits[w]);
 }
 
 #if defined(GW_CLASSIFIER_X86)
