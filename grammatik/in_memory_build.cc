@@ -10,19 +10,6 @@
 namespace grammatik {
 namespace {
 
-// What umsetzen writes on its console, kept.
-class Kept : public common::WriterSink {
- public:
-  explicit Kept(std::string& text) : text_(text) {}
-  size_t Write(const char* data, size_t size) override {
-    text_.append(data, size);
-    return size;
-  }
-
- private:
-  std::string& text_;
-};
-
 // Takes a message and keeps none of it.
 struct Dropped : common::WriterSink {
   size_t Write(const char*, size_t size) override { return size; }
@@ -36,7 +23,7 @@ bool BuildInMemory(const BuildInput& in, const BuildStops& stops, InMemoryBuild&
   // take no memory.
   build.grammar.reserve(2 * in.source->Size().value_or(0) + in.class_rules.size());
   {
-    common::Writer console = common::Writer::ToSink(std::make_unique<Kept>(build.translation_console), "Standardausgabe");
+    common::Writer console = common::Writer::ToString(build.translation_console, "Standardausgabe");
     translator::TranslateInMemory(in.word, *in.source, console, build.grammar, in.collected,
                                   &build.translation_findings);
     console.Close();

@@ -44,19 +44,6 @@ std::optional<std::string> StartRun(const std::vector<std::string>& words, commo
   console.Write(".GRA");
   return base;
 }
-
-// Output appended to a string.
-class AppendTo : public common::WriterSink {
- public:
-  explicit AppendTo(std::string& text) : text_(text) {}
-  size_t Write(const char* data, size_t size) override {
-    text_.append(data, size);
-    return size;
-  }
-
- private:
-  std::string& text_;
-};
 }  // namespace
 
 int RunUmsetzen(const std::vector<std::string>& words, common::FileSystem& fs,
@@ -117,7 +104,7 @@ void TranslateInMemory(const std::string& word, const common::Reader& source, co
   console.Flush();
   std::optional<common::Reader> again = source.PartFrom(0);
   if (!again) common::ThrowRunError("Lesen", source.name(), 0);
-  common::Writer out = common::Writer::ToSink(std::make_unique<AppendTo>(grammar), "Grammatik");
+  common::Writer out = common::Writer::ToString(grammar, "Grammatik");
   WriteCompiledGrammar(std::move(*again), out, report, *collected);
   out.Flush();
   console.Flush();
