@@ -4,12 +4,30 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "common/decimal.h"
 #include "common/run_error.h"
 
 namespace common {
+namespace {
+
+/// Output appended to a string.
+class AppendSink : public WriterSink {
+ public:
+  explicit AppendSink(std::string& text) : text_(text) {}
+  size_t Write(const char* data, size_t size) override {
+    text_.append(data, size);
+    return size;
+  }
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace
 
 Writer::Writer() : buffer_(new char[kFlushAt]) {}
 
@@ -27,6 +45,10 @@ Writer Writer::ToSink(std::unique_ptr<WriterSink> sink, std::string name) {
   w.sink_ = std::move(sink);
   w.name_ = std::move(name);
   return w;
+}
+
+Writer Writer::ToString(std::string& text, std::string name) {
+  return ToSink(std::make_unique<AppendSink>(text), std::move(name));
 }
 
 Writer::Writer(Writer&& other) noexcept { *this = std::move(other); }

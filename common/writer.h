@@ -33,6 +33,9 @@ class Writer {
   static Writer ToFd(int fd, std::string name, bool owns_fd, Display display = nullptr);
   /// Writes to `sink`; what it does not take fails as a full disk does.
   static Writer ToSink(std::unique_ptr<WriterSink> sink, std::string name);
+  /// Appends to `text`, which must outlive the writer: output kept in
+  /// memory, such as a program's console or its file of a run made there.
+  static Writer ToString(std::string& text, std::string name);
 
   Writer(Writer&& other) noexcept;
   Writer& operator=(Writer&& other) noexcept;

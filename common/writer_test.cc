@@ -59,6 +59,15 @@ TEST(Writer, FullMemoryKeepsWhatFitsAndFails) {
   EXPECT_EQ(*out, "abc");
 }
 
+TEST(Writer, StringOutputAppendsToWhatIsThere) {
+  std::string text = "kept ";
+  Writer w = Writer::ToString(text, "s");
+  w.Write("and new");
+  EXPECT_EQ(text, "kept ");
+  w.Close();
+  EXPECT_EQ(text, "kept and new");
+}
+
 TEST(Writer, FullDeviceIsARunError) {
   Writer w = Writer::ToFd(open("/dev/full", O_WRONLY), "/dev/full", true);
   w.Write("x");

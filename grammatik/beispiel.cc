@@ -87,14 +87,6 @@ std::optional<uint64_t> Digits(std::string_view text, size_t digits) {
   return value;
 }
 
-int Trouble(Context& c, const std::string& what) {
-  c.err.Write(kCommand);
-  c.err.Write(": ");
-  c.err.WriteVerbatim(common::Printable(what));
-  c.err.Write("\n");
-  return kExitTrouble;
-}
-
 /// What the run writes its findings with.
 struct Run {
   Context& c;
@@ -299,7 +291,6 @@ uint64_t FreshSeed() {
 }  // namespace
 
 int RunBeispiel(Context& c, std::vector<std::string>& args) {
-  const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
       {"silben", required_argument, nullptr, 's'},
@@ -369,46 +360,34 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
     }
   });
   if (stop) return *stop;
-  if (argc - optind != 1)
-    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+  const std::optional<std::string> named = SourceBaseOf(c, kCommand, args);
+  if (!named) return kExitTrouble;
+  const std::string& base = *named;
   if (coverage && syllables) return UsageError(c, kCommand, "--abdeckung geht nicht mit --silben");
   if (classes_path.empty()) classes_path = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
-  // The source's name is formed as umsetzen forms it; the check first.
-  const std::string base = common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);
+  // The check first.
   const int checked = CheckSource(c, kCommand, base, options);
   c.err.Flush();
   if (checked == kExitTrouble) return kExitTrouble;
-  if (checked != kExitClean) {
-    c.err.Write(kCommand);
-    c.err.Write(": ");
-    c.err.WriteVerbatim(common::Printable(base));
-    c.err.Write(".BGR hat Fehler; kein Satz\n");
-    return kExitFaults;
-  }
-  const std::string path = c.fs.Resolve(base + ".BGR");
-  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
-  if (!file) return Trouble(c, base + ".BGR kann nicht gelesen werden");
+  if (checked != kExitClean) return CommandError(c, kCommand, base + ".BGR hat Fehler; kein Satz", kExitFaults);
+  std::string path;
+  std::optional<common::Reader> file = OpenSource(c, kCommand, base, path);
+  if (!file) return kExitTrouble;
   std::string trouble;
   const std::optional<WordClasses> classes = LoadWordClasses(c.fs, classes_path, &trouble);
-  if (!classes) return Trouble(c, trouble);
+  if (!classes) return CommandError(c, kCommand, trouble, kExitTrouble);
 
   const std::string source = ReadWhole(*file);
   const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
   const SentenceGrammar g(grammar, source, *classes);
   int32_t root = g.start();
   if (rule_name) {
-    const int k = FindRule(source, grammar, Cp437OfArgument(*rule_name));
-    if (k == 0) return NoSuchRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");
-    root = SentenceGrammar::kClassCount + k - 1;
+    const std::optional<int> k = NamedRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");
+    if (!k) return kExitTrouble;
+    root = SentenceGrammar::kClassCount + *k - 1;
   }
-  const auto fault = [&](const std::string& what) {
-    c.err.Write(kCommand);
-    c.err.Write(": ");
-    c.err.WriteVerbatim(common::Printable(what));
-    c.err.Write("\n");
-    return kExitFaults;
-  };
+  const auto fault = [&](const std::string& what) { return CommandError(c, kCommand, what, kExitFaults); };
   if (root < 0) return fault(base + ".BGR hat keine Regel");
 
   LineLocator locator(*file);

@@ -61,6 +61,14 @@ int UsageError(Context& c, std::string_view who, std::string_view message) {
   return kExitTrouble;
 }
 
+int CommandError(Context& c, std::string_view who, std::string_view message, int status) {
+  c.err.Write(who);
+  c.err.Write(": ");
+  c.err.WriteVerbatim(common::Printable(message));
+  c.err.Write("\n");
+  return status;
+}
+
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
     {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},

@@ -63,6 +63,10 @@ int RunGrammatik(const std::vector<std::string>& args, Context& context);
 /// The bytes go out as they came: grammatik's standard error converts none.
 int UsageError(Context& context, std::string_view who, std::string_view message);
 
+/// Writes `message`, made printable, on standard error after `who` and
+/// ": " as a line of its own; gives `status`.
+int CommandError(Context& context, std::string_view who, std::string_view message, int status);
+
 /// Reads the options of `args` (args[0] is the program or command name)
 /// with getopt_long, from the start and up to the first operand ("+"):
 /// `take` gets each option that `short_options` and `long_options` know,

@@ -90,18 +90,11 @@ class RuleErrors : public DiagnosticSink {
   const translator::SourceGrammar& grammar_;
 };
 
-int Trouble(Context& c, const std::string& what) {
-  c.err.Write(kCommand);
-  c.err.Write(": ");
-  c.err.WriteVerbatim(common::Printable(what));
-  c.err.Write("\n");
-  return kExitTrouble;
-}
+int Trouble(Context& c, const std::string& what) { return CommandError(c, kCommand, what, kExitTrouble); }
 
 }  // namespace
 
 int RunGraph(Context& c, std::vector<std::string>& args) {
-  const int argc = static_cast<int>(args.size());
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
       {"regel", required_argument, nullptr, 'r'},
@@ -148,22 +141,22 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
     }
   });
   if (stop) return *stop;
-  if (argc - optind != 1)
-    return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+  const std::optional<std::string> named = SourceBaseOf(c, kCommand, args);
+  if (!named) return kExitTrouble;
+  const std::string& base = *named;
   if (classes.empty()) classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
 
-  // The source's name is formed as umsetzen forms it.
-  const std::string base = common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);
-  const std::string path = c.fs.Resolve(base + ".BGR");
+  std::string path;
   common::FileInfo info;
-  std::optional<common::Reader> file = c.fs.OpenRead(path, &info).Take();
-  if (!file) return Trouble(c, base + ".BGR kann nicht gelesen werden");
+  std::optional<common::Reader> file = OpenSource(c, kCommand, base, path, &info);
+  if (!file) return kExitTrouble;
   const std::string source = ReadWhole(*file);
   const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
 
   if (rule_name) {
-    choice.rule = FindRule(source, grammar, Cp437OfArgument(*rule_name));
-    if (choice.rule == 0) return NoSuchRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");
+    const std::optional<int> k = NamedRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");
+    if (!k) return kExitTrouble;
+    choice.rule = *k;
   } else if (choice.depth && !grammar.rules.empty()) {
     choice.rule = 1;
   }

@@ -10,19 +10,6 @@
 namespace grammatik {
 namespace {
 
-// What umsetzen writes on its console, kept.
-class Kept : public common::WriterSink {
- public:
-  explicit Kept(std::string& text) : text_(text) {}
-  size_t Write(const char* data, size_t size) override {
-    text_.append(data, size);
-    return size;
-  }
-
- private:
-  std::string& text_;
-};
-
 // Takes a message and keeps none of it.
 struct Dropped : common::WriterSink {
   size_t Write(const char*, size_t size) override { return size; }
@@ -38,7 +25,7 @@ void ReserveGrammar(InMemoryBuild& build, const common::Reader& source, std::str
 bool BuildInMemory(const BuildInput& in, const BuildStops& stops, InMemoryBuild& build) {
   // umsetzen NAME.
   {
-    common::Writer console = common::Writer::ToSink(std::make_unique<Kept>(build.translation_console), "Standardausgabe");
+    common::Writer console = common::Writer::ToString(build.translation_console, "Standardausgabe");
     if (in.joined != nullptr) {
       in.joined->Finish(in.word, console, &build.translation_findings);
     } else {

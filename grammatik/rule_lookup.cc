@@ -1,19 +1,40 @@
 // SPDX-License-Identifier: MIT
 #include "grammatik/rule_lookup.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "common/base_name.h"
 #include "common/charset.h"
 #include "common/console.h"
 #include "common/run_error.h"
 #include "common/utf8.h"
+#include "translator/driver.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
 #include "translator/rule_table.h"
 
 namespace grammatik {
+
+std::optional<std::string> SourceBaseOf(Context& c, std::string_view who, const std::vector<std::string>& args) {
+  const int argc = static_cast<int>(args.size());
+  if (argc - optind != 1) {
+    UsageError(c, who, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
+    return std::nullopt;
+  }
+  return common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);
+}
+
+std::optional<common::Reader> OpenSource(Context& c, std::string_view who, const std::string& base,
+                                         std::string& path, common::FileInfo* info) {
+  path = c.fs.Resolve(base + ".BGR");
+  std::optional<common::Reader> file = c.fs.OpenRead(path, info).Take();
+  if (!file) CommandError(c, who, base + ".BGR kann nicht gelesen werden", kExitTrouble);
+  return file;
+}
 
 std::string ReadWhole(const common::Reader& file) {
   std::string bytes;
@@ -73,6 +94,16 @@ int NoSuchRule(Context& c, std::string_view command, std::string_view source, co
     message += "; meinten Sie " + (c.err_utf8 ? common::Cp437ToUtf8(best) : best) + "?";
   }
   return UsageError(c, command, message);
+}
+
+std::optional<int> NamedRule(Context& c, std::string_view command, std::string_view source,
+                             const translator::SourceGrammar& grammar, const std::string& name, const std::string& file) {
+  const int rule = FindRule(source, grammar, Cp437OfArgument(name));
+  if (rule == 0) {
+    NoSuchRule(c, command, source, grammar, name, file);
+    return std::nullopt;
+  }
+  return rule;
 }
 
 }  // namespace grammatik

@@ -1,17 +1,32 @@
 // SPDX-License-Identifier: MIT
-// What the commands over the source's structure share: the source read
-// whole, and a rule named on the command line found as the second pass
-// would resolve a reference of that name.
+// What the commands over the source's structure share: the source named
+// by the one operand, opened and read whole, and a rule named on the
+// command line found as the second pass would resolve a reference of that
+// name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/filesystem.h"
 #include "common/reader.h"
 #include "grammatik/commands.h"
 #include "translator/source_grammar.h"
 
 namespace grammatik {
+
+/// The base name, as umsetzen forms it, of the one operand NAME (given
+/// without .BGR) of `args` from optind on; nullopt after the usage error of
+/// `who` when there is none or more than one.
+std::optional<std::string> SourceBaseOf(Context& c, std::string_view who, const std::vector<std::string>& args);
+
+/// The source `base`.BGR, open; `path` gets its path as the file system
+/// resolves it, and `info`, unless null, what file it is. nullopt after
+/// telling that it cannot be read, as an error of `who`.
+std::optional<common::Reader> OpenSource(Context& c, std::string_view who, const std::string& base,
+                                         std::string& path, common::FileInfo* info = nullptr);
 
 /// Every byte of the file that `file` reads (of fixed size), through a
 /// reader of its own; `file` is left as it is. A failing read throws
@@ -30,5 +45,11 @@ int FindRule(std::string_view source, const translator::SourceGrammar& grammar, 
 /// grammar in `file` does not have, with the nearest name.
 int NoSuchRule(Context& c, std::string_view command, std::string_view source,
                const translator::SourceGrammar& grammar, const std::string& name, const std::string& file);
+
+/// The rule (from 1) that `name`, given on the command line, names in the
+/// grammar of `file`; nullopt after the usage error of `command` when it
+/// names none (NoSuchRule).
+std::optional<int> NamedRule(Context& c, std::string_view command, std::string_view source,
+                             const translator::SourceGrammar& grammar, const std::string& name, const std::string& file);
 
 }  // namespace grammatik

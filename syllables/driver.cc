@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/base_name.h"
+#include "common/run_start.h"
 #include "syllables/backup.h"
 #include "syllables/count.h"
 #include "syllables/findings.h"
@@ -15,19 +15,8 @@
 namespace syllables {
 
 std::optional<std::string> StartRun(const std::vector<std::string>& words, common::Writer& console) {
-  console.Write(kBanner);
-  if (words.size() != 1) {
-    console.Write(kUsage);
-    console.EndLine();
-    console.Flush();
-    return std::nullopt;
-  }
-  std::string base = common::BaseNameOf(words[0], kMaxBaseNameLength);
-  console.WriteVerbatim(base);
-  console.Write(".GRA  -->  ");
-  console.WriteVerbatim(base);
-  console.Write(".GRA");
-  return base;
+  static constexpr common::RunStartTexts kStart{kBanner, kUsage, ".GRA  -->  ", ".GRA", kMaxBaseNameLength};
+  return common::StartRun(kStart, words, console);
 }
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,

@@ -32,19 +32,6 @@ class BytesSource : public common::ReaderSource {
   size_t at_;
 };
 
-/// A sink that appends to a string.
-class StringSink : public common::WriterSink {
- public:
-  explicit StringSink(std::string& out) : out_(out) {}
-  size_t Write(const char* data, size_t size) override {
-    out_.append(data, size);
-    return size;
-  }
-
- private:
-  std::string& out_;
-};
-
 }  // namespace
 
 GrammarCount CountGrammarInMemory(std::string_view grammar) {
@@ -65,7 +52,7 @@ void WriteCountedGrammar(std::string_view grammar, const GrammarCount& count, co
 CountedGrammar CountGrammarBytes(std::string_view grammar) {
   GrammarCount count = CountGrammarInMemory(grammar);
   CountedGrammar result;
-  common::Writer output = common::Writer::ToSink(std::make_unique<StringSink>(result.bytes), "Grammatik");
+  common::Writer output = common::Writer::ToString(result.bytes, "Grammatik");
   WriteCountedGrammar(grammar, count, output);
   output.Flush();
   result.satz = count.satz;

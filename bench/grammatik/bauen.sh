@@ -13,37 +13,36 @@
 # umsetzen_cpu_time).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/one_processor.sh
 
 build=${1:-build/default}
 megabytes=${2:-20}
 cpu=${CPU:-0}
 runs=${RUNS:-7}
-programs=(grammatik umsetzen silben)
-tools=(umsetzen_bench_source umsetzen_cpu_time)
-for tool in "${programs[@]/#/bin/}" "${tools[@]/#/bench/bin/}"; do
-  [[ -x $build/$tool ]] || { echo "missing $build/$tool: build the targets ${programs[*]} ${tools[*]}" >&2; exit 1; }
-done
+generator=$build/bench/bin/umsetzen_bench_source
+cpu_time=$build/bench/bin/umsetzen_cpu_time
+require_built "the targets grammatik, umsetzen, silben, umsetzen_bench_source and umsetzen_cpu_time" \
+  "$build"/bin/{grammatik,umsetzen,silben} "$generator" "$cpu_time"
 bin=$(realpath "$build/bin")
-bench_bin=$(realpath "$build/bench/bin")
+cpu_time=$(realpath "$cpu_time")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bench_bin/umsetzen_bench_source" "$work/BENCH.BGR" "$megabytes" 990
+"$generator" "$work/BENCH.BGR" "$megabytes" 990
 size=$(stat -c %s "$work/BENCH.BGR")
 cd "$work"
 "$bin/grammatik" bauen -Wno-rekursion -Wno-unerreichbar bench >/dev/null
 
-measure() { taskset -c "$cpu" "$bench_bin/umsetzen_cpu_time" "$@" 2>/dev/null; }
-best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
-most() { if (($1 > $2)); then echo "$1"; else echo "$2"; fi; }
+# The steps' warnings are not shown.
+quiet() { measure "$@" 2>/dev/null; }
 
 bauen_us=0 hand_us=0 bauen_kb=0 hand_kb=0
 for ((i = 0; i < runs; ++i)); do
-  read -r elapsed bauen_kb < <(measure "$bin/grammatik" bauen -Wno-rekursion -Wno-unerreichbar bench)
+  read -r elapsed bauen_kb < <(quiet "$bin/grammatik" bauen -Wno-rekursion -Wno-unerreichbar bench)
   bauen_us=$(best "$elapsed" "$bauen_us")
-  read -r u ukb < <(measure "$bin/umsetzen" bench)
-  read -r w wkb < <(measure "$bin/grammatik" wortklassen BENCH.GRA BENCH.GRA)
-  read -r s skb < <(measure "$bin/silben" bench)
+  read -r u ukb < <(quiet "$bin/umsetzen" bench)
+  read -r w wkb < <(quiet "$bin/grammatik" wortklassen BENCH.GRA BENCH.GRA)
+  read -r s skb < <(quiet "$bin/silben" bench)
   hand_us=$(best $((u + w + s)) "$hand_us")
   hand_kb=$(most "$(most "$ukb" "$wkb")" "$skb")
 done

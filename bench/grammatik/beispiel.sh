@@ -12,6 +12,7 @@
 # targets grammatik, umsetzen_bench_source and umsetzen_cpu_time).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/one_processor.sh
 
 build=${1:-build/default}
 megabytes=${2:-20}
@@ -20,12 +21,7 @@ runs=${RUNS:-7}
 grammatik=$build/bin/grammatik
 generator=$build/bench/bin/umsetzen_bench_source
 cpu_time=$build/bench/bin/umsetzen_cpu_time
-for tool in "$grammatik" "$generator" "$cpu_time"; do
-  [[ -x $tool ]] || {
-    echo "missing $tool: build the targets grammatik, umsetzen_bench_source and umsetzen_cpu_time" >&2
-    exit 1
-  }
-done
+require_built "the targets grammatik, umsetzen_bench_source and umsetzen_cpu_time" "$grammatik" "$generator" "$cpu_time"
 grammatik=$(realpath "$grammatik")
 cpu_time=$(realpath "$cpu_time")
 example=$(realpath examples/beispiel.bgr)
@@ -45,9 +41,6 @@ cd "$work"
 # The source must give a sentence of 12 syllables, without a cycle of
 # rules through items of no syllable.
 "$grammatik" beispiel -Wno-rekursion -Wno-unerreichbar --silben 12 -n 1 --seed 1 bench > /dev/null
-
-measure() { taskset -c "$cpu" "$cpu_time" "$@"; }
-best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
 
 example_us=0 pruefen_us=0 silben_us=0 example_kb=0 pruefen_kb=0 silben_kb=0
 for ((i = 0; i < runs; ++i)); do

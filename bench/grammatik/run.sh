@@ -11,6 +11,7 @@
 # targets grammatik, umsetzen_bench_source and umsetzen_cpu_time).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/one_processor.sh
 
 build=${1:-build/default}
 megabytes=${2:-20}
@@ -19,12 +20,7 @@ runs=${RUNS:-7}
 grammatik=$build/bin/grammatik
 generator=$build/bench/bin/umsetzen_bench_source
 cpu_time=$build/bench/bin/umsetzen_cpu_time
-for tool in "$grammatik" "$generator" "$cpu_time"; do
-  [[ -x $tool ]] || {
-    echo "missing $tool: build the targets grammatik, umsetzen_bench_source and umsetzen_cpu_time" >&2
-    exit 1
-  }
-done
+require_built "the targets grammatik, umsetzen_bench_source and umsetzen_cpu_time" "$grammatik" "$generator" "$cpu_time"
 grammatik=$(realpath "$grammatik")
 cpu_time=$(realpath "$cpu_time")
 
@@ -34,9 +30,6 @@ trap 'rm -rf "$work"' EXIT
 size=$(stat -c %s "$work/BENCH.BGR")
 cd "$work"
 "$grammatik" pruefen -Wno-rekursion -Wno-unerreichbar bench
-
-measure() { taskset -c "$cpu" "$cpu_time" "$@"; }
-best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
 
 pruefen_us=0 graph_us=0 part_us=0 pruefen_kb=0 graph_kb=0
 for ((i = 0; i < runs; ++i)); do

@@ -20,6 +20,7 @@
 # set, is another umsetzen timed in the same turns, for a before and after.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/one_processor.sh
 
 build=${1:-build/default}
 megabytes=${2:-24}
@@ -30,12 +31,8 @@ generator=$build/bench/bin/umsetzen_bench_source
 floor=$build/bench/bin/umsetzen_io_floor
 tokens=$build/bench/bin/umsetzen_token_pass
 cpu_time=$build/bench/bin/umsetzen_cpu_time
-for tool in "$umsetzen" "$generator" "$floor" "$tokens" "$cpu_time" ${BASELINE:+"$BASELINE"}; do
-  [[ -x $tool ]] || {
-    echo "missing $tool: build the targets umsetzen, umsetzen_bench_source, umsetzen_io_floor, umsetzen_token_pass and umsetzen_cpu_time" >&2
-    exit 1
-  }
-done
+require_built "the targets umsetzen, umsetzen_bench_source, umsetzen_io_floor, umsetzen_token_pass and umsetzen_cpu_time" \
+  "$umsetzen" "$generator" "$floor" "$tokens" "$cpu_time" ${BASELINE:+"$BASELINE"}
 umsetzen=$(realpath "$umsetzen")
 floor=$(realpath "$floor")
 tokens=$(realpath "$tokens")
@@ -51,12 +48,6 @@ cat "$work/BENCH.BGR" >/dev/null
 cd "$work"
 taskset -c "$cpu" "$umsetzen" bench >/dev/null
 gra=$(stat -c %s BENCH.GRA)
-
-# "MICROSECONDS KILOBYTES" of one run of the command on one processor: its
-# processor time and its peak memory.
-measure() { taskset -c "$cpu" "$cpu_time" "$@"; }
-
-best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
 
 floor_us=0
 umsetzen_us=0
