@@ -25,8 +25,8 @@ constexpr int kHighlightWrite = 3;
 std::string FileUri(const std::string& path) {
   std::string absolute = path;
   if (!path.starts_with("/")) {
-    std::string folder(4096, '\0');
-    if (getcwd(folder.data(), folder.size()) != nullptr) absolute = std::string(folder.c_str()) + "/" + path;
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) != nullptr) absolute = std::string(folder) + "/" + path;
   }
   std::string uri = "file://";
   for (const char ch : absolute) {
