@@ -202,6 +202,48 @@ void WriteJsonMessage(Context& c, std::string_view text) {
   c.err.Flush();
 }
 
+/// A line of the file layer (`notice`) as a JSON object of its kind, the
+/// program's name in front of its text left out as in bauen's own objects.
+void WriteJsonNotice(Context& c, const common::FileNotice& notice) {
+  nlohmann::json object;
+  object["version"] = kJsonVersion;
+  switch (notice.kind) {
+    case common::FileNotice::Kind::kWaitsForOtherRun:
+      object["id"] = "wartet-auf-anderen-lauf";
+      object["severity"] = "note";
+      break;
+    case common::FileNotice::Kind::kFolderNotSynced:
+      object["id"] = "ordner-nicht-gesichert";
+      object["severity"] = "warning";
+      break;
+  }
+  object["file"] = notice.target;
+  std::string_view message = notice.line;
+  if (const size_t colon = message.find(": "); colon != std::string_view::npos) message.remove_prefix(colon + 2);
+  object["message"] = std::string(message);
+  c.err.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  c.err.Write("\n");
+  c.err.Flush();
+}
+
+/// Shows the file layer's notices as JSON objects while it lives, and
+/// leaves them to the file layer again after.
+class JsonNotices {
+ public:
+  JsonNotices(Context& c, bool json) : c_(c), json_(json) {
+    if (json_) c_.fs.ShowNoticesWith([&c](const common::FileNotice& notice) { WriteJsonNotice(c, notice); });
+  }
+  ~JsonNotices() {
+    if (json_) c_.fs.ShowNoticesWith(nullptr);
+  }
+  JsonNotices(const JsonNotices&) = delete;
+  JsonNotices& operator=(const JsonNotices&) = delete;
+
+ private:
+  Context& c_;
+  bool json_;
+};
+
 /// The closing object of a run under --format=json: whether the grammar
 /// was built, the exit status, the steps' counts of messages and, once
 /// silben has counted, the grammar's rules, alternatives and SATZ's bounds.
@@ -283,6 +325,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // console as the programs show them, and as JSON objects of their kinds
   // under --format=json.
   const bool json = options.format == Format::kJson;
+  const JsonNotices notices(c, json);
   StepReport steps;
   const auto finish = [&](int status, const syllables::GrammarCount* count) {
     if (json) WriteJsonSummary(c, base + ".GRA", status, steps, count);
@@ -350,11 +393,26 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   if (!source) return finish(fault(base + ".BGR kann nicht gelesen werden", kExitTrouble), nullptr);
 
   // The check, whose reading of the rule names is umsetzen's first pass.
+  // Without an error of the first pass's kinds silenced, the first pass
+  // has nothing to say once the check has found no error, and its table is
+  // taken as it is: umsetzen's second pass then writes in the check's own
+  // walk of the source, into memory. Nothing is written to a file before
+  // the end, so a check that fails leaves only that memory behind.
+  const common::DiagnosticFilter& filter = options.filter;
+  const bool first_pass_quiet = !filter.Silenced(CategoryName(Category::kZuLang)) &&
+                                !filter.Silenced(CategoryName(Category::kBedingung)) &&
+                                !filter.Silenced(CategoryName(Category::kRegelzahl));
   auto rules = std::make_unique<translator::RuleTable>();
+  InMemoryBuild build;
+  std::optional<translator::JoinedTranslation> joined;
+  if (first_pass_quiet) {
+    ReserveGrammar(build, *source, *class_rules);
+    joined.emplace(build.grammar, *rules);
+  }
   uint64_t check_errors = 0;
   {
     Reporter reporter(*source, source_path, options, c.err);
-    CheckGrammar(*source, source_path, *rules, reporter);
+    CheckGrammar(*source, source_path, *rules, reporter, joined ? &joined->handler() : nullptr);
     check_errors = reporter.errors();
   }
   c.err.Flush();
@@ -369,21 +427,16 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
       old_grammar && old_backup && common::SameFile(*old_grammar, *old_backup))
     return finish(file_fault(base + ".BAK", " ist dieselbe Datei wie " + base + ".GRA", 0), nullptr);
 
-  // umsetzen NAME, the word classes and silben NAME, in memory. The check
-  // has read the rule names as the first pass does; without an error of the
-  // first pass's kinds silenced, the first pass has nothing to say, and its
-  // table is taken as it is.
-  const common::DiagnosticFilter& filter = options.filter;
-  const bool first_pass_quiet = !filter.Silenced(CategoryName(Category::kZuLang)) &&
-                                !filter.Silenced(CategoryName(Category::kBedingung)) &&
-                                !filter.Silenced(CategoryName(Category::kRegelzahl));
+  // umsetzen NAME (finished after the check's walk, or its own passes when
+  // the first pass may have something to say), the word classes and silben
+  // NAME, in memory.
   BuildInput input;
   input.word = name;
   input.source = &*source;
   input.class_rules = *class_rules;
   input.grammar_name = base + ".GRA";
   input.who = kCommand;
-  input.collected = first_pass_quiet ? rules.get() : nullptr;
+  input.joined = joined ? &*joined : nullptr;
   // The status of a run that a step stopped.
   int stopped = kExitClean;
   BuildStops stops;
@@ -412,9 +465,9 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
     stopped = finish(fault("nichts gebaut", kExitFaults), nullptr);
     return false;
   };
-  InMemoryBuild build;
   if (!BuildInMemory(input, stops, build)) return stopped;
   source->Close();
+  joined.reset();
   rules.reset();
   const std::string& grammar = build.grammar;
   const syllables::GrammarCount& count = *build.count;

@@ -388,23 +388,29 @@ void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint6
   }
 }
 
-// The second reading: every rule as the second pass walks it.
-void WalkRules(Check& c, const common::Reader& file) {
+// The second reading: every rule as the second pass walks it, and the
+// second pass's writing in the same walk when `translation` is given.
+void WalkRules(Check& c, const common::Reader& file, translator::Translation* translation = nullptr) {
   translator::TokenReader reader = ReaderOf(file);
   c.source = &reader;
-  translator::WalkSource(reader, c);
+  if (translation != nullptr) {
+    translator::BothHandlers both(c, *translation);
+    translator::WalkSource(reader, both);
+  } else {
+    translator::WalkSource(reader, c);
+  }
   c.source = nullptr;
 }
 
 }  // namespace
 
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
-                  translator::RuleTable& rules, DiagnosticSink& sink) {
+                  translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation) {
   Check c(file_name, rules, sink);
   CollectRuleNames(c, file);
   CheckEncoding(c, file);
   StartGraph(c.graph, c.rules.count);
-  WalkRules(c, file);
+  WalkRules(c, file, translation);
   if (c.first_pass_rules == 0 && c.rule == 0) {
     Report(c, Kind::kNoRule, {0, 1});
     return;

@@ -12,6 +12,7 @@
 #include "common/reader.h"
 #include "grammatik/diagnostic.h"
 #include "translator/rule_table.h"
+#include "translator/translation.h"
 
 namespace grammatik {
 
@@ -20,9 +21,12 @@ namespace grammatik {
 /// own (Reader::PartFrom), `file` is left as it is. `file_name` is the name
 /// that advice about the file (such as a conversion command) shows. Fills
 /// `rules` as umsetzen's first pass fills its rule table. A failing read
-/// throws common::RunError.
+/// throws common::RunError. With `translation`, umsetzen's second pass
+/// writes in the check's own walk of the second pass's reading, its rules
+/// resolved through `rules`, so that the source is read once for both.
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
-                  translator::RuleTable& rules, DiagnosticSink& sink);
+                  translator::RuleTable& rules, DiagnosticSink& sink,
+                  translator::Translation* translation = nullptr);
 
 /// Checks the condition `token` (upper case, first character "("), which
 /// begins at `offset` in the source, against the translator's vocabulary

@@ -30,15 +30,22 @@ struct Dropped : common::WriterSink {
 
 }  // namespace
 
+void ReserveGrammar(InMemoryBuild& build, const common::Reader& source, std::string_view class_rules) {
+  // Twice the source's size and the word classes.
+  build.grammar.reserve(2 * source.Size().value_or(0) + class_rules.size());
+}
+
 bool BuildInMemory(const BuildInput& in, const BuildStops& stops, InMemoryBuild& build) {
-  // umsetzen NAME. Room for a grammar twice the source's size and the word
-  // classes, so that it grows without a copy: pages that are not written to
-  // take no memory.
-  build.grammar.reserve(2 * in.source->Size().value_or(0) + in.class_rules.size());
+  // umsetzen NAME.
   {
     common::Writer console = common::Writer::ToSink(std::make_unique<Kept>(build.translation_console), "Standardausgabe");
-    translator::TranslateInMemory(in.word, *in.source, console, build.grammar, in.collected,
-                                  &build.translation_findings);
+    if (in.joined != nullptr) {
+      in.joined->Finish(in.word, console, &build.translation_findings);
+    } else {
+      ReserveGrammar(build, *in.source, in.class_rules);
+      translator::TranslateInMemory(in.word, *in.source, console, build.grammar, in.collected,
+                                    &build.translation_findings);
+    }
     console.Close();
   }
   if (stops.after_translation && !stops.after_translation(build)) return false;

@@ -15,6 +15,7 @@
 #include "common/reader.h"
 #include "common/writer.h"
 #include "syllables/in_memory.h"
+#include "translator/driver.h"
 #include "translator/rule_table.h"
 
 namespace grammatik {
@@ -48,6 +49,11 @@ struct BuildInput {
   /// pass fills it; the first pass is not run again then (see
   /// translator::TranslateInMemory).
   const translator::RuleTable* collected = nullptr;
+  /// The translation that the caller's own walk of the source carried
+  /// into the build's grammar (its rules read as the first pass reads them,
+  /// with nothing to say); it is only finished then, and `collected` is not
+  /// looked at.
+  translator::JoinedTranslation* joined = nullptr;
 };
 
 /// What happens between the steps.
@@ -60,6 +66,11 @@ struct BuildStops {
   /// gives (false stops the build). None drops the message.
   std::function<bool(const std::function<bool(common::Writer& err)>& judge)> judge_classes;
 };
+
+/// Makes room in `build` for the grammar of `source` with `class_rules`,
+/// so that it grows without a copy: pages that are not written to take no
+/// memory.
+void ReserveGrammar(InMemoryBuild& build, const common::Reader& source, std::string_view class_rules);
 
 /// Runs the three steps on `in` into `build`, stopping where `stops` says.
 /// True when the grammar was counted. A failing read throws

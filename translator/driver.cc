@@ -13,6 +13,7 @@
 #include "translator/hints.h"
 #include "translator/kinds.h"
 #include "translator/rule_table.h"
+#include "translator/compiled_grammar.h"
 #include "translator/second_pass.h"
 
 namespace translator {
@@ -120,6 +121,25 @@ void TranslateInMemory(const std::string& word, const common::Reader& source, co
   common::Writer out = common::Writer::ToSink(std::make_unique<AppendTo>(grammar), "Grammatik");
   WriteCompiledGrammar(std::move(*again), out, report, *collected);
   out.Flush();
+  console.Flush();
+}
+
+JoinedTranslation::JoinedTranslation(std::string& grammar, const RuleTable& rules)
+    : rules_(rules),
+      out_(common::Writer::ToSink(std::make_unique<AppendTo>(grammar), "Grammatik")),
+      translation_(out_, messages_, rules) {
+  WriteStartRule(out_);
+}
+
+void JoinedTranslation::Finish(const std::string& word, common::Writer& console, common::DiagnosticSink* findings) {
+  out_.Flush();
+  if (!StartRun({word}, console)) return;
+  console.Write("  (");
+  console.WriteNumber(rules_.count);
+  console.Write(") Regeln");
+  console.EndLine();
+  Console report(console, findings);
+  for (const common::Diagnostic& d : messages_.diagnostics) report.Report(d);
   console.Flush();
 }
 

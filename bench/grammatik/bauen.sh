@@ -18,20 +18,22 @@ build=${1:-build/default}
 megabytes=${2:-20}
 cpu=${CPU:-0}
 runs=${RUNS:-7}
-tools=(grammatik umsetzen silben umsetzen_bench_source umsetzen_cpu_time)
-for tool in "${tools[@]}"; do
-  [[ -x $build/bin/$tool ]] || { echo "missing $build/bin/$tool: build the targets ${tools[*]}" >&2; exit 1; }
+programs=(grammatik umsetzen silben)
+tools=(umsetzen_bench_source umsetzen_cpu_time)
+for tool in "${programs[@]/#/bin/}" "${tools[@]/#/bench/bin/}"; do
+  [[ -x $build/$tool ]] || { echo "missing $build/$tool: build the targets ${programs[*]} ${tools[*]}" >&2; exit 1; }
 done
 bin=$(realpath "$build/bin")
+bench_bin=$(realpath "$build/bench/bin")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bin/umsetzen_bench_source" "$work/BENCH.BGR" "$megabytes" 990
+"$bench_bin/umsetzen_bench_source" "$work/BENCH.BGR" "$megabytes" 990
 size=$(stat -c %s "$work/BENCH.BGR")
 cd "$work"
 "$bin/grammatik" bauen -Wno-rekursion -Wno-unerreichbar bench >/dev/null
 
-measure() { taskset -c "$cpu" "$bin/umsetzen_cpu_time" "$@" 2>/dev/null; }
+measure() { taskset -c "$cpu" "$bench_bin/umsetzen_cpu_time" "$@" 2>/dev/null; }
 best() { if (($2 == 0 || $1 < $2)); then echo "$1"; else echo "$2"; fi; }
 most() { if (($1 > $2)); then echo "$1"; else echo "$2"; fi; }
 

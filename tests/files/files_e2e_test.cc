@@ -313,6 +313,45 @@ TEST(Lock, EveryProgramWaitsForTheRunThatHoldsIt) {
   }
 }
 
+// grammatik bauen says that it waits in the form of its other messages:
+// the line of the other programs, or under --format=json an object of its
+// kind, so that standard error stays JSON.
+TEST(Lock, BauenSaysItWaitsAsItsOtherMessages) {
+  const struct {
+    const char* format;
+    std::string first_line;
+  } cases[] = {
+      {"--format=text", "grammatik: wartet auf einen anderen Lauf, der X.GRA ersetzt"},
+      {"--format=json",
+       "{\"file\":\"X.GRA\",\"id\":\"wartet-auf-anderen-lauf\",\"message\":\"wartet auf einen anderen Lauf, der "
+       "X.GRA ersetzt\",\"severity\":\"note\",\"version\":1}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    e2e::TempDir dir;
+    const std::string work = Folder(dir, "work", 0755);
+    WriteInputs(work);
+    e2e::WriteFile(work + "/X.GRA", "old\n");
+    const int held = HoldLock(work + "/X.GRA");
+    Background run(work, {"bauen", GRAMMATIK, {"bauen", c.format, "x"}, "X.GRA", ""});
+    ASSERT_TRUE(run.SaysSomething());
+    Background::Pause(100);
+    EXPECT_EQ(run.Err(), c.first_line + "\n");
+    EXPECT_EQ(e2e::ReadFile(work + "/X.GRA"), "old\n");
+    close(held);
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string err = run.Err();
+    EXPECT_TRUE(err.starts_with(c.first_line + "\n")) << err;
+    if (c.format == std::string("--format=json")) {
+      // After it, the closing object alone.
+      const std::string rest = err.substr(c.first_line.size() + 1);
+      EXPECT_TRUE(rest.starts_with("{\"") && rest.ends_with("}\n") && rest.find('\n') == rest.size() - 1) << err;
+      EXPECT_NE(rest.find("\"built\":true"), std::string::npos) << err;
+    }
+    EXPECT_NE(e2e::ReadFile(work + "/X.GRA"), "old\n");
+  }
+}
+
 // The run that held the lock put a new file in place and still holds it:
 // the waiting run waits on, for the file the name holds now, without a
 // second line.
