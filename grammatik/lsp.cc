@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/run_error.h"
+#include "grammatik/data_files.h"
 #include "grammatik/lsp_server.h"
 
 namespace grammatik {
@@ -70,6 +71,10 @@ int Serve(Context& c) {
     c.out.Flush();
   };
   host.read_file = [&c](const std::string& path) { return ReadWholeFile(c, path); };
+  // The word classes are only read: for the syllable counts and the
+  // definition of a word class.
+  host.fs = &c.fs;
+  host.installed_word_classes = FindDataFile(c.fs, c.program_path, kWordClassesFile);
   LspServer server(std::move(host));
   while (!server.ended()) {
     std::optional<std::string> bytes = ReadInput(true);

@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "common/reader.h"
+#include "common/run_error.h"
 #include "grammatik/check.h"
 #include "grammatik/lsp_server.h"
+#include "grammatik/rule_bounds.h"
 #include "translator/rule_table.h"
 
 namespace grammatik {
@@ -54,7 +56,31 @@ Analysis Analyse(const TextDocument& document) {
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
     if (d.severity() == Severity::kError) a.has_errors = true;
+  a.rule_table = std::move(rules);
   return a;
+}
+
+std::optional<SyllableCounts> CountSyllables(const Analysis& analysis, common::FileSystem& fs,
+                                             const std::string& classes) {
+  if (analysis.has_errors) return std::nullopt;
+  auto bytes = std::make_shared<const std::string>(analysis.text.bytes);
+  const common::Reader source = common::Reader::FromSource(std::make_unique<TextSource>(bytes, 0), "G.BGR");
+  SyllableCounts counts;
+  std::optional<std::vector<SyllableRange>> rules;
+  try {
+    rules = CountRules(fs, source, classes, static_cast<int>(analysis.grammar.rules.size()), analysis.rule_table.get(),
+                       &counts.alternatives);
+  } catch (const common::RunError&) {
+    // The word-class file failed as it was read: no counts, as when it is
+    // missing.
+    return std::nullopt;
+  }
+  if (!rules) return std::nullopt;
+  counts.rules = std::move(*rules);
+  // Each source alternative is one alternative of the compiled grammar; a
+  // count that disagrees shows no alternative rather than wrong ones.
+  if (counts.alternatives.size() != analysis.grammar.alternatives.size()) counts.alternatives.clear();
+  return counts;
 }
 
 }  // namespace grammatik

@@ -6,12 +6,18 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/filesystem.h"
 
 #include "grammatik/cp437_text.h"
 #include "grammatik/diagnostic.h"
 #include "grammatik/lsp_document.h"
+#include "grammatik/rule_picture.h"
+#include "translator/rule_table.h"
 #include "translator/source_grammar.h"
 
 namespace grammatik {
@@ -41,9 +47,28 @@ struct Analysis {
   /// True when the check found an error (as the tools count, before the
   /// settings) or a character had no code page 437 byte.
   bool has_errors = false;
+  /// The rule names as the check's first pass collected them, for the
+  /// syllable count, which then need not collect them again.
+  std::shared_ptr<const translator::RuleTable> rule_table;
+};
+
+/// The syllable counts of one version, as silben gives them once umsetzen
+/// has compiled it and the word classes are in.
+struct SyllableCounts {
+  /// Entry k - 1 for rule k of the source.
+  std::vector<SyllableRange> rules;
+  /// Entry a for SourceGrammar::alternatives[a]: what silben writes into
+  /// its colon closing.
+  std::vector<SyllableRange> alternatives;
 };
 
 /// Analyses the document's text as it is now.
 Analysis Analyse(const TextDocument& document);
+
+/// Counts the syllables of the analysed version with the word-class file
+/// `classes`, read through `fs`; nothing is written. Nullopt when the
+/// version has an error, or the word classes cannot be read or put in.
+std::optional<SyllableCounts> CountSyllables(const Analysis& analysis, common::FileSystem& fs,
+                                             const std::string& classes);
 
 }  // namespace grammatik

@@ -6,6 +6,7 @@
 #include "grammatik/lsp_code_actions.h"
 #include "grammatik/lsp_completion.h"
 #include "grammatik/lsp_hover.h"
+#include "grammatik/lsp_inlay_hints.h"
 #include "grammatik/lsp_navigation.h"
 #include "grammatik/lsp_rename.h"
 #include "grammatik/lsp_semantic_tokens.h"
@@ -19,7 +20,7 @@ struct Entry {
   Feature feature;
 };
 
-constexpr std::array<Entry, 10> kFeatures = {{
+constexpr std::array<Entry, 11> kFeatures = {{
     {"textDocument/definition", Definition},
     {"textDocument/references", References},
     {"textDocument/documentHighlight", DocumentHighlight},
@@ -30,6 +31,7 @@ constexpr std::array<Entry, 10> kFeatures = {{
     {"textDocument/rename", Rename},
     {"textDocument/semanticTokens/full", SemanticTokens},
     {"textDocument/codeAction", CodeActions},
+    {"textDocument/inlayHint", InlayHints},
 }};
 
 }  // namespace
@@ -50,6 +52,7 @@ void AddFeatureCapabilities(Json& capabilities) {
   capabilities["renameProvider"] = {{"prepareProvider", true}};
   capabilities["semanticTokensProvider"] = {{"legend", SemanticTokensLegend()}, {"full", true}};
   capabilities["codeActionProvider"] = {{"codeActionKinds", {"quickfix"}}};
+  capabilities["inlayHintProvider"] = true;
 }
 
 }  // namespace grammatik

@@ -4,6 +4,8 @@
 // four UTF-8 bytes, two UTF-16 units) in a comment before its first item.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,8 @@ TEST(LspFeatures, DefinitionAndReferencesInBothEncodings) {
     // From the reference Anrede on line 2 to the rule on line 5.
     const Json definition = s.At("textDocument/definition", 2, s.Line2(5) + 2);
     EXPECT_EQ(definition["result"]["range"], s.Range(5, 0, 6)) << utf8;
-    // A word class and a data token lead nowhere.
+    // A word class leads nowhere without the word-class file, a data token
+    // never.
     EXPECT_TRUE(s.At("textDocument/definition", 2, s.Line2(5) + 27)["result"].is_null()) << utf8;
     EXPECT_TRUE(s.At("textDocument/definition", 7, 15)["result"].is_null()) << utf8;
     // The references: the one item, not the data token ANREDE on line 7.
@@ -233,6 +236,108 @@ TEST(LspFeatures, QuickFixFromTheSuggestion) {
   const Json& edit = action["edit"]["documentChanges"][0]["edits"][0];
   EXPECT_EQ(edit["newText"], "ANREDE");
   EXPECT_EQ(edit["range"], s.Range(0, 2, 7));
+}
+
+}  // namespace
+}  // namespace grammatik
+
+namespace grammatik {
+namespace {
+
+std::string ExampleClasses() {
+  std::ifstream in(EXAMPLE_CLASSES, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// VERB has 1 to 3 syllables in the example's word classes, ADJEKTIV 1 to
+// 3: the rule 1 to 7, its alternatives 2 to 4, 3 to 7 and the word's 1.
+const std::string kCounted =
+    "Satz\r\n"
+    "   Anrede Verb : 0 0\r\n"
+    "   Anrede Adjektiv (steigerung-positiv) Verb : 0 0 { gro\xC3\x9F }\r\n"
+    "   _oh 1 1 0 0 0\r\n"
+    "#\r\n"
+    "Anrede _Herr 1 1 0 0 0 #\r\n";
+
+std::string HoverText(Session& s, uint32_t line, uint32_t character) {
+  const Json answer = s.At("textDocument/hover", line, character);
+  return answer["result"].is_null() ? "" : answer["result"]["contents"]["value"].get<std::string>();
+}
+
+Json Hints(Session& s) {
+  return s.Ask("textDocument/inlayHint", {{"range", {{"start", {{"line", 0}, {"character", 0}}},
+                                                    {"end", {{"line", 9}, {"character", 0}}}}}})["result"];
+}
+
+TEST(LspFeatures, SyllableCountsInHoverAndInlayHints) {
+  for (const bool utf8 : {false, true}) {
+    Session s(utf8, kCounted);
+    s.client.fs.Set(testing::kInstalledWordClasses, ExampleClasses());
+    const auto files = s.client.fs.Files();
+    EXPECT_NE(HoverText(s, 0, 1).find("1 bis 7 Silben, wie silben sie mit den Wortklassen aus /share/wortklassen.gra"),
+              std::string::npos)
+        << HoverText(s, 0, 1);
+    EXPECT_NE(HoverText(s, 5, 1).find("1 bis 1 Silben"), std::string::npos);
+    // After each colon closing, none after the word.
+    const Json hints = Hints(s);
+    ASSERT_EQ(hints.size(), 2u) << hints.dump();
+    EXPECT_EQ(hints[0]["position"], Json({{"line", 1}, {"character", 20}}));
+    EXPECT_EQ(hints[0]["label"], "2\u20134");
+    EXPECT_EQ(hints[1]["position"], Json({{"line", 2}, {"character", 50}}));
+    EXPECT_EQ(hints[1]["label"], "3\u20137");
+    // Only those in the range asked for.
+    EXPECT_EQ(s.Ask("textDocument/inlayHint", {{"range", s.Range(2, 0, 50)}})["result"].size(), 1u);
+    // Nothing was written.
+    EXPECT_EQ(s.client.fs.Files(), files) << utf8;
+
+    // Another word-class file, named in the settings: VERB of 5 syllables.
+    std::string mine = ExampleClasses();
+    mine.replace(mine.find("GEHT 1 1"), 8, "GEHT 5 5");
+    s.client.fs.Set("/mine/wk.gra", mine);
+    s.client.Notify("workspace/didChangeConfiguration", {{"settings", {{"grammatik", {{"wordClasses", "/mine/wk.gra"}}}}}});
+    EXPECT_EQ(Hints(s)[1]["label"], "3\u20139");
+    EXPECT_NE(HoverText(s, 0, 1).find("1 bis 9 Silben"), std::string::npos);
+
+    // An error: no counts until it is mended.
+    s.client.Change(kUri, 2, {{{"range", s.Range(1, 10, 14)}, {"text", "Verbb"}}});
+    EXPECT_EQ(Hints(s), Json::array());
+    EXPECT_EQ(HoverText(s, 0, 1).find("Silben,"), std::string::npos);
+    s.client.Change(kUri, 3, {{{"range", s.Range(1, 10, 15)}, {"text", "Verb"}}});
+    EXPECT_EQ(Hints(s).size(), 2u);
+  }
+}
+
+TEST(LspFeatures, NoSyllableCountsWithoutTheWordClasses) {
+  const struct {
+    const char* name;
+    std::string classes;
+  } cases[] = {
+      {"no file", ""},
+      {"no word classes in it", "   2 SUBSTANTIV_SACHE R1 : 0 0\r\n#\r\n"},
+  };
+  for (const auto& c : cases) {
+    Session s(false, kCounted);
+    if (!c.classes.empty()) s.client.fs.Set(testing::kInstalledWordClasses, c.classes);
+    EXPECT_EQ(Hints(s), Json::array()) << c.name;
+    const std::string hover = HoverText(s, 0, 1);
+    EXPECT_NE(hover.find("3 Alternativen"), std::string::npos) << c.name;
+    EXPECT_EQ(hover.find("Silben,"), std::string::npos) << c.name;
+    EXPECT_TRUE(s.At("textDocument/definition", 1, 11)["result"].is_null()) << c.name;
+  }
+}
+
+TEST(LspFeatures, AWordClassLeadsToItsEntry) {
+  for (const bool utf8 : {false, true}) {
+    Session s(utf8, kCounted);
+    s.client.fs.Set(testing::kInstalledWordClasses, ExampleClasses());
+    // VERB's rule on line 26 of the file, ADJEKTIV's on line 31: ß is one
+    // character, two UTF-8 bytes.
+    const Json verb = s.At("textDocument/definition", 1, 11)["result"];
+    EXPECT_EQ(verb["uri"], "file:///share/wortklassen.gra");
+    EXPECT_EQ(verb["range"], s.Range(25, 0, 24));
+    const Json adjektiv = s.At("textDocument/definition", 2, 12)["result"];
+    EXPECT_EQ(adjektiv["range"], s.Range(30, 0, utf8 ? 29 : 28)) << utf8;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "grammatik/lsp_lookup.h"
 #include "grammatik/lsp_symbols.h"
+#include "syllables/rule_graph.h"
 #include "translator/condition_check.h"
 #include "translator/vocabulary.h"
 
@@ -31,6 +32,12 @@ std::string RuleHover(const FeatureContext& c, size_t r) {
   if (rule.same_as != 0) {
     text += "\n\nIhr Name gleicht in den ersten 20 Zeichen dem der Regel " + std::to_string(rule.same_as) +
             ": jeder Verweis dieses Namens geht dorthin.";
+  }
+  if (const SyllableCounts* counts = c.counts ? c.counts() : nullptr) {
+    const SyllableRange range = counts->rules[r];
+    text += "\n\n" + std::to_string(range.least) + " bis " + std::to_string(range.greatest) + " Silben";
+    if (range.greatest == syllables::kUnboundedCount) text += " (" + std::to_string(range.greatest) + ": ohne Grenze)";
+    text += ", wie silben sie mit den Wortklassen aus " + c.word_classes + " zaehlt";
   }
   text += "\n";
   for (size_t a = 0; a < rule.alternative_count; ++a)

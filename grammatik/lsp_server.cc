@@ -234,7 +234,8 @@ void LspServer::HandleRequest(const Json& id, const std::string& method, const J
         Respond(id, nullptr);
         return;
       }
-      const FeatureContext context{open->document, AnalysisOf(*open), settings_, client_};
+      const FeatureContext context{open->document, AnalysisOf(*open), settings_, client_, host_.fs, WordClassesPath(),
+                                   [this, open] { return CountsOf(*open); }};
       Respond(id, feature(context, params));
     }
   } catch (const LspError& e) {
@@ -325,7 +326,7 @@ void LspServer::DidOpen(const Json& params) {
   const Json& version = Member(doc, "version");
   if (!version.is_number_integer()) throw LspError(lsp_error::kInvalidParams, "version");
   Open open{TextDocument(uri, language, version.get<int64_t>(), StringOf(Member(doc, "text"))),
-            IsGrammarDocument(uri, language), std::nullopt, true};
+            IsGrammarDocument(uri, language), std::nullopt, std::nullopt, true};
   documents_.erase(uri);
   documents_.emplace(uri, std::move(open));
   if (EndsWithBgr(uri)) WarnOfUtf8OnDisk(uri);
@@ -348,6 +349,7 @@ void LspServer::DidChange(const Json& params) {
   if (const auto version = doc.find("version"); version != doc.end() && version->is_number_integer())
     open.document.set_version(version->get<int64_t>());
   open.analysis.reset();
+  open.counts.reset();
   open.dirty = true;
 }
 
@@ -364,8 +366,11 @@ void LspServer::DidChangeConfiguration(const Json& params) {
   const Json& settings = Member(params, "settings");
   const Json* own = Find(settings, {"grammatik"});
   TakeSettings(own != nullptr ? *own : settings);
-  for (auto& [uri, open] : documents_)
+  for (auto& [uri, open] : documents_) {
+    // Another word-class file counts anew.
+    open.counts.reset();
     if (open.grammar) open.dirty = true;
+  }
 }
 
 void LspServer::TakeSettings(const Json& settings) {
@@ -408,8 +413,24 @@ LspServer::Open* LspServer::GrammarOf(const Json& params) {
 }
 
 const Analysis& LspServer::AnalysisOf(Open& open) {
-  if (!open.analysis || open.analysis->version != open.document.version()) open.analysis = Analyse(open.document);
+  if (!open.analysis || open.analysis->version != open.document.version()) {
+    open.analysis = Analyse(open.document);
+    open.counts.reset();
+  }
   return *open.analysis;
+}
+
+const SyllableCounts* LspServer::CountsOf(Open& open) {
+  const Analysis& analysis = AnalysisOf(open);
+  if (!open.counts) {
+    open.counts.emplace();
+    if (host_.fs != nullptr && !analysis.has_errors) *open.counts = CountSyllables(analysis, *host_.fs, WordClassesPath());
+  }
+  return *open.counts ? &**open.counts : nullptr;
+}
+
+std::string LspServer::WordClassesPath() const {
+  return settings_.word_classes.empty() ? host_.installed_word_classes : settings_.word_classes;
 }
 
 void LspServer::PublishDirty() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/filesystem.h"
 #include "grammatik/lsp_analysis.h"
 #include "grammatik/lsp_document.h"
 #include "grammatik/lsp_framing.h"
@@ -34,6 +35,12 @@ struct LspHost {
   /// The bytes of the file at `path`, or nullopt when it cannot be read:
   /// for the warning about a grammar saved as UTF-8.
   std::function<std::optional<std::string>(const std::string& path)> read_file;
+  /// The file system the word-class file is read from, for the syllable
+  /// counts and for the definition of a word class; nullptr for none.
+  common::FileSystem* fs = nullptr;
+  /// The installed word-class file, as grammatik bauen finds it: the one
+  /// taken when the settings name none.
+  std::string installed_word_classes;
 };
 
 class LspServer {
@@ -62,6 +69,9 @@ class LspServer {
     bool grammar = false;
     /// Its analysis, for the version it names.
     std::optional<Analysis> analysis;
+    /// The syllable counts of that analysis once asked for: nullopt inside
+    /// when there are none.
+    std::optional<std::optional<SyllableCounts>> counts;
     /// Its diagnostics are to be published.
     bool dirty = false;
   };
@@ -98,6 +108,11 @@ class LspServer {
   /// nullptr when it is not open or no grammar.
   Open* GrammarOf(const Json& params);
   const Analysis& AnalysisOf(Open& open);
+  /// The syllable counts of the document's analysis, made once; nullptr
+  /// when there are none.
+  const SyllableCounts* CountsOf(Open& open);
+  /// The word-class file the settings name, else the installed one.
+  std::string WordClassesPath() const;
 
   LspHost host_;
   FrameReader frames_;

@@ -24,7 +24,8 @@ struct Dropped : common::WriterSink {
 
 std::optional<std::vector<SyllableRange>> CountRules(common::FileSystem& fs, const common::Reader& source,
                                                      const std::string& classes, int rules,
-                                                     const translator::RuleTable* collected) {
+                                                     const translator::RuleTable* collected,
+                                                     std::vector<SyllableRange>* alternatives) {
   int status = 0;
   common::Writer quiet = common::Writer::ToSink(std::make_unique<Dropped>(), "Standardfehlerausgabe");
   const std::optional<std::string> class_rules = LoadWordClasses(fs, classes, "grammatik", quiet, false, &status);
@@ -41,6 +42,7 @@ std::optional<std::vector<SyllableRange>> CountRules(common::FileSystem& fs, con
   if (!BuildInMemory(input, BuildStops{}, build)) return std::nullopt;
 
   const syllables::RuleGraph& graph = build.count->counted.graph;
+  if (alternatives != nullptr) alternatives->clear();
   std::vector<SyllableRange> bounds;
   bounds.reserve(static_cast<size_t>(std::max(rules, 0)));
   for (int k = 1; k <= rules; ++k) {
@@ -54,6 +56,7 @@ std::optional<std::vector<SyllableRange>> CountRules(common::FileSystem& fs, con
         range.least = first ? alt.min : std::min(range.least, alt.min);
         range.greatest = first ? alt.max : std::max(range.greatest, alt.max);
         first = false;
+        if (alternatives != nullptr) alternatives->push_back({alt.min, alt.max});
       }
     }
     bounds.push_back(range);

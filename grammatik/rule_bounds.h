@@ -22,10 +22,13 @@ namespace grammatik {
 /// the word classes of the file `classes` and silben. `source` (of fixed
 /// size) is read through readers of its own and left as it is; with
 /// `collected`, the rule table that the check filled from it, umsetzen's
-/// first pass is not run again. Nullopt when the word classes cannot be
-/// read or put in; a failing read throws common::RunError.
+/// first pass is not run again. With `alternatives`, the least and
+/// greatest count of every alternative of those rules too, rule after rule
+/// in source order, as silben writes them. Nullopt when the word classes
+/// cannot be read or put in; a failing read throws common::RunError.
 std::optional<std::vector<SyllableRange>> CountRules(common::FileSystem& fs, const common::Reader& source,
                                                      const std::string& classes, int rules,
-                                                     const translator::RuleTable* collected = nullptr);
+                                                     const translator::RuleTable* collected = nullptr,
+                                                     std::vector<SyllableRange>* alternatives = nullptr);
 
 }  // namespace grammatik

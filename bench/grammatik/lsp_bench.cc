@@ -3,8 +3,11 @@
 // diagnostics after each small incremental change (from the change's
 // arrival to their publication), then hover, definition and completion on
 // the analysed version, and the peak memory beside the document's size.
+// With a word-class file, the syllable counts too: the first hover on a
+// rule of a version, which counts them, the hovers after it, and the inlay
+// hints of a screen.
 //
-//   grammatik_lsp_bench SOURCE [CHANGES]   (default 30)
+//   grammatik_lsp_bench SOURCE [CHANGES [WORD_CLASSES]]   (default 30)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/filesystem.h"
 #include "grammatik/lsp_framing.h"
 #include "grammatik/lsp_protocol.h"
 #include "grammatik/lsp_server.h"
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
   const std::string cp437((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string text = common::Cp437ToUtf8(cp437);
   const int changes = argc > 2 ? std::atoi(argv[2]) : 30;
+  const std::string classes = argc > 3 ? argv[3] : "";
+  common::PosixFileSystem fs("grammatik_lsp_bench");
 
   size_t published = 0;
   size_t answered = 0;
@@ -61,7 +67,7 @@ int main(int argc, char** argv) {
                                                     answered += f->body.size();
                                                   }
                                                 },
-                                                nullptr});
+                                                nullptr, classes.empty() ? nullptr : &fs, classes});
   auto send = [&](const Json& m) { server.Receive(grammatik::FrameOf(m.dump())); };
   send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
   send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
@@ -117,6 +123,52 @@ int main(int argc, char** argv) {
     }
     f.Print(method);
     std::printf("%-34s %zu bytes an answer\n", "", answered / 50);
+  }
+  if (!classes.empty()) {
+    // Hover on the name of the rule that begins the source's last tenth:
+    // the first on a version counts, the rest take the counts made.
+    size_t at = cp437.size() * 9 / 10;
+    at = cp437.find("\n#", at);
+    while (at < cp437.size() && (cp437[at] == '\n' || cp437[at] == '\r' || cp437[at] == '#')) ++at;
+    const long rule_line = static_cast<long>(std::count(cp437.begin(), cp437.begin() + static_cast<long>(at), '\n'));
+    const Json position = {{"line", rule_line}, {"character", 1}};
+    Figures first;
+    Figures again;
+    Figures hints;
+    int id = 1000;
+    for (int i = 0; i < 10; ++i) {
+      const std::string change = grammatik::FrameOf(
+          Json({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+                {"params", {{"textDocument", {{"uri", kUri}, {"version", changes + 2 + i}}},
+                            {"contentChanges", {{{"range", {{"start", middle}, {"end", middle}}}, {"text", i % 2 == 0 ? " " : ""}}}}}}})
+              .dump());
+      server.Receive(change);
+      server.Work();
+      for (int k = 0; k < 6; ++k) {
+        answered = 0;
+        const std::string frame = grammatik::FrameOf(
+            Json({{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "textDocument/hover"},
+                  {"params", {{"textDocument", {{"uri", kUri}}}, {"position", position}}}})
+                .dump());
+        t = Clock::now();
+        server.Receive(frame);
+        server.Work();
+        (k == 0 ? first : again).ms.push_back(Milliseconds(Clock::now() - t));
+        if (k == 0 && i == 0) std::printf("%-34s %zu bytes an answer\n", "hover on a rule, with counts", answered);
+      }
+      const std::string frame = grammatik::FrameOf(
+          Json({{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "textDocument/inlayHint"},
+                {"params", {{"textDocument", {{"uri", kUri}}},
+                            {"range", {{"start", position}, {"end", {{"line", rule_line + 60}, {"character", 0}}}}}}}})
+              .dump());
+      t = Clock::now();
+      server.Receive(frame);
+      server.Work();
+      hints.ms.push_back(Milliseconds(Clock::now() - t));
+    }
+    first.Print("first hover on a rule (counts)");
+    again.Print("hover on a rule, counted");
+    hints.Print("inlayHint, 60 lines");
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

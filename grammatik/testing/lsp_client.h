@@ -9,10 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/testing/memory_filesystem.h"
 #include "grammatik/lsp_framing.h"
 #include "grammatik/lsp_server.h"
 
 namespace grammatik::testing {
+
+/// Where the client's server finds the installed word classes in `fs`.
+inline constexpr char kInstalledWordClasses[] = "/share/wortklassen.gra";
 
 struct LspClient {
   LspClient()
@@ -21,7 +25,8 @@ struct LspClient {
                          const auto it = files.find(path);
                          if (it == files.end()) return std::nullopt;
                          return it->second;
-                       }}) {}
+                       },
+                       &fs, kInstalledWordClasses}) {}
 
   /// Hands `bytes` to the server as they are.
   void Raw(std::string_view bytes) { server.Receive(bytes); }
@@ -85,6 +90,9 @@ struct LspClient {
 
   /// Files the server may read, by path.
   std::map<std::string, std::string> files;
+  /// The file system the server reads word classes from; nothing in it
+  /// until a test puts it there.
+  common::MemoryFileSystem fs;
   /// Every message the server sent, in order.
   std::vector<Json> sent;
   FrameReader output;

@@ -165,7 +165,10 @@ TEST(Grammatik, LspOnAPipeEndsWithTheStatusOfItsLifecycle) {
       Frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})") +
       Frame(R"({"jsonrpc":"2.0","method":"initialized","params":{}})") +
       Frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
-            R"({"uri":"file:///x/A.BGR","languageId":"grammatik","version":1,"text":"A b : 1 | #\r\n"}}})");
+            R"({"uri":"file:///x/A.BGR","languageId":"grammatik","version":1,"text":"A B : 1 | #\r\nB _b 1 1 0 0 0 #\r\n"}}})") +
+      // Counted with the installed word classes, in memory.
+      Frame(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///x/A.BGR"},)"
+            R"("position":{"line":0,"character":0}}})");
   const std::string shutdown = Frame(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
   const std::string exit = Frame(R"({"jsonrpc":"2.0","method":"exit"})");
   const struct {
@@ -188,6 +191,7 @@ TEST(Grammatik, LspOnAPipeEndsWithTheStatusOfItsLifecycle) {
     EXPECT_TRUE(r.out.starts_with("Content-Length: ")) << c.name;
     EXPECT_NE(r.out.find(R"("id":1,"jsonrpc":"2.0","result":{"capabilities")"), std::string::npos) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_NE(r.out.find("1 bis 1 Silben"), std::string::npos) << c.name << r.out;
     // The server writes no file.
     EXPECT_TRUE(e2e::ListDir(dir.path()).empty()) << c.name;
   }

@@ -1,7 +1,8 @@
 -- SPDX-License-Identifier: MIT
 -- Neovim's own client against grammatik lsp: a broken grammar read as code
 -- page 437, its diagnostics, go to definition, hover, completion inside
--- "(" and a rename applied to the buffer. GRAMMATIK names the program,
+-- "(", a rename applied to the buffer and, once it is mended, the
+-- syllables in the hover on a rule. GRAMMATIK names the program,
 -- GRAMMAR the file, LSP_ENCODING the positions (utf-16 or utf-8).
 local grammatik = os.getenv('GRAMMATIK')
 local grammar = os.getenv('GRAMMAR')
@@ -84,6 +85,19 @@ vim.lsp.buf.rename('Gr\u{FC}\u{DF}e')
 check(vim.wait(5000, function() return line(5) == 'Gr\u{FC}\u{DF}e' end, 20), 'rename: line 6 is ' .. line(5))
 check(line(2) == '   {\u{E4}\u{DF}} Gr\u{FC}\u{DF}e (numerus-singular) VERB Anrde : 1 |', 'rename: line 3 is ' .. line(2))
 check(line(7) == '   _Frau 1 1 ANREDE 0 0', 'rename: line 8 is ' .. line(7))
+
+-- Mend the broken reference: with no error left, the hover on Gruss shows
+-- its syllables as silben counts them with the installed word classes:
+-- Grüße 1, VERB 1 to 3, hallo 2.
+vim.api.nvim_buf_set_text(buf, 2, column(2, ' Anrde'), 2, column(2, ' Anrde') + 6, { '' })
+local syllables
+check(vim.wait(10000, function()
+  vim.api.nvim_win_set_cursor(0, { 2, 1 })
+  local answer = request('textDocument/hover', vim.lsp.util.make_position_params())
+  syllables = answer and answer.contents.value
+  return syllables ~= nil and string.find(syllables, 'Silben,', 1, true) ~= nil
+end, 50), 'hover: no syllables in ' .. vim.inspect(syllables))
+check(string.find(syllables, '2 bis 4 Silben', 1, true) ~= nil, 'hover: ' .. syllables)
 
 vim.lsp.stop_client(client_id)
 vim.cmd('qall!')
