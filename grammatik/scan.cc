@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/scan.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/charset.h"
+#include "common/console.h"
+#include "common/utf8.h"
+
+namespace grammatik {
+namespace {
+
+bool AsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+// The code points of the bytes 128 to 255 of code page 437, sorted.
+std::array<uint32_t, 128> Cp437HighHalf() {
+  std::array<uint32_t, 128> points{};
+  for (int b = 128; b < 256; ++b) {
+    const std::string utf8 = common::Cp437ToUtf8(std::string(1, static_cast<char>(b)));
+    uint32_t point = static_cast<unsigned char>(utf8[0]) & (utf8.size() == 2 ? 0x1Fu : 0x0Fu);
+    for (size_t i = 1; i < utf8.size(); ++i) point = (point << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+    points[static_cast<size_t>(b - 128)] = point;
+  }
+  std::sort(points.begin(), points.end());
+  return points;
+}
+
+bool InCp437(uint32_t point) {
+  static const std::array<uint32_t, 128> kHigh = Cp437HighHalf();
+  return point < 128 || std::binary_search(kHigh.begin(), kHigh.end(), point);
+}
+
+}  // namespace
+
+void SourceScanner::EndSequence() {
+  wanted_ = 0;
+  if (!InCp437(code_point_)) scan_.cp437_representable = false;
+  if (sequence_in_comment_) {
+    if (!scan_.utf8_in_comment) scan_.utf8_in_comment = sequence_start_;
+    return;
+  }
+  // A word of code page 437 such as STRA\xE1\x84\x81 may happen to form a
+  // sequence; umsetzen reads it as the word it is.
+  if (all_token_chars_) return;
+  if (sequence_start_ == 0 && code_point_ == 0xFEFF) {
+    scan_.bom = true;
+    return;
+  }
+  ++scan_.utf8_sequences;
+  if (!scan_.utf8_outside) {
+    scan_.utf8_outside = sequence_start_;
+    scan_.utf8_length = static_cast<uint32_t>(offset_ + 1 - sequence_start_);
+  }
+}
+
+void SourceScanner::Byte(unsigned char b) {
+  // UTF-8.
+  bool taken = false;
+  if (wanted_ > 0) {
+    if (b >= next_min_ && b <= next_max_) {
+      code_point_ = (code_point_ << 6) | (b & 0x3Fu);
+      all_token_chars_ = all_token_chars_ && common::IsTokenChar(b);
+      next_min_ = 0x80;
+      next_max_ = 0xBF;
+      taken = true;
+      if (--wanted_ == 0) EndSequence();
+    } else {
+      // The lead byte began no valid sequence; this byte is looked at anew.
+      ++scan_.invalid_bytes;
+      wanted_ = 0;
+    }
+  }
+  if (!taken && b >= 0x80) {
+    const common::Utf8Lead lead = common::Utf8LeadOf(b);
+    if (lead.length == 0) {
+      ++scan_.invalid_bytes;
+    } else {
+      sequence_start_ = offset_;
+      wanted_ = lead.length - 1;
+      next_min_ = lead.second_min;
+      next_max_ = lead.second_max;
+      code_point_ = b & (lead.length == 2 ? 0x1Fu : lead.length == 3 ? 0x0Fu : 0x07u);
+      all_token_chars_ = common::IsTokenChar(b);
+      sequence_in_comment_ = in_comment_;
+    }
+  }
+
+  // Windows-1252 between two ASCII letters, outside comments.
+  if (latin1_candidate_) {
+    if (AsciiLetter(b) && !scan_.latin1) scan_.latin1 = latin1_candidate_;
+    latin1_candidate_.reset();
+  }
+  if (!in_comment_ && b >= 192 && !common::IsTokenChar(b) && AsciiLetter(last_)) latin1_candidate_ = offset_;
+
+  // Comments, as the token reader reads them.
+  if (in_comment_) {
+    if (b == '{' && !inner_) inner_ = offset_;
+    if (b == '}') {
+      in_comment_ = false;
+      if (inner_) waiting_ = NestedComment{*inner_, offset_, 0};
+      inner_.reset();
+    }
+  } else if (b == '{') {
+    in_comment_ = true;
+    waiting_.reset();
+  } else if (b == '}' && waiting_) {
+    waiting_->stray = offset_;
+    if (scan_.nested.size() < kMostNested) scan_.nested.push_back(*waiting_);
+    waiting_.reset();
+  }
+  last_ = b;
+}
+
+void SourceScanner::Add(std::string_view bytes) {
+  for (const char c : bytes) {
+    Byte(static_cast<unsigned char>(c));
+    ++offset_;
+  }
+}
+
+SourceScan SourceScanner::Finish() {
+  // A sequence cut off by the end of the file is invalid.
+  if (wanted_ > 0) ++scan_.invalid_bytes;
+  wanted_ = 0;
+  return scan_;
+}
+
+}  // namespace grammatik
