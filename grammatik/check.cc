@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,9 @@ enum class Recovery : uint8_t {
 /// The most names of rules written without a "#" before them that are
 /// kept for the notes of later references.
 constexpr size_t kMostUnsharpedNames = 64;
+
+/// The most undefined names whose nearest name is remembered.
+constexpr size_t kMostRemembered = 4096;
 
 // Everything one check works with; the walk's handler (the events are
 // defined below).
@@ -130,9 +134,24 @@ struct Check : translator::WalkEvents {
   Token word;
   /// Names of rules written without a "#" before them.
   std::vector<std::pair<std::string, Span>> unsharped;
-  /// Undefined references and the rule meant by each: rule k refers to
-  /// node target, for the reach of the graph alone.
-  std::vector<std::pair<int, int>> meant;
+  /// Undefined references as references to the rules meant by them, for
+  /// the reach of the graph alone; started at the first.
+  ReferenceGraph meant;
+  /// Rule `rule` meant rule `target` with an undefined reference.
+  void Meant(int target) {
+    if (meant.nodes == 0) StartGraph(meant, rules.count);
+    AddReference(meant, rule, target);
+  }
+  /// What the search for the nearest name found for an undefined name:
+  /// the name, the fix in the author's letter case, and the rule meant
+  /// (0 for none or a word class). A source misspells the same names
+  /// again and again; at most kMostRemembered are kept.
+  struct Remembered {
+    std::string suggestion;
+    std::string fix;
+    int rule = 0;
+  };
+  std::unordered_map<std::string, Remembered> remembered;
 
   // The walk of the second pass.
   const translator::TokenReader* source = nullptr;
@@ -272,9 +291,16 @@ bool LooksLikeCondition(std::string_view text) {
   return translator::FindAttributeVariable(text.substr(0, cut)) != nullptr;
 }
 
-// Where a token begins a line.
+// Where a token begins a line: the byte before it, from the reader's span
+// when it holds it (it nearly always does), else from the file.
 bool AtLineStart(const Check& c, uint64_t offset) {
-  return offset == 0 || c.Raw({offset - 1, 1}) == "\n";
+  if (offset == 0) return true;
+  if (c.source != nullptr) {
+    const common::Cursor& cursor = c.source->file.cursor();
+    if (offset > cursor.span_offset && offset - cursor.span_offset <= static_cast<uint64_t>(cursor.end - cursor.span))
+      return cursor.span[offset - cursor.span_offset - 1] == '\n';
+  }
+  return c.Raw({offset - 1, 1}) == "\n";
 }
 
 // The first reading: the rule names into the table, as umsetzen's first
@@ -488,21 +514,32 @@ void UndefinedReference(Check& c, const Token& token) {
     }
     d = Make(Kind::kOverlongReference, SpanOf(token), {Text(token), suggestion});
     if (!suggestion.empty()) AddNote(d, Kind::kNoteMeantRule, c.facts[k - 1].name);
-    if (k != 0 && !c.facts[k - 1].has_twin) c.meant.emplace_back(c.rule, static_cast<int>(k));
+    if (k != 0 && !c.facts[k - 1].has_twin) c.Meant(static_cast<int>(k));
   } else {
-    // A number is no misspelt name.
-    Nearest nearest(token.view());
-    if (!IsNumber(token.view())) {
-      for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
-      for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
+    const std::string name = Text(token);
+    auto known = c.remembered.find(name);
+    Check::Remembered found;
+    if (known != c.remembered.end()) {
+      found = known->second;
+    } else {
+      // A number is no misspelt name.
+      Nearest nearest(token.view());
+      if (!IsNumber(token.view())) {
+        for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
+        for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
+      }
+      found.suggestion = std::string(nearest.best);
+      found.fix = found.suggestion;
+      for (size_t i = 0; i < c.rule_names.size(); ++i) {
+        if (c.rule_names[i].data() != nearest.best.data()) continue;
+        found.fix = AuthorsName(c, c.rule_name_facts[i], found.suggestion.size());
+        found.rule = static_cast<int>(c.rule_name_facts[i]) + 1;
+      }
+      if (c.remembered.size() < kMostRemembered) c.remembered.emplace(name, found);
     }
-    suggestion = std::string(nearest.best);
-    fix = suggestion;
-    for (size_t i = 0; i < c.rule_names.size(); ++i) {
-      if (c.rule_names[i].data() != nearest.best.data()) continue;
-      fix = AuthorsName(c, c.rule_name_facts[i], suggestion.size());
-      c.meant.emplace_back(c.rule, static_cast<int>(c.rule_name_facts[i]) + 1);
-    }
+    suggestion = found.suggestion;
+    fix = found.fix;
+    if (found.rule != 0) c.Meant(found.rule);
     d = Make(Kind::kUndefinedRule, SpanOf(token), {Text(token), suggestion});
     if (token.Is('|')) AddNote(d, Kind::kNoteNoSeparator, std::nullopt);
     for (const auto& [name, place] : c.unsharped)
@@ -686,7 +723,7 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
 // A data token that names a rule or a word class, or is a word: a data
 // token is missing before it, and it is read as data.
 bool DataIsItem(Check& c, const Token& token, bool after_word, int i) {
-  if (c.recovery != Recovery::kNone || token.Is('#') || IsNumber(token.view())) return false;
+  if (c.recovery != Recovery::kNone || token.Is('#') || token.Is('|') || IsNumber(token.view())) return false;
   if (token.text[0] == '_' && token.length > 1) {
     if (after_word)
       Report(c, Kind::kTooFewWordData, SpanOf(token), {Text(token), Text(c.word), std::to_string(i)});
@@ -793,9 +830,9 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
   std::vector<bool> duplicates;
   duplicates.reserve(c.facts.size());
   for (const RuleFacts& facts : c.facts) duplicates.push_back(facts.same_as != 0);
-  if (!c.meant.empty()) {
+  if (c.meant.nodes != 0) {
     ReferenceGraph reach = c.graph;
-    for (const auto& [from, to] : c.meant) AddReference(reach, from, to);
+    for (size_t i = 0; i < reach.bits.size() && i < c.meant.bits.size(); ++i) reach.bits[i] |= c.meant.bits[i];
     const std::vector<bool> reached = ReachedFromStart(reach);
     for (size_t k = 1; k < reached.size() && k <= duplicates.size(); ++k)
       if (reached[k]) duplicates[k - 1] = true;

@@ -11,6 +11,15 @@
 namespace grammatik {
 namespace {
 
+// The bytes that end a run of the fast path: the braces, and the bytes
+// from 192 up (lead bytes, and Windows-1252's letters).
+constexpr std::array<bool, 256> kStops = [] {
+  std::array<bool, 256> stops{};
+  stops['{'] = stops['}'] = true;
+  for (int b = 0xC0; b < 256; ++b) stops[static_cast<size_t>(b)] = true;
+  return stops;
+}();
+
 bool AsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
 // The code points of the bytes 128 to 255 of code page 437, sorted.
@@ -113,8 +122,27 @@ void SourceScanner::Byte(unsigned char b) {
 }
 
 void SourceScanner::Add(std::string_view bytes) {
-  for (const char c : bytes) {
-    Byte(static_cast<unsigned char>(c));
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  while (p < end) {
+    // A run of ASCII bytes other than braces changes nothing but the last
+    // byte, while no sequence or candidate waits.
+    if (wanted_ == 0 && !latin1_candidate_) {
+      // A byte from 128 to 191 begins no sequence there, and is not one
+      // that Windows-1252 writes between letters; code page 437 writes its
+      // umlauts so.
+      const unsigned char* q = p;
+      uint64_t invalid = 0;
+      for (; q < end && !kStops[*q]; ++q) invalid += *q >> 7;
+      scan_.invalid_bytes += invalid;
+      if (q != p) {
+        last_ = q[-1];
+        offset_ += static_cast<uint64_t>(q - p);
+        p = q;
+        continue;
+      }
+    }
+    Byte(*p++);
     ++offset_;
   }
 }
