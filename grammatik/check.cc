@@ -192,7 +192,12 @@ struct Check : translator::WalkEvents {
 
   void CheckDataSharp(const Token& token);
   void UnclosedComment(const translator::TokenReader& reader);
-  void EndRule(const Token&, translator::SourceSpan) { after_terminal_closing = false; }
+  void EndRule(const Token& sharp, translator::SourceSpan) {
+    after_terminal_closing = false;
+    after_last_sharp = sharp.offset + 1;
+  }
+  /// The offset after the "#" that ended the last rule, 0 before the first.
+  uint64_t after_last_sharp = 0;
 
   /// Shows `d`, unless the walk reads on quietly or the encoding folds it.
   void Emit(const Diagnostic& d);
@@ -784,12 +789,26 @@ void Check::UnclosedComment(const translator::TokenReader& reader) {
 
 // The file has ended inside the rule rule_name.
 void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
-  Settle(nullptr, translator::ItemKind::kReference);
+  // What the reference that waits tells follows from the end.
+  pending.reset();
   if (!held.empty()) Release();
   // The end of the file is a fault of its own, also after a cause.
   recovery = Recovery::kNone;
   passes_differ = true;
-  Report(*this, has_item ? Kind::kCutOffRule : Kind::kTextAfterEnd, SpanOf(rule_name), {Text(rule_name)});
+  // The text after the last "#" is shown from its first byte, which may
+  // be one that is no token character.
+  Span at = SpanOf(rule_name);
+  const std::string before =
+      Raw({after_last_sharp, static_cast<uint32_t>(std::min<uint64_t>(rule_name.offset - after_last_sharp, 4096))});
+  for (size_t i = 0; i < before.size(); ++i) {
+    const auto b = static_cast<unsigned char>(before[i]);
+    if (b == '{') break;
+    if (b > ' ' && b != 26) {
+      at = {after_last_sharp + i, static_cast<uint32_t>(rule_name.offset + at.length - after_last_sharp - i)};
+      break;
+    }
+  }
+  Report(*this, has_item ? Kind::kCutOffRule : Kind::kTextAfterEnd, at, {Text(rule_name)});
   if (source->comment_unclosed) UnclosedComment(*source);
 }
 

@@ -104,3 +104,28 @@ TEST(CheckGrammar, NotesWithoutAPlace) {
 
 }  // namespace
 }  // namespace grammatik
+
+namespace grammatik {
+namespace {
+
+// The text after the last "#", or a source without one, is shown from its
+// first byte, a separator that is no blank included.
+TEST(CheckGrammar, TextAfterTheLastSharpIsShownFromItsFirstByte) {
+  const struct {
+    std::string source;
+    std::string shown;
+  } cases[] = {
+      {"Start _a 1 1 0 0 0 #\n; hallo welt", "; hallo"},
+      {"Start _a 1 1 0 0 0 #\r\n  }} x", "}} x"},
+      {"  Start _a 1 1 0 0 0", "Start"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<testing::Found> found = testing::CheckText(c.source);
+    ASSERT_EQ(found.size(), 1u) << c.source;
+    EXPECT_EQ(found[0].category, Category::kEnde);
+    EXPECT_EQ(c.source.substr(found[0].span.offset, found[0].span.length), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace grammatik
