@@ -803,7 +803,7 @@ void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
   for (size_t i = 0; i < before.size(); ++i) {
     const auto b = static_cast<unsigned char>(before[i]);
     if (b == '{') break;
-    if (b > ' ' && b != 26) {
+    if (b > ' ') {
       at = {after_last_sharp + i, static_cast<uint32_t>(rule_name.offset + at.length - after_last_sharp - i)};
       break;
     }
