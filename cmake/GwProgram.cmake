@@ -12,8 +12,9 @@
 #     TEST_SOURCES <file>...
 #     [TEST_LINKS <target>...])  more than the library, the support and GoogleTest
 #
-# The executable <program> is built from main.cc over the library and
-# installed into the binary folder.
+# The executable <program> is built from main.cc over the library into
+# GW_PROGRAM_DIR and installed into the binary folder; the unit tests stay in
+# the build folder of the calling directory.
 function(gw_program program)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "LIBRARY;SUPPORT;TEST"
@@ -34,6 +35,7 @@ function(gw_program program)
 
   add_executable(${program} main.cc)
   target_link_libraries(${program} PRIVATE ${arg_LIBRARY})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GW_PROGRAM_DIR})
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   if(arg_SUPPORT)

@@ -104,16 +104,8 @@ Writer OpenStdoutConsole() {
 }
 
 void ShowHints(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::string out = Printable(line) + "\n";
-    size_t done = 0;
-    while (done < out.size()) {
-      ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
-  }
+  for (const std::string& line : lines)
+    if (!WriteStderrLine(line)) return;
 }
 
 }  // namespace common

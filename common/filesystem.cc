@@ -53,17 +53,10 @@ namespace {
 // The most symbolic links a walk follows, as the system does.
 constexpr int kMaxLinks = 40;
 
-// Writes one line on standard error, control bytes shown in octal; there is
-// nowhere else to report a failure of that.
-void WarnOnStderr(const std::string& line) {
-  const std::string out = Printable(line) + "\n";
-  size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+// Says `notice` through `hook`, or on standard error without one.
+void Say(const NoticeHook& hook, const FileNotice& notice) {
+  if (hook) hook(notice);
+  else WriteStderrLine(notice.line);
 }
 
 FileInfo InfoOf(const struct stat& st) {
@@ -359,12 +352,13 @@ int NameNewFile(int fd, int folder, const std::string& leaf, const std::string& 
 // file systems that cannot sync a folder (EINVAL) keep their entries
 // without it. Any other failure (EIO) means the rename may not survive a
 // crash: the run stops with the run-time error.
-void SyncFolder(int folder, const std::string& target, const std::string& program) {
+void SyncFolder(int folder, const std::string& target, const std::string& program, const NoticeHook& notices) {
   if (::fsync(folder) == 0) return;
   const int error = errno;
   if (error == EINVAL) return;
   if (error == EBADF || error == EACCES) {
-    WarnOnStderr(program + ": Ordner von " + target + " nicht gesichert: " + std::strerror(error));
+    Say(notices, {FileNotice::Kind::kFolderNotSynced, target,
+                  program + ": Ordner von " + target + " nicht gesichert: " + std::strerror(error)});
     return;
   }
   const std::string name = FolderOf(target);
@@ -569,7 +563,9 @@ TargetLock PosixFileSystem::LockTarget(const std::string& target) {
         ::close(fd);
         return lock;
       }
-      if (!said) WarnOnStderr(program_ + ": wartet auf einen anderen Lauf, der " + target + " ersetzt");
+      if (!said)
+        Say(notices_, {FileNotice::Kind::kWaitsForOtherRun, target,
+                       program_ + ": wartet auf einen anderen Lauf, der " + target + " ersetzt"});
       said = true;
       struct flock whole = {};
       whole.l_type = F_WRLCK;
@@ -747,7 +743,7 @@ int PosixFileSystem::KeepBackup(const std::string& target, const std::string& ba
   // than the grammar (a link); otherwise the grammar's rename syncs it.
   struct stat a, b;
   if (::fstat(from->folder, &a) != 0 || ::fstat(to->folder, &b) != 0 || !SameInode(a, b))
-    SyncFolder(to->folder, backup, program_);
+    SyncFolder(to->folder, backup, program_, notices_);
   return 0;
 }
 
@@ -771,7 +767,7 @@ int PosixFileSystem::PutInPlace(Replacement& file) {
   }
   // The file is complete and in place; only its name may not yet be
   // durable.
-  SyncFolder(place.folder, file.target_, program_);
+  SyncFolder(place.folder, file.target_, program_, notices_);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -154,9 +155,34 @@ enum class OldFile {
   kKept,
 };
 
+/// A line that the file layer has to say itself, beside the program's own
+/// messages, with what it is about.
+struct FileNotice {
+  enum class Kind : uint8_t {
+    /// Another run replaces the same file; this one waits for its turn.
+    kWaitsForOtherRun,
+    /// The folder of a file put in place could not be synced.
+    kFolderNotSynced,
+  };
+  Kind kind = Kind::kWaitsForOtherRun;
+  /// The name of the file, as the run was given it.
+  std::string target;
+  /// The line as the programs write it, "PROGRAM: ...", without its line
+  /// end.
+  std::string line;
+};
+
+/// Shows a FileNotice in the program's form of its messages.
+using NoticeHook = std::function<void(const FileNotice&)>;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  /// Shows the file layer's lines through `hook` from now on; without one
+  /// (the start), each is written on standard error as it is, control
+  /// bytes in octal. A file system that says nothing ignores it.
+  virtual void ShowNoticesWith(const NoticeHook& /*hook*/) {}
 
   /// The DOS name lookup of `name`: "\" becomes "/", and every component
   /// that does not exist as spelled is replaced by the one entry of its
@@ -180,7 +206,7 @@ class FileSystem {
   virtual Result<Writer> OpenDevice(const std::string& path) = 0;
 
   /// Takes the lock of the runs that replace `target`, waiting for one
-  /// that holds it (with one line on standard error). Where no lock can be
+  /// that holds it (with one notice, kWaitsForOtherRun). Where no lock can be
   /// had, the returned lock holds none and the run goes on without it;
   /// once this run puts a new file in place, the lock holds that file.
   virtual TargetLock LockTarget(const std::string& target) = 0;
@@ -232,6 +258,7 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(std::string program);
   ~PosixFileSystem() override;
 
+  void ShowNoticesWith(const NoticeHook& hook) override { notices_ = hook; }
   std::string Resolve(const std::string& name) override;
   Result<Reader> OpenRead(const std::string& path, FileInfo* info = nullptr) override;
   Result<FileInfo> Inspect(const std::string& path) override;
@@ -253,6 +280,8 @@ class PosixFileSystem : public FileSystem {
   int CreateNewFile(const Place& place, std::string& name);
 
   std::string program_;
+  /// Where the notices go; unset, to standard error.
+  NoticeHook notices_;
   /// Every name walked so far, under the path Resolve returned.
   std::map<std::string, std::shared_ptr<Place>> places_;
   /// The path Resolve returned for each name it was given.

@@ -12,4 +12,9 @@ namespace common {
 /// and three octal digits ("\033" for ESC), every other byte as it is.
 std::string Printable(std::string_view text);
 
+/// Writes `line` (see Printable) and a line end on standard error, for a
+/// report that has nowhere else to go: a write that fails is passed over.
+/// False when it failed.
+bool WriteStderrLine(std::string_view line);
+
 }  // namespace common

@@ -15,13 +15,6 @@
 namespace common {
 namespace {
 
-void ReportOnStderr(const std::string& line) {
-  std::string out = Printable(line) + "\n";
-  // Standard error may be gone as well; there is nowhere else to report.
-  ssize_t ignored = ::write(STDERR_FILENO, out.data(), out.size());
-  (void)ignored;
-}
-
 int Stop(const char* program, Writer* console, const RunError& e) {
   if (console != nullptr) {
     try {
@@ -30,7 +23,8 @@ int Stop(const char* program, Writer* console, const RunError& e) {
       // The console itself failed; the report below names the first failure.
     }
   }
-  ReportOnStderr(FormatRunError(program, e));
+  // Standard error may be gone as well; there is nowhere else to report.
+  WriteStderrLine(FormatRunError(program, e));
   return kRunErrorExitStatus;
 }
 

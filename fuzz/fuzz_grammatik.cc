@@ -4,6 +4,7 @@
 // inside the file, and the check must fill the rule table as umsetzen's
 // first pass does. The input decides the sizes of the spans in which the
 // source is read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,8 +41,9 @@ struct CheckingSink : grammatik::DiagnosticSink {
     return options;
   }
 
+  // A place lies in the file; in an empty file, the one place is its start.
   void InFile(const grammatik::Span& span) const {
-    Check(span.length >= 1 && span.offset + span.length <= size);
+    Check(span.length >= 1 && span.offset + span.length <= std::max<uint64_t>(size, 1));
   }
 
   void Report(const grammatik::Diagnostic& d) override {

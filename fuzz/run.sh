@@ -9,14 +9,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(umsetzen silben ruflist grammatik)
+((${#targets[@]})) || targets=(umsetzen silben ruflist grammatik lsp)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 status=0
 for t in "${targets[@]}"; do
-  bin=build/fuzz/bin/fuzz_$t
+  bin=build/fuzz/fuzz/fuzz_$t
   [[ -x $bin ]] || { echo "fuzz_$t fehlt" >&2; status=1; continue; }
   findings=build/fuzz/findings/$t
   work=build/fuzz/corpus/$t

@@ -12,13 +12,12 @@
 
 #include "common/charset.h"
 #include "common/run_error.h"
-#include "grammatik/condition.h"
 #include "grammatik/graph.h"
 #include "grammatik/scan.h"
 #include "grammatik/suggest.h"
-#include "translator/condition_check.h"
 #include "syllables/number.h"
 #include "translator/compiled_grammar.h"
+#include "translator/condition_check.h"
 #include "translator/first_pass.h"
 #include "translator/token_reader.h"
 #include "translator/vocabulary.h"
@@ -817,30 +816,39 @@ void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint6
   if (clean) return;
   if (reader.comment_unclosed) {
     UnclosedComment(reader);
-  } else {
+  } else if (rule > 0) {
+    // (Without a rule, the source's one fault is that it has none.)
     Report(*this, Kind::kSeparatorsAfterEnd, {stop, 1});
   }
 }
 
-// The second reading: every rule as the second pass walks it.
-void WalkRules(Check& c, const common::Reader& file) {
+// The second reading: every rule as the second pass walks it, and the
+// second pass's writing in the same walk when `translation` is given.
+void WalkRules(Check& c, const common::Reader& file, translator::Translation* translation = nullptr) {
   translator::TokenReader reader = ReaderOf(file);
   c.source = &reader;
-  translator::WalkSource(reader, c);
+  if (translation != nullptr) {
+    translator::BothHandlers both(c, *translation);
+    translator::WalkSource(reader, both);
+  } else {
+    translator::WalkSource(reader, c);
+  }
   c.source = nullptr;
 }
 
 }  // namespace
 
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
-                  translator::RuleTable& rules, DiagnosticSink& sink) {
+                  translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation) {
   Check c(file, file_name, rules, sink);
   CollectRuleNames(c, file);
   ScanSource(c);
   StartGraph(c.graph, c.rules.count);
-  WalkRules(c, file);
+  WalkRules(c, file, translation);
+  const bool no_rule = c.first_pass_rules == 0 && c.rule == 0;
+  if (no_rule) Report(c, Kind::kNoRule, {0, 1});
   ReportEncoding(c);
-  if (c.passes_differ || c.rule != c.first_pass_rules || c.utf8 || c.causes) return;
+  if (no_rule || c.passes_differ || c.rule != c.first_pass_rules || c.utf8 || c.causes) return;
   std::vector<std::string_view> names;
   names.reserve(static_cast<size_t>(c.rules.count));
   for (const std::string& rule_name : c.rule_names) names.push_back(rule_name);
@@ -883,6 +891,103 @@ void CheckGrammar(const common::Reader& file, const std::string& file_name,
     return places;
   };
   CheckGraph(c.graph, names, duplicates, find_places, sink);
+}
+
+namespace {
+
+using translator::AttributeVariable;
+using translator::ConditionFault;
+
+// The first variable that has `value` among its named values, or null.
+const AttributeVariable* VariableOfValue(std::string_view value) {
+  for (const AttributeVariable& variable : translator::kAttributeTable)
+    if (translator::IsAttributeValue(variable, value)) return &variable;
+  return nullptr;
+}
+
+// The diagnostics of one condition token: one for every fault the reading
+// finds, but a value whose variable name is missing (the missing name is
+// its cause), each with the nearest name of the vocabulary.
+struct ConditionFaults final : translator::ConditionReader {
+  ConditionFaults(std::string_view token, uint64_t offset, bool data_token, DiagnosticSink& sink)
+      : token(token), offset(offset), data_token(data_token), sink(sink) {}
+
+  // Reports a fault of the bytes [at, at + length) of the token; an empty
+  // place is shown on the character before it.
+  void Report(size_t at, size_t length, Kind kind, std::vector<std::string> arguments = {},
+              std::string suggestion = {}) {
+    if (length == 0) {
+      if (at > 0 && at >= token.size()) --at;
+      length = 1;
+    }
+    Diagnostic d = Make(kind, {offset + at, static_cast<uint32_t>(length)}, std::move(arguments));
+    if (!suggestion.empty()) d.fixes.push_back({d.span, std::move(suggestion)});
+    if (data_token) AddNote(d, Kind::kNoteConditionInData, std::nullopt);
+    sink.Report(d);
+  }
+
+  void UnknownVariable(size_t at, std::string_view name) {
+    std::string suggestion;
+    std::string owner_name;
+    if (const AttributeVariable* owner = VariableOfValue(name)) {
+      owner_name = owner->name;
+      suggestion = owner_name + "-" + std::string(name);
+    } else {
+      Nearest nearest(name);
+      for (const AttributeVariable& variable : translator::kAttributeTable) nearest.Consider(variable.name);
+      suggestion = nearest.best;
+    }
+    Report(at, name.size(), Kind::kUnknownVariable, {std::string(name), owner_name, suggestion}, suggestion);
+  }
+
+  void UnknownValue(size_t at, std::string_view value, const AttributeVariable& variable) {
+    const std::string variable_name(variable.name);
+    if (variable.value_count == 0) {
+      Report(at, value.size(), Kind::kNoNamedValues, {variable_name}, std::string(translator::kAnyValue));
+      return;
+    }
+    Nearest nearest(value);
+    for (size_t i = 0; i < variable.value_count; ++i) nearest.Consider(variable.values[i]);
+    std::string suggestion(nearest.best);
+    std::string owner_name;
+    if (suggestion.empty())
+      if (const AttributeVariable* owner = VariableOfValue(value)) owner_name = owner->name;
+    Report(at, value.size(), Kind::kUnknownValue, {std::string(value), variable_name, owner_name, suggestion},
+           suggestion);
+  }
+
+  void Fault(const translator::ConditionFinding& f) override {
+    const std::string_view name = token.substr(f.at, f.length);
+    switch (f.fault) {
+      case ConditionFault::kMissingVariable: return Report(f.at, 0, Kind::kMissingVariable);
+      case ConditionFault::kUnknownVariable: return UnknownVariable(f.at, name);
+      case ConditionFault::kMissingValue: return Report(f.at, 0, Kind::kMissingValue);
+      case ConditionFault::kUnknownValue:
+        // "EGALX": umsetzen takes the EGAL at its front and says nothing.
+        if (!f.umsetzen_reports && name.starts_with(translator::kAnyValue))
+          return Report(f.at, f.length, Kind::kAnyValueWithRest, {std::string(name), std::string(f.variable->name)});
+        return UnknownValue(f.at, name, *f.variable);
+      case ConditionFault::kValueWithoutVariable: return;
+      case ConditionFault::kTextAfterVariable:
+      case ConditionFault::kTextAfterValue:
+        return Report(f.at, f.length,
+                      f.fault == ConditionFault::kTextAfterValue ? Kind::kUnexpectedAfterValue
+                                                                 : Kind::kUnexpectedAfterVariable,
+                      {std::string(1, token[f.at])});
+    }
+  }
+
+  std::string_view token;
+  uint64_t offset;
+  bool data_token;
+  DiagnosticSink& sink;
+};
+
+}  // namespace
+
+void CheckConditionToken(std::string_view token, uint64_t offset, bool data_token, DiagnosticSink& sink) {
+  ConditionFaults faults(token, offset, data_token, sink);
+  translator::ReadCondition(token, faults);
 }
 
 }  // namespace grammatik

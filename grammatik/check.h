@@ -5,11 +5,14 @@
 // the grammar as a graph of rules come after them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/reader.h"
 #include "grammatik/diagnostic.h"
 #include "translator/rule_table.h"
+#include "translator/translation.h"
 
 namespace grammatik {
 
@@ -18,8 +21,20 @@ namespace grammatik {
 /// own (Reader::PartFrom), `file` is left as it is. `file_name` is the name
 /// that advice about the file (such as a conversion command) shows. Fills
 /// `rules` as umsetzen's first pass fills its rule table. A failing read
-/// throws common::RunError.
+/// throws common::RunError. With `translation`, umsetzen's second pass
+/// writes in the check's own walk of the second pass's reading, its rules
+/// resolved through `rules`, so that the source is read once for both.
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
-                  translator::RuleTable& rules, DiagnosticSink& sink);
+                  translator::RuleTable& rules, DiagnosticSink& sink,
+                  translator::Translation* translation = nullptr);
+
+/// Checks the condition `token` (upper case, first character "("), which
+/// begins at `offset` in the source, against the translator's vocabulary
+/// and reports every fault: unknown and missing variable and value names,
+/// and text after which umsetzen stops reading the condition, each with
+/// the nearest name of the vocabulary. A clean token draws no message from
+/// umsetzen either. `data_token` tells that the token stands among the
+/// data after a word or a colon, where umsetzen checks it all the same.
+void CheckConditionToken(std::string_view token, uint64_t offset, bool data_token, DiagnosticSink& sink);
 
 }  // namespace grammatik

@@ -3,8 +3,11 @@
 
 #include <getopt.h>
 
+#include "common/printable.h"
 #include "grammatik/bauen.h"
+#include "grammatik/beispiel.h"
 #include "grammatik/graph_command.h"
+#include "grammatik/lsp.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
 #include "grammatik/wortklassen.h"
@@ -51,7 +54,7 @@ void WriteVersion(common::Writer& out) {
 int UsageError(Context& c, std::string_view who, std::string_view message) {
   c.err.Write(who);
   c.err.Write(": ");
-  c.err.WriteVerbatim(message);
+  c.err.WriteVerbatim(common::Printable(message));
   c.err.Write("\nMehr mit: ");
   c.err.Write(who);
   c.err.Write(" --help\n");
@@ -61,8 +64,10 @@ int UsageError(Context& c, std::string_view who, std::string_view message) {
 const std::vector<Command> kCommands = {
     {"pruefen", "prueft NAME.BGR und meldet jeden Fehler mit Zeile und Spalte", RunPruefen},
     {"bauen", "baut NAME.GRA aus NAME.BGR: pruefen, umsetzen, Wortklassen, silben", RunBauen},
+    {"beispiel", "zeigt Saetze, die NAME.BGR bildet, auf Wunsch mit ihrer Ableitung", RunBeispiel},
     {"graph", "schreibt den Graphen der Regeln von NAME.BGR fuer Graphviz (dot)", RunGraph},
     {"wortklassen", "setzt die Wortklassen in eine uebersetzte Grammatik IN, schreibt OUT", RunWortklassen},
+    {"lsp", "der Sprachserver fuer Editoren (Language Server Protocol)", RunLsp},
 };
 
 std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std::string>& args,

@@ -56,6 +56,9 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kSeparatorsAfterEnd), "zeichen-nach-ende", Cat(Category::kEnde), kWarning,
      "nach dem letzten # stehen nur Leerzeichen und Zeilenenden; Kommentare und andere Zeichen dort sind nicht "
      "vorgesehen"},
+    {KindNumber(Kind::kNoRule), "keine-regel", Cat(Category::kEnde), kError,
+     "die Quelle hat keine Regel: umsetzen schreibt nur die Startregel SATZ, und ihr Verweis auf die erste "
+     "Regel f\x81hrt ins Leere"},
     {KindNumber(Kind::kUnclosedComment), "offener-kommentar", Cat(Category::kKommentar), kError,
      "der Kommentar wird nie geschlossen: alles bis zum Dateiende fehlt der Grammatik"},
     {KindNumber(Kind::kDuplicateRule), "doppelte-regel", Cat(Category::kDoppelt), kError,
@@ -137,6 +140,8 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kUtf8InComment), "utf8-im-kommentar", Cat(Category::kUtf8), kWarning,
      "der Kommentar ist in UTF-8 geschrieben; umsetzen \x81" "bergeht ihn, aber die \x81" "brige Quelle ist "
      "Codepage 437"},
+    {KindNumber(Kind::kAnyValueWithRest), "egal-mit-rest", Cat(Category::kBedingung), kWarning,
+     "Wert %1 gibt es nicht f\x81r %2; umsetzen liest ihn still als EGAL und \x81" "bergeht den Rest"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},

@@ -120,6 +120,7 @@ enum class Kind : uint16_t {
   kCutOffRule,
   kTextAfterEnd,
   kSeparatorsAfterEnd,
+  kNoRule,
   kUnclosedComment,
   kDuplicateRule,
   kDuplicatePrefix,
@@ -153,6 +154,7 @@ enum class Kind : uint16_t {
   kLatin1Source,
   kUtf8Bom,
   kUtf8InComment,
+  kAnyValueWithRest,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,

@@ -12,12 +12,14 @@
 #include "common/base_name.h"
 #include "common/charset.h"
 #include "common/console.h"
+#include "common/printable.h"
 #include "common/run_error.h"
 #include "common/utf8.h"
 #include "grammatik/check.h"
 #include "grammatik/data_files.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/rule_bounds.h"
+#include "grammatik/rule_lookup.h"
 #include "grammatik/rule_picture.h"
 #include "grammatik/suggest.h"
 #include "translator/driver.h"
@@ -88,63 +90,10 @@ class RuleErrors : public DiagnosticSink {
   const translator::SourceGrammar& grammar_;
 };
 
-// `text` from the command line in code page 437: as it is, unless it is
-// UTF-8 whose characters code page 437 holds.
-std::string Cp437OfArgument(const std::string& text) {
-  if (!common::FirstUtf8Sequence(text)) return text;
-  std::string converted;
-  for (size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-      converted.push_back(text[at++]);
-      continue;
-    }
-    const size_t length = static_cast<size_t>(std::max(common::Utf8LeadOf(lead).length, 1));
-    const std::string_view sequence = std::string_view(text).substr(at, length);
-    bool found = false;
-    for (int byte = 0x80; byte <= 0xFF && !found; ++byte) {
-      const char ch = static_cast<char>(byte);
-      if (common::Cp437ToUtf8(std::string_view(&ch, 1)) == sequence) {
-        converted.push_back(ch);
-        found = true;
-      }
-    }
-    if (!found) return text;
-    at += length;
-  }
-  return converted;
-}
-
-// The rule (from 1) that a reference `name` names, as the second pass
-// resolves it; 0 for none.
-int FindRule(std::string_view source, const translator::SourceGrammar& grammar, const std::string& name) {
-  const std::string key = common::UpcaseUmlaut(name).substr(0, translator::kMaxRuleNameLength);
-  for (size_t k = 0; k < grammar.rules.size(); ++k)
-    if (translator::TokenText(source, grammar.rules[k].name).substr(0, translator::kMaxRuleNameLength) == key)
-      return static_cast<int>(k) + 1;
-  return 0;
-}
-
-// The usage error for a rule that the grammar does not have.
-int NoSuchRule(Context& c, std::string_view source, const translator::SourceGrammar& grammar,
-               const std::string& name, const std::string& file) {
-  std::vector<std::string> names;
-  for (const translator::SourceRule& rule : grammar.rules) names.emplace_back(translator::SpanText(source, rule.name));
-  const std::string wanted = Cp437OfArgument(name);
-  Nearest nearest(wanted);
-  for (const std::string& candidate : names) nearest.Consider(candidate);
-  std::string message = "Regel " + name + " gibt es in " + file + " nicht";
-  if (!nearest.best.empty()) {
-    const std::string best(nearest.best);
-    message += "; meinten Sie " + (c.err_utf8 ? common::Cp437ToUtf8(best) : best) + "?";
-  }
-  return UsageError(c, kCommand, message);
-}
-
 int Trouble(Context& c, const std::string& what) {
   c.err.Write(kCommand);
   c.err.Write(": ");
-  c.err.WriteVerbatim(what);
+  c.err.WriteVerbatim(common::Printable(what));
   c.err.Write("\n");
   return kExitTrouble;
 }
@@ -209,20 +158,12 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
   common::FileInfo info;
   std::optional<common::Reader> file = c.fs.OpenRead(path, &info).Take();
   if (!file) return Trouble(c, base + ".BGR kann nicht gelesen werden");
-  std::string source;
-  {
-    std::optional<common::Reader> part = file->PartFrom(0);
-    if (!part) common::ThrowRunError("Lesen", file->name(), 0);
-    for (std::string_view span = part->Available(); !span.empty(); span = part->Available()) {
-      source.append(span);
-      part->Consume(span.size());
-    }
-  }
+  const std::string source = ReadWhole(*file);
   const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
 
   if (rule_name) {
     choice.rule = FindRule(source, grammar, Cp437OfArgument(*rule_name));
-    if (choice.rule == 0) return NoSuchRule(c, source, grammar, *rule_name, base + ".BGR");
+    if (choice.rule == 0) return NoSuchRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");
   } else if (choice.depth && !grammar.rules.empty()) {
     choice.rule = 1;
   }
@@ -237,7 +178,7 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
     facts.file_errors = std::move(errors.outside);
     if (errors.count == 0) {
       std::optional<std::vector<SyllableRange>> bounds =
-          CountRules(c.fs, *file, info, classes, static_cast<int>(grammar.rules.size()));
+          CountRules(c.fs, *file, classes, static_cast<int>(grammar.rules.size()), rules.get());
       if (bounds) facts.bounds = std::move(*bounds);
     }
   }

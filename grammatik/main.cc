@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // grammatik: the grammar author's front-end to umsetzen and silben.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,12 @@
 int main(int argc, char** argv) {
   // Before anything opens a file: see GuardStandardDescriptors.
   common::GuardStandardDescriptors();
+  // Large blocks stay mapped blocks of their own, whatever was freed
+  // before: the C library would otherwise raise its threshold when the
+  // check frees its large tables, and silben's tables, which grow by
+  // remapping their pages, would then grow on the heap by copying, their
+  // old blocks left behind.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   common::PosixFileSystem fs("grammatik");
   common::Writer out = common::Writer::ToFd(1, "Standardausgabe", false);

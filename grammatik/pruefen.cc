@@ -11,6 +11,7 @@
 
 #include "common/base_name.h"
 #include "common/charset.h"
+#include "common/printable.h"
 #include "grammatik/check.h"
 #include "grammatik/report.h"
 #include "grammatik/suggest.h"
@@ -123,10 +124,6 @@ bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_
     return false;
   }
   if (value == "sarif") {
-    if (!JsonAvailable()) {
-      status = UsageError(c, command, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
-      return false;
-    }
     options.format = Format::kSarif;
     return true;
   }
@@ -135,10 +132,6 @@ bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_
     return true;
   }
   if (value == "json") {
-    if (!JsonAvailable()) {
-      status = UsageError(c, command, "diese grammatik ist ohne JSON-Ausgabe gebaut (nlohmann-json fehlte)");
-      return false;
-    }
     options.format = Format::kJson;
     return true;
   }
@@ -172,7 +165,7 @@ int CheckSource(Context& c, std::string_view command, const std::string& base, c
   if (!file) {
     c.err.Write(command);
     c.err.Write(": ");
-    c.err.WriteVerbatim(base + ".BGR");
+    c.err.WriteVerbatim(common::Printable(base + ".BGR"));
     c.err.Write(" kann nicht gelesen werden: ");
     c.err.Write(WhyUnreadable(error));
     // "meine.bgr" for NAME: umsetzen looks for MEINE.BGR.BGR.
@@ -180,7 +173,7 @@ int CheckSource(Context& c, std::string_view command, const std::string& base, c
       c.err.Write("; NAME wird ohne .BGR angegeben: ");
       c.err.Write(command);
       c.err.Write(" ");
-      c.err.WriteVerbatim(given_name.substr(0, given_name.size() - 4));
+      c.err.WriteVerbatim(common::Printable(std::string(given_name.substr(0, given_name.size() - 4))));
     }
     c.err.Write("\n");
     return kExitTrouble;

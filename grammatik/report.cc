@@ -3,16 +3,14 @@
 
 #include <utility>
 
-#if GW_HAVE_JSON
 #include <nlohmann/json.hpp>
-#endif
 
 #include "common/console.h"
+#include "common/printable.h"
 
 namespace grammatik {
 namespace {
 
-#if GW_HAVE_JSON
 std::string_view JsonSeverity(Severity severity) {
   switch (severity) {
     case Severity::kError:
@@ -24,13 +22,12 @@ std::string_view JsonSeverity(Severity severity) {
   }
   return "error";
 }
-#endif
 
 std::unique_ptr<common::DiagnosticRenderer> RendererOf(const common::Reader& file, std::string file_name,
                                                        const ReportOptions& options, common::Writer& out) {
-  if (options.format == Format::kJson && JsonAvailable())
+  if (options.format == Format::kJson)
     return std::make_unique<JsonRenderer>(file, std::move(file_name), out);
-  if (options.format == Format::kSarif && JsonAvailable())
+  if (options.format == Format::kSarif)
     return std::make_unique<SarifRenderer>(file, std::move(file_name), out);
   return std::make_unique<TextRenderer>(file, std::move(file_name), options, out);
 }
@@ -57,8 +54,6 @@ std::string Counted(uint64_t n, std::string_view one, std::string_view more) {
 }
 
 }  // namespace
-
-bool JsonAvailable() { return GW_HAVE_JSON != 0; }
 
 Reporter::Reporter(const common::Reader& file, std::string file_name, const ReportOptions& options,
                    common::Writer& out)
@@ -99,7 +94,7 @@ void TextRenderer::WriteWhere(const std::string& where) {
   if (color_) {
     out_.Write("\x1b[01m\x1b[K");
   }
-  out_.WriteVerbatim(file_name_);
+  out_.WriteVerbatim(common::Printable(file_name_));
   out_.Write(where);
   if (color_) out_.Write("\x1b[m\x1b[K");
 }
@@ -175,7 +170,6 @@ void TextRenderer::Render(const Diagnostic& d, Severity shown) {
 JsonRenderer::JsonRenderer(const common::Reader& file, std::string file_name, common::Writer& out)
     : locator_(file), file_name_(std::move(file_name)), out_(out) {}
 
-#if GW_HAVE_JSON
 void JsonRenderer::Render(const Diagnostic& d, Severity shown) {
   auto place = [this](nlohmann::json& object, const Span& span) {
     const LineColumn at = locator_.Find(span.offset);
@@ -291,14 +285,5 @@ void SarifRenderer::Finish(const common::DiagnosticCounts&) {
   out_.Write(log.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   out_.Write("\n");
 }
-#else
-void JsonRenderer::Render(const Diagnostic&, Severity) {}
-struct SarifRenderer::Results {};
-SarifRenderer::SarifRenderer(const common::Reader& file, std::string file_name, common::Writer& out)
-    : locator_(file), file_name_(std::move(file_name)), out_(out) {}
-SarifRenderer::~SarifRenderer() = default;
-void SarifRenderer::Render(const Diagnostic&, Severity) {}
-void SarifRenderer::Finish(const common::DiagnosticCounts&) {}
-#endif
 
 }  // namespace grammatik

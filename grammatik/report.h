@@ -20,9 +20,6 @@ namespace grammatik {
 /// The form of the diagnostics.
 enum class Format { kText, kJson, kSarif };
 
-/// True when this build can write JSON.
-bool JsonAvailable();
-
 /// The version of the JSON objects' layout, in their "version" field.
 inline constexpr int kJsonVersion = 1;
 
@@ -93,7 +90,7 @@ class JsonRenderer final : public common::DiagnosticRenderer {
 /// scanning: the tool's rules are the kinds of the table, each result names
 /// its kind's id as ruleId, columns count UTF-16 code units (a byte of code
 /// page 437 is one), fixes are artifact changes. The log is written by
-/// Finish. In a build without JSON it writes nothing.
+/// Finish.
 class SarifRenderer final : public common::DiagnosticRenderer {
  public:
   SarifRenderer(const common::Reader& file, std::string file_name, common::Writer& out);

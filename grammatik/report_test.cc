@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-#if GW_HAVE_JSON
 #include <nlohmann/json.hpp>
-#endif
 
 #include "common/testing/memory_io.h"
 #include "grammatik/check.h"
@@ -18,7 +16,6 @@
 namespace grammatik {
 namespace {
 
-#if GW_HAVE_JSON
 TEST(SarifRenderer, WritesOneRunWithTheKindsAsRulesAndFixesAsArtifactChanges) {
   const std::string source = "Start Nomn : 0 |\r\n#\r\nNomen _H\x84us 1 1 0 0 0 #\r\n";
   common::Reader file = common::MemoryReader(source, "S.BGR");
@@ -54,7 +51,6 @@ TEST(SarifRenderer, WritesOneRunWithTheKindsAsRulesAndFixesAsArtifactChanges) {
   // In the letter case of the rule's definition.
   EXPECT_EQ(change["replacements"][0]["insertedContent"]["text"], "Nomen");
 }
-#endif
 
 TEST(CountsLine, SaysOnlyWhatThereIs) {
   EXPECT_EQ(CountsLine({3, 0, 0, 20}), "3 Fehler");

@@ -6,17 +6,22 @@
 #include <cstring>
 #include <optional>
 
+#include "common/console.h"
+#include "common/printable.h"
 #include "common/reader.h"
+#include "grammatik/classes_check.h"
 #include "grammatik/data_files.h"
+#include "translator/compiled_grammar.h"
 
 namespace grammatik {
 namespace {
 
 constexpr char kCommand[] = "grammatik wortklassen";
 /// How the first line of a compiled grammar begins.
-constexpr std::string_view kStartLine = "   1 SATZ ";
-/// How rule 2 begins, at the start of its line.
-constexpr std::string_view kRuleTwo = "   2 ";
+constexpr std::string_view kStartLine = translator::StartRuleHead();
+/// How rule 2, the first word class, begins, at the start of its line.
+constexpr auto kRuleTwoText = translator::RuleLineStart(translator::WordClassRuleNumber(1));
+constexpr std::string_view kRuleTwo(kRuleTwoText.data(), kRuleTwoText.size());
 
 /// The line of `head` from `from` up to its LF, without the LF; nullopt
 /// when the head holds no LF from there.
@@ -29,7 +34,7 @@ std::optional<std::string_view> LineAt(std::string_view head, size_t from) {
 void Say(common::Writer& err, std::string_view who, std::initializer_list<std::string_view> parts) {
   err.Write(who);
   err.Write(": ");
-  for (std::string_view part : parts) err.WriteVerbatim(part);
+  for (std::string_view part : parts) err.WriteVerbatim(common::Printable(part));
   err.Write("\n");
 }
 
@@ -91,8 +96,62 @@ GrammarHead JudgeHead(std::string_view head, size_t* start_rule_length) {
   return head.substr(at).starts_with(kRuleTwo) ? GrammarHead::kHasWordClasses : GrammarHead::kReady;
 }
 
+std::optional<std::string> LoadWordClasses(common::FileSystem& fs, const std::string& classes, std::string_view who,
+                                           common::Writer& err, bool utf8, int* status) {
+  std::string class_rules;
+  {
+    common::Result<common::Reader> file = fs.OpenRead(fs.Resolve(classes));
+    if (!file) {
+      Say(err, who, {"die Wortklassen ", classes, " koennen nicht gelesen werden: ", std::strerror(file.error())});
+      *status = kExitTrouble;
+      return std::nullopt;
+    }
+    for (std::string_view span = file->Available(); !span.empty(); span = file->Available()) {
+      class_rules.append(span);
+      file->Consume(span.size());
+    }
+    file->Close();
+  }
+  if (const std::optional<ClassesFault> fault = CheckWordClasses(class_rules)) {
+    const TextPlace place = PlaceIn(class_rules, fault->offset);
+    err.Write(who);
+    err.Write(": ");
+    err.WriteVerbatim(common::Printable(classes));
+    err.Write(":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": ");
+    err.Write(utf8 ? common::Cp437ToUtf8(fault->message) : fault->message);
+    err.Write("\n");
+    *status = kExitFaults;
+    return std::nullopt;
+  }
+  return class_rules;
+}
+
+std::optional<size_t> WhereClassesGo(std::string_view head, const std::string& in, std::string_view who,
+                                     common::Writer& err) {
+  size_t start_rule_length = 0;
+  switch (JudgeHead(head, &start_rule_length)) {
+    case GrammarHead::kReady:
+      return start_rule_length;
+    case GrammarHead::kNoStartRule:
+      Say(err, who, {in, " beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt"});
+      break;
+    case GrammarHead::kLfOnly:
+      Say(err, who, {"die Zeilen von ", in, " enden nur mit LF; eine uebersetzte Grammatik hat CR LF: ",
+                     "umwandeln mit sed 's/$/\\r/'"});
+      break;
+    case GrammarHead::kHasWordClasses:
+      Say(err, who, {in, " enthaelt schon eine Regel 2: die Wortklassen sind schon eingefuegt"});
+      break;
+  }
+  return std::nullopt;
+}
+
 int InsertWordClasses(common::FileSystem& fs, const std::string& in, const std::string& out,
-                      const std::string& classes, std::string_view who, common::Writer& err) {
+                      const std::string& classes, std::string_view who, common::Writer& err, bool utf8) {
+  // The word classes are checked before anything else is looked at.
+  int status = kExitClean;
+  const std::optional<std::string> class_rules = LoadWordClasses(fs, classes, who, err, utf8, &status);
+  if (!class_rules) return status;
   const std::string in_path = fs.Resolve(in);
   const std::string out_path = fs.Resolve(out);
   // Taken before the grammar is read: a run that replaces the output
@@ -103,36 +162,10 @@ int InsertWordClasses(common::FileSystem& fs, const std::string& in, const std::
     Say(err, who, {in, " kann nicht gelesen werden: ", std::strerror(input.error())});
     return kExitTrouble;
   }
-  std::string class_rules;
-  {
-    common::Result<common::Reader> file = fs.OpenRead(fs.Resolve(classes));
-    if (!file) {
-      Say(err, who, {"die Wortklassen ", classes, " koennen nicht gelesen werden: ", std::strerror(file.error())});
-      return kExitTrouble;
-    }
-    for (std::string_view span = file->Available(); !span.empty(); span = file->Available()) {
-      class_rules.append(span);
-      file->Consume(span.size());
-    }
-    file->Close();
-  }
 
   const std::string head = ReadHead(*input);
-  size_t start_rule_length = 0;
-  switch (JudgeHead(head, &start_rule_length)) {
-    case GrammarHead::kReady:
-      break;
-    case GrammarHead::kNoStartRule:
-      Say(err, who, {in, " beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt"});
-      return kExitFaults;
-    case GrammarHead::kLfOnly:
-      Say(err, who, {"die Zeilen von ", in, " enden nur mit LF; eine uebersetzte Grammatik hat CR LF: ",
-                     "umwandeln mit sed 's/$/\\r/'"});
-      return kExitFaults;
-    case GrammarHead::kHasWordClasses:
-      Say(err, who, {in, " enthaelt schon eine Regel 2: die Wortklassen sind schon eingefuegt"});
-      return kExitFaults;
-  }
+  const std::optional<size_t> start_rule_length = WhereClassesGo(head, in, who, err);
+  if (!start_rule_length) return kExitFaults;
 
   common::Result<common::Replacement> output = fs.BeginReplace(out_path);
   if (!output) {
@@ -141,9 +174,9 @@ int InsertWordClasses(common::FileSystem& fs, const std::string& in, const std::
   }
   common::Writer& writer = output->writer();
   const std::string_view text = head;
-  writer.Write(text.substr(0, start_rule_length));
-  writer.Write(class_rules);
-  writer.Write(text.substr(start_rule_length));
+  writer.Write(text.substr(0, *start_rule_length));
+  writer.Write(*class_rules);
+  writer.Write(text.substr(*start_rule_length));
   for (std::string_view span = input->Available(); !span.empty(); span = input->Available()) {
     writer.Write(span);
     input->Consume(span.size());
@@ -174,7 +207,7 @@ int RunWortklassen(Context& c, std::vector<std::string>& args) {
   if (count > 3) return UsageError(c, kCommand, "zu viele Angaben: IN OUT [KLASSEN]");
   const size_t first = static_cast<size_t>(optind);
   const auto arg = [&](size_t i) -> const std::string& { return args[first + i]; };
-  return InsertWordClasses(c.fs, arg(0), arg(1), count == 3 ? arg(2) : installed, kCommand, c.err);
+  return InsertWordClasses(c.fs, arg(0), arg(1), count == 3 ? arg(2) : installed, kCommand, c.err, c.err_utf8);
 }
 
 }  // namespace grammatik

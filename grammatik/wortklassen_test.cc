@@ -10,13 +10,21 @@
 #include "common/testing/memory_filesystem.h"
 #include "common/testing/memory_io.h"
 #include "grammatik/data_files.h"
+#include "translator/vocabulary.h"
 
 namespace grammatik {
 namespace {
 
 const std::string kStart = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
 const std::string kRule = "  10 A   2 : 0 0 0\r\n|\r\n#\r\n";
-const std::string kClasses = "   2 SUBSTANTIV_SACHE TISCH 1 1 0 0 0\r\n#\r\n";
+// Eight word classes that pass their check.
+const std::string kClasses = [] {
+  std::string text;
+  for (int k = 2; k <= 9; ++k)
+    text += "   " + std::to_string(k) + " " + std::string(translator::kWordClasses[static_cast<size_t>(k - 2)]) +
+            " WORT 1 1 0 0 0\r\n#\r\n";
+  return text;
+}();
 
 TEST(JudgeHead, TellsTheStartRuleFromWhatIsNot) {
   const struct {
@@ -96,29 +104,34 @@ TEST(InsertWordClasses, ALongGrammarIsCopiedWhole) {
 TEST(InsertWordClasses, WritesNothingWhenItCannot) {
   const struct {
     std::string in;
-    bool classes;
+    bool classes;  // KLASSEN is kClasses, or one rule short of them when `short_classes`
+    bool short_classes;
     bool blocked_out;
     int status;
     std::string err;
   } cases[] = {
-      {"", true, false, 2, "wk: IN.GRA kann nicht gelesen werden: No such file or directory\n"},
-      {kStart, false, false, 2,
+      {"", true, false, false, 2, "wk: IN.GRA kann nicht gelesen werden: No such file or directory\n"},
+      {kStart, false, false, false, 2,
        "wk: die Wortklassen KLASSEN koennen nicht gelesen werden: No such file or directory\n"},
-      {"  10 A _a 1 1 0 0 0\r\n#\r\n", true, false, 1,
+      {"  10 A _a 1 1 0 0 0\r\n#\r\n", true, false, false, 1,
        "wk: IN.GRA beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt\n"},
-      {"   1 SATZ 10 : 0 0 0 |\n#\n\n", true, false, 1,
+      {"   1 SATZ 10 : 0 0 0 |\n#\n\n", true, false, false, 1,
        "wk: die Zeilen von IN.GRA enden nur mit LF; eine uebersetzte Grammatik hat CR LF: umwandeln mit "
        "sed 's/$/\\r/'\n"},
-      {kStart, true, true, 2, "wk: OUT.GRA kann nicht geschrieben werden: Invalid argument\n"},
+      {kStart, true, false, true, 2, "wk: OUT.GRA kann nicht geschrieben werden: Invalid argument\n"},
+      {kStart, true, true, false, 1,
+       "wk: KLASSEN:15:1: die Datei endet vor der Regel 9 (ADVERB); die Wortklassen sind acht Regeln, 2 bis 9\n"},
+      // The word classes are checked before the grammar is looked at.
+      {"", true, true, false, 1, "wk: KLASSEN:15:1: die Datei endet vor der Regel 9"},
   };
   for (const auto& c : cases) {
     common::MemoryFileSystem fs;
-    if (c.classes) fs.Set("KLASSEN", kClasses);
+    if (c.classes) fs.Set("KLASSEN", c.short_classes ? kClasses.substr(0, kClasses.find("   9 ")) : kClasses);
     if (!c.in.empty()) fs.Set("IN.GRA", c.in);
     if (c.blocked_out) fs.Block("OUT.GRA");
     const Outcome r = Insert(fs, "IN.GRA", "OUT.GRA");
     EXPECT_EQ(r.status, c.status) << c.err;
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
     EXPECT_FALSE(fs.Get("OUT.GRA").has_value()) << c.err;
   }
 }

@@ -81,7 +81,7 @@ std::optional<RunAnswers> AskForTheRun(const std::vector<std::string>& words, Ke
   answers.list_on_printer = HasOption(command_line.options, 'D');
   answers.list_on_screen = HasOption(command_line.options, 'T');
 
-  screen.Write("(M) M\x84nnliche  (W) Weibliche  : ");
+  keyboard.Ask(screen, "(M) M\x84nnliche  (W) Weibliche  : ");
   answers.gender = ChooseGender(command_line, keyboard, screen);
   screen.Put(answers.gender);
   screen.EndLine();
@@ -91,7 +91,7 @@ std::optional<RunAnswers> AskForTheRun(const std::vector<std::string>& words, Ke
   if (command_line.plain_parameter_count >= 1) {
     typed = NextParameter(command_line);
   } else {
-    screen.Write("Dateiname : ");
+    keyboard.Ask(screen, "Dateiname : ");
     screen.Flush();
     typed = keyboard.ReadLine(screen, kMaxFileNameLength);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/reader.h"
 #include "common/writer.h"
@@ -17,6 +18,10 @@ class Keyboard {
   /// Clears the screen and puts the cursor at the top left, where there is
   /// a screen to clear.
   virtual void ClearScreen(common::Writer& screen) = 0;
+  /// Writes `question` (code page 437) on `screen`: the question that the
+  /// reads after it answer. A keyboard that can show it again after the
+  /// program was stopped and continued keeps it until the next one.
+  virtual void Ask(common::Writer& screen, std::string_view question) { screen.Write(question); }
   /// Reads one key without echo and gives its bytes (several for a key
   /// that a terminal sends as a sequence). The end of input throws
   /// common::RunError.

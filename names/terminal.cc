@@ -22,6 +22,9 @@ int g_terminal_fd = -1;
 termios g_saved_settings;
 termios g_mode;
 volatile sig_atomic_t g_mode_active = 0;
+// Set when the program was continued while a read waited; the read then
+// shows its question again.
+volatile sig_atomic_t g_continued = 0;
 
 // The job-control signals, handled here, and their actions before.
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
@@ -34,7 +37,9 @@ void RestoreSettings() { ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved_settings);
 // The mode of the read that waits, again (after the program was stopped,
 // the shell has put its own settings in force).
 void ResumeMode() {
-  if (g_mode_active) ::tcsetattr(g_terminal_fd, TCSANOW, &g_mode);
+  if (!g_mode_active) return;
+  ::tcsetattr(g_terminal_fd, TCSANOW, &g_mode);
+  g_continued = 1;
 }
 
 void InstallJobHandler(int signal_number, void (*handler)(int));
@@ -103,6 +108,7 @@ TerminalKeyboard::~TerminalKeyboard() {
 void TerminalKeyboard::Enter(const termios& mode) {
   // The handlers see either no mode or the whole new one.
   g_mode_active = 0;
+  g_continued = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   g_mode = mode;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -120,12 +126,19 @@ void TerminalKeyboard::ClearScreen(common::Writer& screen) {
   if (clears_screen_) screen.Write(kClearScreenSequence);
 }
 
+void TerminalKeyboard::Ask(common::Writer& screen, std::string_view question) {
+  screen.Write(question);
+  question_.assign(question);
+  question_screen_ = &screen;
+}
+
 unsigned char TerminalKeyboard::NextByte() {
   if (has_pending_) {
     has_pending_ = false;
     return pending_;
   }
   for (;;) {
+    WaitForInput();
     unsigned char c;
     ssize_t n = ::read(fd_, &c, 1);
     if (n == 1) return c;
@@ -133,6 +146,35 @@ unsigned char TerminalKeyboard::NextByte() {
     int error = n < 0 ? errno : 0;
     Leave();
     common::ThrowRunError("Lesen", n < 0 ? "Tastatur" : "Tastatur (Eingabe zu Ende)", error);
+  }
+}
+
+void TerminalKeyboard::WaitForInput() {
+  // The job-control signals are blocked but while ppoll waits, so that a
+  // continue is either seen before the wait or ends it, which ppoll does
+  // at every signal, SA_RESTART or not.
+  sigset_t job_signals;
+  sigemptyset(&job_signals);
+  for (int signal_number : kJobSignals) sigaddset(&job_signals, signal_number);
+  for (;;) {
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &job_signals, &before);
+    const bool continued = g_continued != 0;
+    g_continued = 0;
+    pollfd p = {fd_, POLLIN, 0};
+    const int ready = continued ? 0 : ::ppoll(&p, 1, nullptr, &before);
+    const int error = errno;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (continued) {
+      if (question_screen_ != nullptr) {
+        // What was typed before stays in the terminal's line buffer.
+        question_screen_->EndLine();
+        question_screen_->Write(question_);
+        question_screen_->Flush();
+      }
+      continue;
+    }
+    if (ready >= 0 || error != EINTR) return;
   }
 }
 

@@ -4,12 +4,14 @@
 // editing. The terminal's settings are changed only while a read waits,
 // and put back afterwards, on a failing read, on the signals that end a
 // program (Ctrl-C among them) and when the program is stopped (Ctrl-Z); a
-// read that waits sets its mode again when the program is continued.
+// read that waits sets its mode again when the program is continued, and
+// shows its question again on a new line.
 #pragma once
 
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
 #include "common/writer.h"
 #include "names/keyboard.h"
@@ -28,6 +30,8 @@ class TerminalKeyboard : public Keyboard {
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
   void ClearScreen(common::Writer& screen) override;
+  /// Writes the question and keeps it, with `screen`, for NextByte.
+  void Ask(common::Writer& screen, std::string_view question) override;
   std::string ReadKey() override;
   std::string ReadLine(common::Writer& screen, size_t keep) override;
   /// Nothing to close: the terminal belongs to the caller.
@@ -39,8 +43,13 @@ class TerminalKeyboard : public Keyboard {
   /// Puts the settings found at the start back.
   void Leave();
   /// The next byte typed; the end of input or a failing read restores the
-  /// settings and throws common::RunError.
+  /// settings and throws common::RunError. When the program was stopped
+  /// and continued while it waited, the question is shown again first.
   unsigned char NextByte();
+  /// Waits until a byte can be read (or the terminal fails, which the read
+  /// then tells); shows the question again each time the program was
+  /// continued meanwhile.
+  void WaitForInput();
   /// True when a byte arrives within a few milliseconds.
   bool MoreBytesSoon();
 
@@ -50,6 +59,10 @@ class TerminalKeyboard : public Keyboard {
   /// A byte read ahead that belongs to the next key, when `has_pending_`.
   unsigned char pending_ = 0;
   bool has_pending_ = false;
+  /// The question the reads answer, and the screen it was written on (null
+  /// before the first).
+  std::string question_;
+  common::Writer* question_screen_ = nullptr;
 };
 
 

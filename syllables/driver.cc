@@ -13,13 +13,26 @@
 #include "syllables/rewrite.h"
 
 namespace syllables {
-namespace {
-constexpr common::BaseNameBanner kStart{kBanner, kMaxBaseNameLength, ".GRA", ".GRA"};
-}  // namespace
+
+std::optional<std::string> StartRun(const std::vector<std::string>& words, common::Writer& console) {
+  console.Write(kBanner);
+  if (words.size() != 1) {
+    console.Write(kUsage);
+    console.EndLine();
+    console.Flush();
+    return std::nullopt;
+  }
+  std::string base = common::BaseNameOf(words[0], kMaxBaseNameLength);
+  console.WriteVerbatim(base);
+  console.Write(".GRA  -->  ");
+  console.WriteVerbatim(base);
+  console.Write(".GRA");
+  return base;
+}
 
 int RunSilben(const std::vector<std::string>& words, common::FileSystem& fs,
               common::Writer& console, std::vector<std::string>& hints) {
-  const std::optional<std::string> start = common::StartWithBaseName(kStart, words, console);
+  const std::optional<std::string> start = StartRun(words, console);
   if (!start) return 0;
   const std::string& base = *start;
   console.EndLine();

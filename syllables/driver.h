@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace syllables {
 
 /// The most bytes of the command-line word that the base name keeps.
 inline constexpr size_t kMaxBaseNameLength = 255;
+
+/// Writes the banner. For exactly one word, forms the base name from it
+/// and writes "BASE.GRA  -->  BASE.GRA" with the name as it came (it is in
+/// the terminal's encoding), leaves the line open and gives the base name;
+/// otherwise writes the usage, ends the line and gives nothing: the run
+/// ends there.
+std::optional<std::string> StartRun(const std::vector<std::string>& words, common::Writer& console);
 
 /// Runs silben: banner, backup and loading, recursion check, bounds,
 /// rewrite, one after the other. Returns the exit status (0 at every end

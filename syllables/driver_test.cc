@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "syllables/driver.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "common/cmdline.h"
+#include "common/console.h"
 #include "common/run_error.h"
 #include "common/testing/memory_filesystem.h"
 #include "common/testing/memory_io.h"
@@ -83,6 +86,27 @@ TEST(RunSilben, CutsTheBaseNameAt255Characters) {
   const Outcome run = Silben({std::string(300, 'x')}, fs);
   EXPECT_EQ(run.console, kBanner + base + ".GRA  -->  " + base + ".GRA\r\n");
   EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{base + ".BAK", grammar}, {base + ".GRA", grammar}}));
+}
+
+// On a console that shows code page 437 as UTF-8 the banner word is
+// converted, while the name, which came in the terminal's own encoding,
+// goes out as it came.
+TEST(RunSilben, ShowsTheNameAsItCame) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    common::MemoryFileSystem fs;
+    fs.Set("B\xC3\xA4R.GRA", "1 A W 1 1 0 0 0 #\r\n");
+    common::Writer console = common::Writer::ToFd(fds[1], "pipe", /*owns_fd=*/true, common::Cp437ToUtf8);
+    std::vector<std::string> hints;
+    EXPECT_EQ(RunSilben({"b\xC3\xA4r"}, fs, console, hints), 0);
+    console.Close();
+  }
+  std::string shown;
+  char buf[256];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  EXPECT_EQ(shown, "Silben z\xC3\xA4hlen    : B\xC3\xA4R.GRA  -->  B\xC3\xA4R.GRA\r\n");
 }
 
 }  // namespace

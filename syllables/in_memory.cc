@@ -47,18 +47,29 @@ class StringSink : public common::WriterSink {
 
 }  // namespace
 
-CountedGrammar CountGrammarBytes(std::string_view grammar) {
+GrammarCount CountGrammarInMemory(std::string_view grammar) {
   common::Reader input = common::Reader::FromSource(std::make_unique<BytesSource>(grammar, 0), "Grammatik");
   FindingList findings;
-  const CountedGraph counted = CountGrammar(input, findings);
+  GrammarCount count{CountGrammar(input, findings), {}, {}};
+  count.satz = SatzBounds(count.counted);
+  count.findings = std::move(findings.findings);
+  return count;
+}
+
+void WriteCountedGrammar(std::string_view grammar, const GrammarCount& count, common::Writer& output) {
+  // The copy reads the grammar from its start, as the rewrite does.
+  common::Reader input = common::Reader::FromSource(std::make_unique<BytesSource>(grammar, 0), "Grammatik");
+  CopyWithBounds(input, output, count.counted.graph);
+}
+
+CountedGrammar CountGrammarBytes(std::string_view grammar) {
+  GrammarCount count = CountGrammarInMemory(grammar);
   CountedGrammar result;
-  // The copy reads the grammar again from its start, as the rewrite does.
-  std::optional<common::Reader> again = input.PartFrom(0);
   common::Writer output = common::Writer::ToSink(std::make_unique<StringSink>(result.bytes), "Grammatik");
-  CopyWithBounds(*again, output, counted.graph);
+  WriteCountedGrammar(grammar, count, output);
   output.Flush();
-  result.satz = SatzBounds(counted);
-  result.findings = std::move(findings.findings);
+  result.satz = count.satz;
+  result.findings = std::move(count.findings);
   return result;
 }
 

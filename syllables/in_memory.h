@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/writer.h"
 #include "syllables/count.h"
 #include "syllables/findings.h"
 
@@ -30,5 +31,24 @@ struct CountedGrammar {
 /// Counts the grammar `grammar` as silben counts NAME.GRA. No file is
 /// touched.
 CountedGrammar CountGrammarBytes(std::string_view grammar);
+
+/// A grammar in memory counted, before the counted grammar is written: what
+/// CountGrammarBytes gives, but for the bytes, which WriteCountedGrammar
+/// writes where the caller wants them (a file, without a copy in memory).
+struct GrammarCount {
+  /// The grammar loaded, with the bounds of every alternative.
+  CountedGraph counted;
+  /// As in CountedGrammar.
+  std::vector<Finding> findings;
+  std::optional<StartBounds> satz;
+};
+
+/// Counts the grammar `grammar`, which must stay as it is until the counted
+/// grammar is written.
+GrammarCount CountGrammarInMemory(std::string_view grammar);
+
+/// Writes the counted grammar (CountedGrammar::bytes) of `grammar`, counted
+/// as `count`, to `output`.
+void WriteCountedGrammar(std::string_view grammar, const GrammarCount& count, common::Writer& output);
 
 }  // namespace syllables

@@ -15,6 +15,7 @@ namespace {
 struct Walk {
   Scanner s;
   RuleGraph& g;
+  std::vector<WordPlace>* words;
 
   bool AtEnd() const { return s.length == 0; }
   bool Is(char c) const { return s.length == 1 && s.token[0] == c; }
@@ -68,6 +69,7 @@ struct Walk {
   /// A terminal alternative: the word, its two counts, three further tokens.
   void Terminal() {
     const uint32_t alternative = AddAlternative(g, /*terminal=*/true);
+    if (words != nullptr) words->push_back({s.offset, static_cast<uint32_t>(s.length)});
     Pass();
     const int16_t min = Number().value_or(0);
     Pass();
@@ -104,9 +106,9 @@ struct Walk {
 
 }  // namespace
 
-RuleGraph ReadGrammar(common::Reader& input, FindingSink& findings) {
+RuleGraph ReadGrammar(common::Reader& input, FindingSink& findings, std::vector<WordPlace>* words) {
   RuleGraph g;
-  Walk walk{Scanner(), g};
+  Walk walk{Scanner(), g, words};
   StartScan(walk.s, input.cursor());
   const bool whole = walk.Go();
   g.text_size = ScanOffset(walk.s);

@@ -4,7 +4,7 @@
 namespace translator {
 
 void WriteStartRule(common::Writer& out) {
-  WriteRuleHead(out, kStartRuleNumber, "SATZ");
+  out.Write(StartRuleHead());
   // The first source rule's number, without leading blanks.
   out.WriteNumber(SourceRuleNumber(1));
   out.Write(" : 0 0 0 |");

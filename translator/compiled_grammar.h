@@ -4,6 +4,7 @@
 // rule's lines.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ namespace translator {
 /// The number of the start rule SATZ, and of every reference to a name that
 /// is neither a source rule nor a word class.
 inline constexpr int kStartRuleNumber = 1;
+
+/// The name of the start rule.
+inline constexpr std::string_view kStartRuleName = "SATZ";
 
 /// The number of word class c (1..8), in the order of kWordClasses: the
 /// numbers after the start rule's, 2..9.
@@ -89,6 +93,31 @@ inline char* PutWordLabel(char* to, uint64_t label) {
   std::memcpy(to + 2, kLabelDigits[label % kTabledNumbers].data(), 4);
   return to + kWordLabelLength;
 }
+
+/// How the line of rule `number` (0..9999) begins: the number
+/// right-aligned in its columns and a blank, "   2 " for rule 2.
+constexpr std::array<char, kRuleNumberColumns + 1> RuleLineStart(int number) {
+  std::array<char, kRuleNumberColumns + 1> start{};
+  start.fill(' ');
+  const std::array<char, kRuleNumberColumns>& digits = kRuleNumberText[static_cast<size_t>(number)];
+  std::copy(digits.begin(), digits.end(), start.begin());
+  return start;
+}
+
+/// How the first line of a compiled grammar begins: the head of the start
+/// rule, "   1 SATZ ".
+inline constexpr std::array<char, kRuleNumberColumns + 1 + kStartRuleName.size() + 1> kStartRuleHead = [] {
+  std::array<char, kRuleNumberColumns + 1 + kStartRuleName.size() + 1> head{};
+  const auto number = RuleLineStart(kStartRuleNumber);
+  size_t at = 0;
+  for (char c : number) head[at++] = c;
+  for (char c : kStartRuleName) head[at++] = c;
+  head[at] = ' ';
+  return head;
+}();
+
+/// The head of the start rule as text.
+constexpr std::string_view StartRuleHead() { return {kStartRuleHead.data(), kStartRuleHead.size()}; }
 
 /// The width of the head "NNNN NAME " of a rule whose name has
 /// `name_length` characters: the rule number's columns, a blank, the name

@@ -9,14 +9,6 @@
 namespace translator {
 namespace {
 
-// The name at the front of `rest`: its first character, whatever it is, and
-// every following character up to the next stop character or the end.
-std::string_view NameAtFront(std::string_view rest) {
-  size_t n = rest.empty() ? 0 : 1;
-  while (n < rest.size() && !IsConditionStopChar(rest[n])) ++n;
-  return rest.substr(0, n);
-}
-
 // Whether a name of the vocabulary (never empty) is `name`: the length and
 // the first character, which tell most names apart, are compared first.
 bool IsName(std::string_view vocabulary_name, std::string_view name) {
@@ -24,6 +16,56 @@ bool IsName(std::string_view vocabulary_name, std::string_view name) {
          vocabulary_name == name;
 }
 
+// The end of the name that begins at `at`: the next stop character or the
+// end of the token.
+size_t NameEnd(std::string_view token, size_t at) {
+  while (at < token.size() && !IsConditionStopChar(token[at])) ++at;
+  return at;
+}
+
+// One reading of a token: the reader, and whether umsetzen still reads.
+struct Reading {
+  ConditionReader& reader;
+  bool umsetzen_reads = true;
+
+  void Fault(ConditionFault fault, size_t at, size_t length, const AttributeVariable* variable) {
+    reader.Fault({fault, at, length, variable, umsetzen_reads});
+  }
+};
+
+// Reads the values of a part from `i`, the "-" or "!" before the first,
+// and gives the end of the last.
+size_t ReadValues(std::string_view token, size_t i, const AttributeVariable* variable, Reading& r) {
+  do {
+    const size_t at = ++i;
+    i = NameEnd(token, i);
+    const std::string_view value = token.substr(at, i - at);
+    if (value.empty()) {
+      // umsetzen reports the empty name and reads on after the separator.
+      r.Fault(ConditionFault::kMissingValue, at, 0, variable);
+    } else if (value == kAnyValue) {
+      if (variable != nullptr) r.reader.Name({at, value.size(), *variable, true});
+    } else if (value.starts_with(kAnyValue)) {
+      // umsetzen takes the EGAL at its front and stops after it.
+      r.umsetzen_reads = false;
+      if (variable != nullptr && IsAttributeValue(*variable, value))
+        r.reader.Name({at, value.size(), *variable, true});
+      else if (variable != nullptr)
+        r.Fault(ConditionFault::kUnknownValue, at, value.size(), variable);
+    } else if (variable == nullptr) {
+      // Unknown names have stopped umsetzen already; after a missing one it
+      // reports the value too.
+      if (r.umsetzen_reads) r.Fault(ConditionFault::kValueWithoutVariable, at, value.size(), nullptr);
+      r.umsetzen_reads = false;
+    } else if (IsAttributeValue(*variable, value)) {
+      r.reader.Name({at, value.size(), *variable, true});
+    } else {
+      r.Fault(ConditionFault::kUnknownValue, at, value.size(), variable);
+      r.umsetzen_reads = false;
+    }
+  } while (i < token.size() && token[i] == '+');
+  return i;
+}
 
 }  // namespace
 
@@ -39,37 +81,56 @@ bool IsAttributeValue(const AttributeVariable& variable, std::string_view name) 
   return false;
 }
 
-bool CheckCondition(std::string_view token, common::DiagnosticSink& report) {
-  // What is left to read, after the "(".
-  std::string_view rest = token.substr(1);
-  bool known = true;
+void ReadCondition(std::string_view token, ConditionReader& reader) {
+  Reading r{reader};
+  const size_t n = token.size();
+  size_t i = 1;  // after the "("
   for (;;) {
-    const std::string_view name = NameAtFront(rest);
-    const AttributeVariable* variable = FindAttributeVariable(name);
-    if (variable != nullptr) {
-      rest.remove_prefix(name.size());
+    const size_t at = i;
+    i = NameEnd(token, i);
+    const std::string_view name = token.substr(at, i - at);
+    const AttributeVariable* variable = name.empty() ? nullptr : FindAttributeVariable(name);
+    if (name.empty()) {
+      // umsetzen reports the empty name and reads on after the separator.
+      r.Fault(ConditionFault::kMissingVariable, at, 0, nullptr);
+    } else if (variable == nullptr) {
+      r.Fault(ConditionFault::kUnknownVariable, at, name.size(), nullptr);
+      r.umsetzen_reads = false;
     } else {
-      // The rest keeps the unknown name, and the variable has no values.
-      Report(report, Kind::kUnknownVariable, {}, {std::string(rest)});
+      reader.Name({at, name.size(), *variable, false});
+    }
+    const bool has_values = i < n && (token[i] == '-' || token[i] == '!');
+    if (has_values) i = ReadValues(token, i, variable, r);
+    if (i >= n) return;
+    if (token[i] != ',') {
+      r.umsetzen_reads = false;
+      r.Fault(has_values ? ConditionFault::kTextAfterValue : ConditionFault::kTextAfterVariable, i, n - i,
+              variable);
+      return;
+    }
+    ++i;
+  }
+}
+
+bool CheckCondition(std::string_view token, common::DiagnosticSink& report) {
+  // umsetzen's message about a name: the kind, and the rest of the token
+  // from the name on.
+  struct Messages final : ConditionReader {
+    Messages(std::string_view token, common::DiagnosticSink& report) : token(token), report(report) {}
+    void Fault(const ConditionFinding& f) override {
+      if (!f.umsetzen_reports) return;
+      const bool of_variable =
+          f.fault == ConditionFault::kMissingVariable || f.fault == ConditionFault::kUnknownVariable;
+      Report(report, of_variable ? Kind::kUnknownVariable : Kind::kUnknownValue, {},
+             {std::string(token.substr(f.at))});
       known = false;
     }
-    if (!rest.empty() && (rest[0] == '-' || rest[0] == '!')) {
-      do {
-        rest.remove_prefix(1);
-        const std::string_view value = NameAtFront(rest);
-        if (rest.starts_with(kAnyValue)) {
-          rest.remove_prefix(kAnyValue.size());
-        } else if (variable != nullptr && IsAttributeValue(*variable, value)) {
-          rest.remove_prefix(value.size());
-        } else {
-          Report(report, Kind::kUnknownValue, {}, {std::string(rest)});
-          known = false;
-        }
-      } while (!rest.empty() && rest[0] == '+');
-    }
-    if (rest.empty() || rest[0] != ',') return known;
-    rest.remove_prefix(1);
-  }
+    std::string_view token;
+    common::DiagnosticSink& report;
+    bool known = true;
+  } messages(token, report);
+  ReadCondition(token, messages);
+  return messages.known;
 }
 
 }  // namespace translator

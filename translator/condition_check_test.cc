@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "translator/testing/text.h"
 
@@ -70,6 +71,44 @@ TEST(CheckCondition, ReportsUnknownNamesWithTheRest) {
     MemoryConsole console;
     EXPECT_EQ(CheckCondition(c.token, console.report), c.messages.empty()) << c.token;
     EXPECT_EQ(console.Text(), c.messages) << c.token;
+  }
+}
+
+// Everything a reading hands on, as "NAME@AT" for a name, "FAULT@AT+LENGTH"
+// for a fault (its number), and "*" after a fault umsetzen reports.
+struct Recorder final : ConditionReader {
+  void Name(const ConditionName& name) override {
+    parts.push_back((name.value ? "value " : "variable ") + std::string(name.variable.name) + "@" +
+                    std::to_string(name.at));
+  }
+  void Fault(const ConditionFinding& f) override {
+    parts.push_back("fault " + std::to_string(static_cast<int>(f.fault)) + "@" + std::to_string(f.at) + "+" +
+                    std::to_string(f.length) + (f.umsetzen_reports ? "*" : ""));
+  }
+  std::vector<std::string> parts;
+};
+
+TEST(ReadCondition, HandsOnEveryNameAndEveryFaultPastWhereUmsetzenStops) {
+  const struct {
+    std::string token;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"(GENUS-MASKULINUM+EGAL,KASUS",
+       {"variable GENUS@1", "value GENUS@7", "value GENUS@18", "variable KASUS@23"}},
+      // umsetzen stops at the unknown variable; the reading goes on.
+      {"(GENUSX-MASKULINUM,KASUS-XYZ", {"fault 1@1+6*", "variable KASUS@19", "fault 3@25+3"}},
+      // A missing variable: its values are reported by umsetzen alone.
+      {"(-MASKULINUM", {"fault 0@1+0*", "fault 4@2+10*"}},
+      // umsetzen reads the EGAL at the front of a value and stops.
+      {"(GENUS-EGALX,KASUS-Q", {"variable GENUS@1", "fault 3@7+5", "variable KASUS@13", "fault 3@19+1"}},
+      {"(GENUS-+X", {"variable GENUS@1", "fault 2@7+0*", "fault 3@8+1*"}},
+      {"(GENUS-MASKULINUM!X", {"variable GENUS@1", "value GENUS@7", "fault 6@17+2"}},
+      {"(+X", {"fault 0@1+0*", "fault 5@1+2"}},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    ReadCondition(c.token, recorder);
+    EXPECT_EQ(recorder.parts, c.parts) << c.token;
   }
 }
 

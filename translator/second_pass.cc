@@ -9,99 +9,24 @@
 #include "translator/compiled_grammar.h"
 #include "translator/kinds.h"
 #include "translator/token_reader.h"
+#include "translator/translation.h"
 #include "translator/walk.h"
 
 namespace translator {
 namespace {
 
-// The second pass's writing of the compiled grammar, event by event of the
-// walk.
-struct Translation : WalkEvents {
-  using WithoutSpans = void;
-
-  Translation(common::Writer& out, common::DiagnosticSink& report, const RuleTable& rules)
-      : out(out), report(report), rules(rules) {}
-
-  void EndLine() {
-    out.EndLine();
-    line_open = false;
-  }
-
-  void BeginRule(const Token& name, SourceSpan, int rule) {
-    // The rule's number is wider than the table's, so that rules past the
-    // table's size are still numbered on.
-    WriteRuleHead(out, SourceRuleNumber(rule), name.view());
-    rule_name_length = name.length;
-    line_open = true;
-  }
-  void BeginAlternative(int index) {
-    // Every alternative's first item stands in the column after the head.
-    if (index == 0) return;
-    WriteAlternativeIndent(out, rule_name_length);
-    line_open = true;
-  }
-  void Item(const Token& token, SourceSpan, ItemKind kind, int) {
-    switch (kind) {
-      case ItemKind::kCondition:
-        WriteCondition(out, token.view().substr(1));
-        return;
-      case ItemKind::kCopied:
-        WriteCopiedItem(out, token.view());
-        return;
-      case ItemKind::kTerminal: {
-        // The word, with a label when its third character is "%"; its five
-        // data tokens follow on the same line.
-        std::string_view word = token.view().substr(1);
-        if (word.size() >= 2 && word[1] == '%') {
-          word.remove_prefix(2);
-          WriteWordLabel(out, ++label_counter);
-        }
-        out.Write(word);
-        return;
-      }
-      case ItemKind::kReference:
-        WriteRuleNumber(out, ResolveRuleNumber(rules, token, report));
-        return;
-    }
-  }
-  void WordData(const Token& token, SourceSpan, int index) {
-    WriteWordData(out, token.view());
-    if (index == 4) EndLine();
-  }
-  // The colon closing: the colon with the syllable fields, the first data
-  // token and a line end, the second data token and a line end.
-  void Colon(const Token&, SourceSpan, bool) {
-    BeginColonClosing(out);
-    line_open = true;
-  }
-  void ColonData(const Token& token, SourceSpan, int) {
-    out.Write(token.view());
-    EndLine();
-  }
-  void EndRule(const Token&, SourceSpan) { WriteRuleEnd(out); }
-  void CutOff(const Token& name, SourceSpan, bool) {
-    // The end of the file ends the rule and the source: the rule is closed
-    // as it stands, and what was written is kept.
-    if (line_open) EndLine();
-    WriteRuleEnd(out);
-    Report(report, Kind::kCutOffRule, {name.offset, static_cast<uint32_t>(name.length)},
-           {std::string(name.view())});
-  }
-
-  common::Writer& out;
-  common::DiagnosticSink& report;
-  const RuleTable& rules;
-  /// The marked words labelled so far.
-  uint64_t label_counter = 0;
-  /// The length of the name of the rule being written.
-  size_t rule_name_length = 0;
-  /// True when text has been written since the last line end.
-  bool line_open = false;
-};
-
 void ReportDiskError(common::DiagnosticSink& report) { Report(report, Kind::kDiskError, {}); }
 
 }  // namespace
+
+void WriteCompiledGrammar(common::Reader file, common::Writer& out, common::DiagnosticSink& report,
+                          const RuleTable& rules) {
+  WriteStartRule(out);
+  TokenReader source = StartTokenReader(std::move(file));
+  Translation translation(out, report, rules);
+  WalkSource(source, translation);
+  source.file.Close();
+}
 
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::DiagnosticSink& report,
                       const RuleTable& rules) {
@@ -114,12 +39,7 @@ void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::Diagno
   common::Result<common::Replacement> target = fs.BeginReplace(files.target);
   if (!target) return ReportDiskError(report);
 
-  common::Writer& out = target->writer();
-  WriteStartRule(out);
-  TokenReader source = StartTokenReader(std::move(*files.source));
-  Translation translation(out, report, rules);
-  WalkSource(source, translation);
-  source.file.Close();
+  WriteCompiledGrammar(std::move(*files.source), target->writer(), report, rules);
   fs.Finish(*target);
   if (fs.PutInPlace(*target) != 0) ReportDiskError(report);
 }

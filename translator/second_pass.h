@@ -34,4 +34,11 @@ struct SourceFiles {
 void TranslateGrammar(SourceFiles& files, common::FileSystem& fs, common::DiagnosticSink& report,
                       const RuleTable& rules);
 
+/// Writes the compiled grammar of the source that `source` reads from its
+/// start to `out`: what TranslateGrammar puts into BASE.GRA, with the same
+/// diagnostics (undefined references, a rule cut off) to `report`. Closes
+/// `source`; the caller flushes `out`.
+void WriteCompiledGrammar(common::Reader source, common::Writer& out, common::DiagnosticSink& report,
+                          const RuleTable& rules);
+
 }  // namespace translator

@@ -128,7 +128,7 @@ struct WalkEvents {
 template <class Handler>
 void WalkFirstPass(TokenReader& reader, Handler& handler) {
   constexpr bool kSpans = !requires { typename Handler::WithoutSpans; };
-  const auto span_of = [&reader](const Token& token) {
+  const auto span_of = [&](const Token& token) {
     if constexpr (kSpans) return SpanOfToken(reader, token);
     else return SourceSpan{};
   };
@@ -257,6 +257,100 @@ template <class Handler>
 void WalkSource(TokenReader& reader, Handler& handler) {
   walk_internal::SourceWalk<Handler>(reader, handler).Run();
 }
+
+namespace walk_internal {
+
+// The member types by which a joined handler asks for what either of its
+// two handlers asks for.
+template <bool kFirstPassView, bool kSpans>
+struct Wants {};
+template <>
+struct Wants<true, false> {
+  using WithFirstPassView = void;
+  using WithoutSpans = void;
+};
+template <>
+struct Wants<false, false> {
+  using WithoutSpans = void;
+};
+template <>
+struct Wants<true, true> {
+  using WithFirstPassView = void;
+};
+
+}  // namespace walk_internal
+
+/// Two handlers walked as one by WalkSource: every event goes to `first`,
+/// then to `second`, so that one reading of the source serves both. Either
+/// one's wish for the first pass's view or for the spans holds for both
+/// (the other gets the events it does not hide for nothing); the walk is
+/// done when either one is. Not for WalkFirstPass, whose PassOver moves the
+/// reader for one handler.
+template <class First, class Second>
+class BothHandlers
+    : public walk_internal::Wants<requires { typename First::WithFirstPassView; } ||
+                                      requires { typename Second::WithFirstPassView; },
+                                  !requires { typename First::WithoutSpans; } ||
+                                      !requires { typename Second::WithoutSpans; }> {
+ public:
+  /// Both must outlive the walk.
+  BothHandlers(First& first, Second& second) : first_(first), second_(second) {}
+
+  /// Each event of WalkEvents, to both.
+  void BeginRule(const Token& name, SourceSpan span, int rule) {
+    first_.BeginRule(name, span, rule);
+    second_.BeginRule(name, span, rule);
+  }
+  void BeginAlternative(int index) {
+    first_.BeginAlternative(index);
+    second_.BeginAlternative(index);
+  }
+  void Item(const Token& item, SourceSpan span, ItemKind kind, int position) {
+    first_.Item(item, span, kind, position);
+    second_.Item(item, span, kind, position);
+  }
+  void WordData(const Token& data, SourceSpan span, int index) {
+    first_.WordData(data, span, index);
+    second_.WordData(data, span, index);
+  }
+  void Colon(const Token& colon, SourceSpan span, bool after_terminal) {
+    first_.Colon(colon, span, after_terminal);
+    second_.Colon(colon, span, after_terminal);
+  }
+  void ColonData(const Token& data, SourceSpan span, int index) {
+    first_.ColonData(data, span, index);
+    second_.ColonData(data, span, index);
+  }
+  void EndRule(const Token& sharp, SourceSpan span) {
+    first_.EndRule(sharp, span);
+    second_.EndRule(sharp, span);
+  }
+  void CutOff(const Token& name, SourceSpan span, bool has_item) {
+    first_.CutOff(name, span, has_item);
+    second_.CutOff(name, span, has_item);
+  }
+  void EndOfSource(const TokenReader& reader, bool clean, uint64_t offset) {
+    first_.EndOfSource(reader, clean, offset);
+    second_.EndOfSource(reader, clean, offset);
+  }
+  void Read(const Token& token, SourceSpan span, TokenRole role, const TokenReader& reader) {
+    first_.Read(token, span, role, reader);
+    second_.Read(token, span, role, reader);
+  }
+  bool Done() const { return first_.Done() || second_.Done(); }
+  void FirstPassRuleName(const Token& name, SourceSpan span, int rule) {
+    first_.FirstPassRuleName(name, span, rule);
+    second_.FirstPassRuleName(name, span, rule);
+  }
+  void FirstPassBody(const Token& token, SourceSpan span, TokenRole role) {
+    first_.FirstPassBody(token, span, role);
+    second_.FirstPassBody(token, span, role);
+  }
+
+ private:
+  First& first_;
+  Second& second_;
+};
 
 /// A reader over a document in memory, `text`, which must outlive it; it
 /// can be read again from any offset (Reader::PartFrom).

@@ -109,6 +109,53 @@ TEST(WalkTest, TellsTheFirstPassReadingBeside) {
             2);
 }
 
+// A handler that wants no spans and no first pass's view, and is done
+// after `rules` rules.
+struct Counting : WalkEvents {
+  using WithoutSpans = void;
+  void BeginRule(const Token&, SourceSpan, int) { ++begun; }
+  bool Done() const { return begun == rules; }
+  int rules = -1;
+  int begun = 0;
+};
+
+// Two handlers walked as one get every event that each gets alone; the
+// spans and the first pass's view that one asks for reach it, and the walk
+// ends where either one is done.
+TEST(WalkTest, WalksTwoHandlersAsOne) {
+  const std::vector<std::string> sources = {
+      "G A (x-y) : 1 |\n _%%h 2 2 0 0 0 #\nB _w 1 1 0 0 0 : 3 4 #\n",
+      "R _a 1 # 0 0 0 #\nS X : 1 2 #\n",
+      "R X : 1 2 # {offen",
+      "R X : 1",
+  };
+  for (const std::string& source : sources) {
+    const Trace alone = Walk(source);
+    TokenReader reader = StartTokenReader(DocumentReader(source));
+    Trace first, second;
+    BothHandlers both(first, second);
+    WalkSource(reader, both);
+    EXPECT_EQ(first.lines, alone.lines) << source;
+    EXPECT_EQ(first.first_pass, alone.first_pass) << source;
+    EXPECT_EQ(second.lines, alone.lines) << source;
+
+    TokenReader again = StartTokenReader(DocumentReader(source));
+    Counting counting;
+    Trace traced;
+    BothHandlers mixed(counting, traced);
+    WalkSource(again, mixed);
+    EXPECT_EQ(traced.lines, alone.lines) << source;
+    EXPECT_EQ(traced.first_pass, alone.first_pass) << source;
+  }
+  TokenReader reader = StartTokenReader(DocumentReader("R X : 1 2 #\nS Y : 1 2 #\n"));
+  Counting one;
+  one.rules = 1;
+  Trace traced;
+  BothHandlers both(traced, one);
+  WalkSource(reader, both);
+  EXPECT_EQ(traced.lines.back(), "end # @10+1");
+}
+
 // A first-pass reader that passes over the tokens the first pass does not
 // check, with the first pass's skip.
 struct Skipping : WalkEvents {

@@ -14,8 +14,7 @@ build=$(cd "${1:-build/default}" && pwd)
 count=${2:-100000}
 runs=${RUNS:-11}
 bin=$build/bin
-cpu=$build/bench/translator/umsetzen_cpu_time
-[ -x "$cpu" ] || cpu=$bin/umsetzen_cpu_time
+cpu=$build/bench/bin/umsetzen_cpu_time
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -17,8 +17,8 @@ megabytes=${2:-20}
 cpu=${CPU:-0}
 runs=${RUNS:-7}
 grammatik=$build/bin/grammatik
-generator=$build/bin/umsetzen_bench_source
-cpu_time=$build/bin/umsetzen_cpu_time
+generator=$build/bench/bin/umsetzen_bench_source
+cpu_time=$build/bench/bin/umsetzen_cpu_time
 for tool in "$grammatik" "$generator" "$cpu_time"; do
   [[ -x $tool ]] || {
     echo "missing $tool: build the targets grammatik, umsetzen_bench_source and umsetzen_cpu_time" >&2

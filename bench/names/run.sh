@@ -20,11 +20,11 @@ runs=9
 
 cmake --build "$build" --target ruflist make_name_list ruflist_io_floor >/dev/null
 ruflist=$build/bin/ruflist
-floor=$build/bin/ruflist_io_floor
+floor=$build/bench/bin/ruflist_io_floor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$build/bin/make_name_list" "$count" > NAMEN.TXT
+"$build/bench/bin/make_name_list" "$count" > NAMEN.TXT
 cat NAMEN.TXT >/dev/null
 echo "NAMEN.TXT: $count Namen, $(wc -c < NAMEN.TXT) Bytes, CPU $cpu"
 

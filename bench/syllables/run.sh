@@ -1,20 +1,18 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# bench/syllables/run.sh BINDIR [WORKDIR]
+# bench/syllables/run.sh [BUILD_DIR] [WORKDIR]
 #
 # Times silben on the benchmark grammars, pinned to one processor, against
 # the I/O floor (silben_io_floor: the same file opened, renamed, read and
 # written again, synced and renamed back, and nothing else) and against cp
 # of the same file, and reports the peak memory (GNU time's maximum
-# resident set size). BINDIR holds silben, silben_bench_grammar and
-# silben_io_floor (build/<preset>/bin); WORKDIR, a fresh temporary folder by
-# default, receives the grammars.
+# resident set size). BUILD_DIR (default build/default) holds silben in
+# bin/ and silben_bench_grammar and silben_io_floor in bench/bin/; WORKDIR,
+# a fresh temporary folder by default, receives the grammars.
 set -eu
-if [ "$#" -lt 1 ]; then
-  echo "Aufruf: $0 BINDIR [WORKDIR]" >&2
-  exit 2
-fi
-bin=$(cd "$1" && pwd)
+build=$(cd "${1:-build/default}" && pwd)
+bin=$build/bin
+tools=$build/bench/bin
 work=${2:-$(mktemp -d)}
 mkdir -p "$work"
 cd "$work"
@@ -47,12 +45,12 @@ peak_kb() {
 bench() {  # NAME GENERATOR-ARGUMENTS...
   name=$1
   shift
-  "$bin/silben_bench_grammar" "$@" >"$name.ORIG"
+  "$tools/silben_bench_grammar" "$@" >"$name.ORIG"
   size=$(wc -c <"$name.ORIG")
   prepare="cp $name.ORIG $name.GRA"
   silben_us=$(least_us "$bin/silben" "$name")
   silben_kb=$(peak_kb "$bin/silben" "$name")
-  floor_us=$(least_us "$bin/silben_io_floor" "$name")
+  floor_us=$(least_us "$tools/silben_io_floor" "$name")
   prepare="rm -f $name.COPY"
   cp_us=$(least_us cp "$name.ORIG" "$name.COPY")
   awk -v n="$name" -v size="$size" -v s="$silben_us" -v f="$floor_us" -v c="$cp_us" -v kb="$silben_kb" 'BEGIN {

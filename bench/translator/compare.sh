@@ -15,7 +15,7 @@ cd "$(dirname "$0")/../.."
 old=$(realpath "$1")
 new=$(realpath "$2")
 build=${3:-build/default}
-generator=$build/bin/umsetzen_bench_source
+generator=$build/bench/bin/umsetzen_bench_source
 [[ -x $generator ]] || { echo "missing $generator: build the target umsetzen_bench_source" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -26,10 +26,10 @@ megabytes=${2:-24}
 cpu=${CPU:-0}
 runs=${RUNS:-11}
 umsetzen=$build/bin/umsetzen
-generator=$build/bin/umsetzen_bench_source
-floor=$build/bin/umsetzen_io_floor
-tokens=$build/bin/umsetzen_token_pass
-cpu_time=$build/bin/umsetzen_cpu_time
+generator=$build/bench/bin/umsetzen_bench_source
+floor=$build/bench/bin/umsetzen_io_floor
+tokens=$build/bench/bin/umsetzen_token_pass
+cpu_time=$build/bench/bin/umsetzen_cpu_time
 for tool in "$umsetzen" "$generator" "$floor" "$tokens" "$cpu_time" ${BASELINE:+"$BASELINE"}; do
   [[ -x $tool ]] || {
     echo "missing $tool: build the targets umsetzen, umsetzen_bench_source, umsetzen_io_floor, umsetzen_token_pass and umsetzen_cpu_time" >&2

@@ -66,21 +66,31 @@ translator::SourceGrammar SourceFixture::BuildInto(std::string& text) const {
       text += "   ";
       a.span.offset = text.size();
       bool terminal = false;
-      for (const std::string& token : alt.items) {
+      uint32_t item_count = 0;
+      for (size_t at = 0; at < alt.items.size(); ++at) {
+        const std::string& token = alt.items[at];
         translator::SourceItem item;
         item.span = Append(text, token);
         text += ' ';
+        ++item_count;
         if (token[0] == '_') {
           item.kind = translator::ItemKind::kTerminal;
           terminal = true;
           item.first_data = static_cast<uint32_t>(g.data.size());
-          for (std::string_view data : {"1", "2", "0", "0", "0"}) {
-            g.data.push_back(Append(text, data));
+          std::vector<std::string_view> data{"1", "2", "0", "0", "0"};
+          if (at + 1 < alt.items.size()) {
+            data.assign(5, "0");
+            for (size_t d = 0; at + 1 < alt.items.size() && d < 5; ++d) data[d] = alt.items[++at];
+          }
+          for (std::string_view token_text : data) {
+            g.data.push_back(Append(text, token_text));
             text += ' ';
           }
           item.data_count = 5;
         } else if (token[0] == '(') {
           item.kind = translator::ItemKind::kCondition;
+        } else if (token[0] == ':') {
+          item.kind = translator::ItemKind::kCopied;
         } else {
           item.kind = translator::ItemKind::kReference;
           item.number = translator::kStartRuleNumber;
@@ -99,7 +109,7 @@ translator::SourceGrammar SourceFixture::BuildInto(std::string& text) const {
         }
         g.items.push_back(item);
       }
-      a.item_count = static_cast<uint32_t>(alt.items.size());
+      a.item_count = item_count;
       if (!terminal) {
         a.colon = Append(text, ":");
         text += ' ';

@@ -19,9 +19,10 @@ class SourceFixture {
   SourceFixture& Rule(std::string_view name);
 
   /// An alternative of the rule begun last, of `items`: a token that
-  /// begins with "_" is a word and gets the data "1 2 0 0 0" (it must be
-  /// the alternative's one item); one that begins with "(" a condition;
-  /// any other a reference, resolved as the second pass resolves it (the
+  /// begins with "_" is a word and gets the data "1 2 0 0 0", or the
+  /// tokens after it as its first data tokens and "0" for the rest (it
+  /// must be the alternative's one item); one that begins with "(" a
+  /// condition; one with ":" a copied item; any other a reference, resolved as the second pass resolves it (the
   /// first rule of its first 20 characters, then the word classes, else
   /// 1). A sequence is closed with ": 0 |".
   SourceFixture& Alternative(const std::vector<std::string>& items);

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <random>
-#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "common/testing/memory_io.h"
@@ -28,12 +30,14 @@ RuleGraph LoadText(std::string_view text, std::string* console, common::SpanSize
 common::Reader FileReader(const std::string& text) {
   char path[] = "/tmp/silben_testXXXXXX";
   const int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("no temporary file");
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "mkstemp in /tmp");
+  const ssize_t n = write(fd, text.data(), text.size());
+  const int error = n < 0 ? errno : ENOSPC;
+  const bool written = n == static_cast<ssize_t>(text.size());
   close(fd);
   common::Reader reader = common::Reader::FromFd(open(path, O_RDONLY | O_CLOEXEC), path);
   unlink(path);
-  if (!written) throw std::runtime_error("temporary file not written");
+  if (!written) throw std::system_error(error, std::generic_category(), std::string("writing ") + path);
   return reader;
 }
 

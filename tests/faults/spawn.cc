@@ -10,19 +10,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace faults {
 namespace {
 
+// The failure of a system call, with the reason errno gives.
+[[noreturn]] void Fail(const std::string& what, int error = errno) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
 /// A temporary file that is gone as soon as it is opened; the descriptor
 /// stays usable.
 int AnonymousFile() {
   const char* base = std::getenv("TMPDIR");
-  std::string name = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/spawnXXXXXX";
+  const std::string folder = base != nullptr && *base != '\0' ? base : "/tmp";
+  std::string name = folder + "/spawnXXXXXX";
   int fd = mkstemp(name.data());
-  if (fd < 0) throw std::runtime_error("mkstemp");
+  if (fd < 0) Fail("mkstemp in " + folder);
   unlink(name.c_str());
   return fd;
 }
@@ -45,40 +51,43 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
   int in_fd = -1;
   if (!options.stdin_path.empty()) {
     in_fd = open(options.stdin_path.c_str(), O_RDWR);
-    if (in_fd < 0) throw std::runtime_error("opening " + options.stdin_path);
+    if (in_fd < 0) Fail("opening " + options.stdin_path);
   } else if (options.input.empty()) {
     in_fd = open("/dev/null", O_RDONLY);
   } else {
     in_fd = AnonymousFile();
-    if (write(in_fd, options.input.data(), options.input.size()) !=
-        static_cast<ssize_t>(options.input.size()))
-      throw std::runtime_error("writing the input");
+    const ssize_t written = write(in_fd, options.input.data(), options.input.size());
+    if (written != static_cast<ssize_t>(options.input.size())) Fail("writing the input", written < 0 ? errno : ENOSPC);
     lseek(in_fd, 0, SEEK_SET);
   }
   int pipe_fds[2] = {-1, -1};
   if (options.stdout_kind == StdoutKind::kBrokenPipe) {
     if (pipe(pipe_fds) != 0) {
+      const int error = errno;
       close(in_fd);
-      throw std::runtime_error("pipe");
+      Fail("pipe", error);
     }
     close(pipe_fds[0]);
   }
   std::string report;
   if (options.measure_memory) {
     const char* base = std::getenv("TMPDIR");
-    report = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/peakXXXXXX";
+    const std::string folder = base != nullptr && *base != '\0' ? base : "/tmp";
+    report = folder + "/peakXXXXXX";
     int fd = mkstemp(report.data());
     if (fd < 0) {
+      const int error = errno;
       close(in_fd);
-      throw std::runtime_error("mkstemp");
+      Fail("mkstemp in " + folder, error);
     }
     close(fd);
   }
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid < 0) {
+    const int error = errno;
     close(in_fd);
-    throw std::runtime_error("fork");
+    Fail("fork", error);
   }
   if (pid == 0) {
     // A group of its own, so that a timeout ends the launcher's child too.
@@ -138,7 +147,7 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (done < 0) throw std::runtime_error("wait4");
+    if (done < 0) Fail("waitpid");
     if (std::chrono::steady_clock::now() > deadline && !result.timed_out) {
       kill(-pid, SIGKILL);
       result.timed_out = true;

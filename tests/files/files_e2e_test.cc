@@ -313,6 +313,45 @@ TEST(Lock, EveryProgramWaitsForTheRunThatHoldsIt) {
   }
 }
 
+// grammatik bauen says that it waits in the form of its other messages:
+// the line of the other programs, or under --format=json an object of its
+// kind, so that standard error stays JSON.
+TEST(Lock, BauenSaysItWaitsAsItsOtherMessages) {
+  const struct {
+    const char* format;
+    std::string first_line;
+  } cases[] = {
+      {"--format=text", "grammatik: wartet auf einen anderen Lauf, der X.GRA ersetzt"},
+      {"--format=json",
+       "{\"file\":\"X.GRA\",\"id\":\"wartet-auf-anderen-lauf\",\"message\":\"wartet auf einen anderen Lauf, der "
+       "X.GRA ersetzt\",\"severity\":\"note\",\"version\":1}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    e2e::TempDir dir;
+    const std::string work = Folder(dir, "work", 0755);
+    WriteInputs(work);
+    e2e::WriteFile(work + "/X.GRA", "old\n");
+    const int held = HoldLock(work + "/X.GRA");
+    Background run(work, {"bauen", GRAMMATIK, {"bauen", c.format, "x"}, "X.GRA", ""});
+    ASSERT_TRUE(run.SaysSomething());
+    Background::Pause(100);
+    EXPECT_EQ(run.Err(), c.first_line + "\n");
+    EXPECT_EQ(e2e::ReadFile(work + "/X.GRA"), "old\n");
+    close(held);
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string err = run.Err();
+    EXPECT_TRUE(err.starts_with(c.first_line + "\n")) << err;
+    if (c.format == std::string("--format=json")) {
+      // After it, the closing object alone.
+      const std::string rest = err.substr(c.first_line.size() + 1);
+      EXPECT_TRUE(rest.starts_with("{\"") && rest.ends_with("}\n") && rest.find('\n') == rest.size() - 1) << err;
+      EXPECT_NE(rest.find("\"built\":true"), std::string::npos) << err;
+    }
+    EXPECT_NE(e2e::ReadFile(work + "/X.GRA"), "old\n");
+  }
+}
+
 // The run that held the lock put a new file in place and still holds it:
 // the waiting run waits on, for the file the name holds now, without a
 // second line.
@@ -441,6 +480,45 @@ TEST(Backup, ARefusedLinkGivesASyncedCopy) {
   EXPECT_LT(write, sync);
   const std::string sync_line = trace.substr(sync + 1, trace.find('\n', sync + 1) - sync - 1);
   EXPECT_NE(sync_line.find(unnamed), std::string::npos) << sync_line << " / " << unnamed;
+}
+
+// A grammar that is a link into another folder: the backup is made beside
+// the link, the new grammar beside the file the link leads to, and each of
+// the two folders is synced after the rename into it.
+TEST(Backup, BothFoldersAreSyncedWhenTheGrammarIsALinkIntoAnother) {
+  e2e::TempDir dir, side;
+  const std::string work = Folder(dir, "work", 0755);
+  const std::string held = Folder(dir, "held", 0755);
+  WriteInputs(work);
+  ASSERT_EQ(e2e::Run(GRAMMATIK, {"wortklassen", work + "/IN.GRA", held + "/REAL.GRA"}).status, 0);
+  const std::string old = e2e::ReadFile(held + "/REAL.GRA");
+  ASSERT_EQ(symlink("../held/REAL.GRA", (work + "/K.GRA").c_str()), 0);
+  e2e::RunOptions options;
+  options.cwd = work;
+  options.env = {{"LD_PRELOAD", FAULT_INJECT_LIB}, {"FAULT_TRACE", side / "trace"}};
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.env["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+  const e2e::RunResult run = e2e::Run(SILBEN, {"k"}, options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(e2e::ReadFile(work + "/K.BAK"), old);
+  EXPECT_TRUE(S_ISLNK(Stat(work + "/K.GRA").st_mode));
+  const std::string trace = e2e::ReadFile(side / "trace");
+  const struct {
+    std::string renamed;
+    std::string folder;
+  } steps[] = {{"K.BAK", work}, {"REAL.GRA", held}};
+  for (const auto& step : steps) {
+    const size_t rename = trace.find("-> " + step.renamed + " n=0 -> 0\n");
+    ASSERT_NE(rename, std::string::npos) << step.renamed << "\n" << trace;
+    char* real = realpath(step.folder.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string synced = " " + std::string(real) + " n=0 -> 0\n";
+    std::free(real);
+    // The first call on the folder after the rename is its sync.
+    const size_t sync = trace.find(synced, rename);
+    ASSERT_NE(sync, std::string::npos) << step.renamed << "\n" << trace;
+    EXPECT_EQ(trace.compare(trace.rfind('\n', sync) + 1, 9, "fsync fd "), 0) << step.renamed << "\n" << trace;
+  }
 }
 
 // A folder whose sync fails is an I/O error: the run ends through the

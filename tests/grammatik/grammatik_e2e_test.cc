@@ -64,12 +64,41 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
       {{"pruefen", "ordner"},
        "grammatik pruefen: ORDNER.BGR kann nicht gelesen werden: keine gewoehnliche Datei (ein Ordner oder ein "
        "Geraet)\n"},
+      {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Angabe --tcp\n"},
   };
   for (const auto& c : cases) {
     const e2e::RunResult r = Grammatik(dir, c.args);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Grammatik, ControlBytesOfNamesAreShownInOctal) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "F.BGR", "Satz\r\n   _wort 1 1 0 0 0\r\n#\r\n");
+  // A name that would set the terminal's title, clear it or ring its bell.
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+    int status = 2;
+  } cases[] = {
+      {{"pruefen", "b\033]0;x\007"}, "B\\033]0;X\\007.BGR:2:4: Fehler: ", 1},
+      {{"--frei\033[2J"}, "grammatik: unbekannte Option --frei\\033[2J\n"},
+      {{"pr\033]0;x\007"}, "grammatik: unbekannter Befehl pr\\033]0;x\\007"},
+      {{"pruefen", "f\033]0;x\007"}, "grammatik pruefen: F\\033]0;X\\007.BGR kann nicht gelesen werden: es gibt sie nicht\n"},
+      {{"graph", "--tiefe=\033[1m", "f"}, "grammatik graph: --tiefe braucht eine Zahl ab 0, nicht \\033[1m\n"},
+      {{"graph", "-o", "nicht/d\177\r.dot", "f"}, "grammatik graph: nicht/d\\177\\015.dot kann nicht geschrieben werden: "},
+      {{"wortklassen", "in\033.gra", "out"}, "grammatik wortklassen: in\\033.gra kann nicht gelesen werden: "},
+  };
+  // A source of that name: its faults name it at the start of each line.
+  e2e::WriteFile(dir / "B\033]0;X\007.BGR", "Satz\r\n   Fehlt : 0 |\r\n#\r\n");
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+    for (const char byte : r.err)
+      EXPECT_TRUE(byte == '\n' || (static_cast<unsigned char>(byte) >= 32 && byte != 127)) << r.err;
   }
 }
 
@@ -99,10 +128,6 @@ TEST(Grammatik, JsonGivesOneObjectPerDiagnostic) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "FORM.BGR", Golden("form.bgr"));
   const e2e::RunResult r = Grammatik(dir, {"pruefen", "--format=json", "form"});
-  if (!GW_HAVE_JSON) {
-    EXPECT_EQ(r.status, 2);
-    return;
-  }
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, Golden("form.json"));
 }
@@ -198,26 +223,62 @@ TEST(Grammatik, AUtf8LocaleSeesTheSourceInUtf8) {
   EXPECT_NE(plain.err.find("Start _Gr\x81\xE1" "e x"), std::string::npos) << plain.err;
 }
 
+// One message of a client, framed.
+std::string Frame(const std::string& json) { return "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" + json; }
+
+TEST(Grammatik, LspOnAPipeEndsWithTheStatusOfItsLifecycle) {
+  const std::string start =
+      Frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})") +
+      Frame(R"({"jsonrpc":"2.0","method":"initialized","params":{}})") +
+      Frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+            R"({"uri":"file:///x/A.BGR","languageId":"grammatik","version":1,"text":"A b : 1 | #\r\n"}}})");
+  const std::string shutdown = Frame(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
+  const std::string exit = Frame(R"({"jsonrpc":"2.0","method":"exit"})");
+  const struct {
+    const char* name;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"shutdown and exit", start + shutdown + exit, 0},
+      {"exit alone", start + exit, 1},
+      {"the input ends", start, 1},
+      {"the input ends after shutdown", start + shutdown, 0},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    options.input = c.input;
+    const e2e::RunResult r = e2e::Run(GRAMMATIK_PATH, {"lsp", "--stdio"}, options);
+    EXPECT_EQ(r.status, c.status) << c.name << r.err;
+    EXPECT_TRUE(r.out.starts_with("Content-Length: ")) << c.name;
+    EXPECT_NE(r.out.find(R"("id":1,"jsonrpc":"2.0","result":{"capabilities")"), std::string::npos) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    // The server writes no file.
+    EXPECT_TRUE(e2e::ListDir(dir.path()).empty()) << c.name;
+  }
+}
+
 }  // namespace
 
 TEST(GrammatikGraph, TheExamplesPictureIsTheOneInTheDocs) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "beispiel.bgr", e2e::ReadFile(EXAMPLE_SOURCE));
-  ASSERT_EQ(::mkdir((dir / "tmp").c_str(), 0700), 0);
   e2e::RunOptions options;
   options.cwd = dir.path();
-  options.env["TMPDIR"] = dir / "tmp";
+  // No folder for scratch files: the counts in the picture are made in
+  // memory, and nothing but the picture is written.
+  options.env["TMPDIR"] = dir / "fehlt";
   const e2e::RunResult r = e2e::Run(GRAMMATIK_PATH, {"graph", "beispiel"}, options);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, e2e::ReadFile(EXAMPLE_PICTURE));
-  // Into a file, the same bytes; the counting leaves nothing behind.
+  // Into a file, the same bytes.
   const e2e::RunResult to_file = e2e::Run(GRAMMATIK_PATH, {"graph", "-o", "bild.dot", "beispiel"}, options);
   EXPECT_EQ(to_file.status, 0) << to_file.err;
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(e2e::ReadFile(dir / "bild.dot"), r.out);
-  EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"beispiel.bgr", "bild.dot", "tmp"}));
-  EXPECT_EQ(e2e::ListDir(dir / "tmp"), std::vector<std::string>{});
+  EXPECT_EQ(e2e::ListDir(dir.path()), (std::vector<std::string>{"beispiel.bgr", "bild.dot"}));
   // A part: what Ergänzung uses, one reference deep.
   const e2e::RunResult part = e2e::Run(GRAMMATIK_PATH, {"graph", "--regel=erg\xC3\xA4nzung", "--tiefe=1", "beispiel"}, options);
   EXPECT_EQ(part.status, 0) << part.err;

@@ -19,9 +19,12 @@ using Names = std::vector<std::string>;
 
 const std::string kExamples = EXAMPLES_DIR;
 
+// In the C locale: grammatik's messages are then code page 437, as the
+// files are.
 e2e::RunResult Run(const std::string& program, const e2e::TempDir& dir, const std::vector<std::string>& args) {
   e2e::RunOptions options;
   options.cwd = dir.path();
+  options.env = {{"LC_ALL", "C"}};
   return e2e::Run(program, args, options);
 }
 
@@ -30,6 +33,13 @@ e2e::RunResult Grammatik(const e2e::TempDir& dir, const std::vector<std::string>
 }
 
 std::string WordClasses() { return e2e::ReadFile(kExamples + "/wortklassen.gra"); }
+
+// Word classes of other words than the installed ones.
+std::string OtherClasses() {
+  std::string text = WordClasses();
+  text.replace(text.find("TISCH"), 5, "STUHL");
+  return text;
+}
 
 // A compiled grammar as umsetzen writes it.
 const std::string kStart = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
@@ -60,7 +70,14 @@ TEST(Wortklassen, PutsTheInstalledWordClassesInOrSaysWhyNot) {
       {"names looked up as on DOS", {"in.gra"}, kStart + kRules, {"IN.GRA", "In.Gra"}, 0, "", "in.gra",
        kStart + WordClasses() + kRules},
       {"word classes named", {"IN.GRA", "K.GRA"}, kStart + kRules, {"IN.GRA", "OUT.GRA", "k.gra"}, 0, "",
-       "OUT.GRA", kStart + "K\r\n" + kRules},
+       "OUT.GRA", kStart + OtherClasses() + kRules},
+      {"word classes that fail their check", {"IN.GRA", "BAD.GRA"}, kStart + kRules,
+       {"IN.GRA", "OUT.GRA", "bad.gra"}, 1,
+       "grammatik wortklassen: bad.gra:1:1: hier geh\x94rt die Regel 2 (SUBSTANTIV_SACHE) hin, nicht K: die "
+       "Wortklassen sind die Regeln 2 bis 9, in dieser Reihenfolge\n",
+       "", ""},
+      {"a grammar source as the word classes", {"IN.GRA", "S.BGR"}, kStart + kRules, {"IN.GRA", "OUT.GRA", "S.BGR"}, 1,
+       "grammatik wortklassen: S.BGR:1:1: hier geh\x94rt die Regel 2", "", ""},
       {"LF only", {"IN.GRA"}, LfOnly(kStart + kRules), {"IN.GRA", "OUT.GRA"}, 1,
        "grammatik wortklassen: die Zeilen von IN.GRA enden nur mit LF; eine uebersetzte Grammatik hat CR LF",
        "", ""},
@@ -84,7 +101,11 @@ TEST(Wortklassen, PutsTheInstalledWordClassesInOrSaysWhyNot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::TempDir dir;
-    for (const std::string& name : c.files) e2e::WriteFile(dir / name, name == "K.GRA" ? "K\r\n" : c.in_content);
+    for (const std::string& name : c.files)
+      e2e::WriteFile(dir / name, name == "K.GRA"     ? OtherClasses()
+                                 : name == "BAD.GRA" ? "K\r\n"
+                                 : name == "S.BGR"   ? "Aussage Wer VERB : 0 |\r\n#\r\n"
+                                                     : c.in_content);
     Names args{"wortklassen"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const e2e::RunResult r = Grammatik(dir, args);
@@ -208,23 +229,12 @@ TEST(Bauen, TellsTheExampleInOneLine) {
             "BEISPIEL.GRA: 9 Regeln, 25 Alternativen, SATZ mit 3 bis 1000 Silben (1000: ohne Grenze)\n");
 }
 
-// Eight word-class rules numbered 2 to 9, with `first` as the first.
-std::string Classes(const std::string& first) {
-  std::string text = first;
-  for (int k = 3; k <= 9; ++k) text += "   " + std::to_string(k) + " K X 1 1 0 0 0\r\n#\r\n";
-  return text;
-}
-
 TEST(Bauen, EndsWithAnHonestStatus) {
   const std::string good = "Start Wer VERB : 0 |\r\n#\r\nWer _Anna 2 2 0 0 0\r\n#\r\n";
   const std::string good_lf = "Start Wer VERB : 0 |\n#\nWer _Anna 2 2 0 0 0\n#\n";
   const std::string unreached = good + "Lose _b 1 1 0 0 0 #\r\n";
-  // Word classes that silben reports on: a reference beyond 1000; and
-  // eight rules numbered one too high from the second on, which silben
-  // only notes.
-  const std::string regel = Classes("   2 A 1001 : 0 0 0\r\n|\r\n#\r\n");
-  std::string misnumbered = Classes("   2 A X 1 1 0 0 0\r\n#\r\n");
-  misnumbered.replace(misnumbered.find("   3 K"), 6, "   4 K");
+  // The installed word classes without their last rule.
+  const std::string seven = WordClasses().substr(0, WordClasses().find("   9 ADVERB"));
   const struct {
     const char* what;
     std::string source;  // S.BGR; none when empty
@@ -240,23 +250,28 @@ TEST(Bauen, EndsWithAnHonestStatus) {
        ""},
       {"LF only in the source", good_lf, {"bauen", "s"}, 0, true,
        "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\n", ""},
-      {"missing source", "", {"bauen", "s"}, 2, false, "",
-       "grammatik bauen: S.BGR kann nicht gelesen werden: es gibt sie nicht\n"},
+      {"missing source", "", {"bauen", "s"}, 2, false, "", "grammatik bauen: S.BGR kann nicht gelesen werden\n"},
+      {"a source without a rule", "{ nichts }\r\n", {"bauen", "s"}, 1, false, "",
+       "S.BGR:1:1: Fehler: die Quelle hat keine Regel"},
+      {"a greatest count held at 32767", "Start W W : 0 |\r\n#\r\nW _a 20000 20000 0 0 0\r\n#\r\n",
+       {"bauen", "s"}, 0, true,
+       "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
+       "S.GRA: 2 Regeln, 2 Alternativen, SATZ mit 32767 bis 32767 Silben (32767: gekappt, es k\x94nnen mehr "
+       "sein)\n",
+       ""},
       {"an error of the check", "Start Nomn : 0 | #\r\nNomen _Haus 1 1 0 0 0 #\r\n", {"bauen", "s"}, 1, false, "",
        "S.BGR:1:7: Fehler: Regel NOMN ist nicht definiert"},
       {"a warning", unreached, {"bauen", "s"}, 0, true, "Umsetzen", "Warnung: Regel LOSE wird nie erreicht"},
       {"a warning under -Werror", unreached, {"bauen", "-Werror", "s"}, 1, false, "",
        "grammatik bauen: S.BGR hat Fehler; nichts gebaut\n"},
       {"silenced under -Werror", unreached, {"bauen", "-Werror", "-Wno-unerreichbar", "s"}, 0, true, "Umsetzen", ""},
-      {"a regel line of silben", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1, true,
-       "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
-       "regel : 2 nr : 1001\r\n",
-       "grammatik bauen: silben hat mehr gemeldet als seine Kopfzeile; das zaehlt als Fehler\n"},
-      {"a note of silben", good, {"bauen", "--wortklassen=M.GRA", "s"}, 0, true, "Umsetzen",
-       "Hinweis: in S.GRA traegt die Regel an Stelle 3 die Nummer 4"},
-      {"a note of silben under -Werror", good, {"bauen", "-Werror", "--wortklassen=M.GRA", "s"}, 1, true, "Umsetzen",
-       "grammatik bauen: mit -Werror zaehlen die Hinweise oben als Fehler\n"},
-      {"missing word classes", good, {"bauen", "--wortklassen=FEHLT.GRA", "s"}, 1, false, "Umsetzen",
+      {"word classes that fail their check", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1, false, "",
+       "grammatik bauen: K.GRA:"},
+      {"word classes one rule short", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1, false, "",
+       ": die Datei endet vor der Regel 9 (ADVERB); die Wortklassen sind acht Regeln, 2 bis 9\n"},
+      {"a grammar source as the word classes", good, {"bauen", "--wortklassen=S.BGR", "s"}, 1, false, "",
+       "grammatik bauen: S.BGR:1:1: hier geh\x94rt die Regel 2 (SUBSTANTIV_SACHE) hin, nicht Start"},
+      {"missing word classes", good, {"bauen", "--wortklassen=FEHLT.GRA", "s"}, 2, false, "",
        "grammatik bauen: die Wortklassen FEHLT.GRA koennen nicht gelesen werden"},
       {"no name", good, {"bauen"}, 2, false, "", "grammatik bauen: NAME fehlt (ohne .BGR)\n"},
       {"two names", good, {"bauen", "s", "t"}, 2, false, "", "grammatik bauen: nur ein NAME, ohne .BGR\n"},
@@ -269,8 +284,7 @@ TEST(Bauen, EndsWithAnHonestStatus) {
     SCOPED_TRACE(c.what);
     e2e::TempDir dir;
     if (!c.source.empty()) e2e::WriteFile(dir / "S.BGR", c.source);
-    e2e::WriteFile(dir / "K.GRA", regel);
-    e2e::WriteFile(dir / "M.GRA", misnumbered);
+    e2e::WriteFile(dir / "K.GRA", seven);
     const e2e::RunResult r = Grammatik(dir, c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
@@ -280,6 +294,47 @@ TEST(Bauen, EndsWithAnHonestStatus) {
       EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_EQ(e2e::Exists(dir / "S.GRA") && e2e::Exists(dir / "S.BAK"), c.built);
+  }
+}
+
+TEST(Bauen, KeepsStandardErrorPureJsonAndEndsWithASummaryObject) {
+  const std::string good = "Start Wer VERB : 0 |\r\n#\r\nWer _Anna 2 2 0 0 0\r\n#\r\n";
+  const struct {
+    const char* what;
+    std::string source;
+    Names args;
+    int status;
+    std::string last;  // a piece of the closing object
+    size_t lines;      // of standard error
+  } cases[] = {
+      {"built", good, {"bauen", "--format=json", "s"}, 0,
+       "\"built\":true,\"file\":\"S.GRA\",\"greatest\":5,\"greatest_kind\":\"counted\",\"hints\":0,\"id\":\"bauen-"
+       "ergebnis\",\"least\":3,\"rules\":2,\"silben\":0,\"status\":0,\"umsetzen\":0",
+       1},
+      {"an error of the check", "Start Nomn : 0 |\r\n#\r\nNomen _Haus 1 1 0 0 0\r\n#\r\n", {"bauen", "--format=json", "s"},
+       1, "\"built\":false", 3},
+      {"word classes that fail their check", good, {"bauen", "--format=json", "--wortklassen=S.BGR", "s"}, 1,
+       "\"built\":false", 2},
+      {"missing source", "", {"bauen", "--format=json", "s"}, 2, "\"status\":2", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    if (!c.source.empty()) e2e::WriteFile(dir / "S.BGR", c.source);
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.status);
+    size_t lines = 0;
+    std::string last;
+    for (size_t at = 0; at < r.err.size(); ++lines) {
+      const size_t lf = r.err.find('\n', at);
+      ASSERT_NE(lf, std::string::npos) << r.err;
+      last = r.err.substr(at, lf - at);
+      EXPECT_TRUE(last.starts_with("{\"") && last.ends_with("}")) << last;
+      at = lf + 1;
+    }
+    EXPECT_EQ(lines, c.lines) << r.err;
+    EXPECT_NE(last.find("\"id\":\"bauen-ergebnis\""), std::string::npos) << last;
+    EXPECT_NE(last.find(c.last), std::string::npos) << last;
   }
 }
 
@@ -297,17 +352,37 @@ TEST(Bauen, AUtf8TerminalSeesTheStepsInUtf8AndTheNameAsTyped) {
   EXPECT_NE(r.out.find("Silben z\xC3\xA4hlen    : B\xC3\xA4R.GRA  -->  B\xC3\xA4R.GRA"), std::string::npos) << r.out;
 }
 
-TEST(Bauen, AStepThatCannotWriteEndsTheBuild) {
+TEST(Bauen, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "S.BGR", "Start _a 1 1 0 0 0 #\r\n");
   // A folder where the compiled grammar should go.
   ASSERT_EQ(e2e::Run("/bin/mkdir", {dir / "S.GRA"}).status, 0);
   const e2e::RunResult r = Grammatik(dir, {"bauen", "s"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nDiskettenfehler\r\n");
-  EXPECT_EQ(r.err,
-            "grammatik bauen: umsetzen hat mehr gemeldet als seine Kopfzeile und die Zahl der Regeln; der Bau "
-            "endet hier\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n");
+  EXPECT_EQ(r.err, "grammatik bauen: S.GRA kann nicht geschrieben werden: Invalid argument; nichts gebaut\n");
+  EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"S.BGR", "S.GRA"}));
+}
+
+TEST(Bauen, FourRunsOnOneGrammarAtOnceAllSucceed) {
+  e2e::TempDir dir, by_hand;
+  const std::string source = grammatik::testing::GenerateGrammar(7, false);
+  e2e::WriteFile(dir / "G.BGR", source);
+  e2e::WriteFile(by_hand / "G.BGR", source);
+  ByHand(by_hand, "g", "G.GRA");
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.timeout_seconds = 120;
+  const std::string script =
+      "for i in 1 2 3 4; do \"$1\" bauen g >out$i 2>err$i & eval p$i=$!; done; s=0; "
+      "for i in 1 2 3 4; do eval wait \\$p$i || { s=1; cat err$i; }; done; rm out? err?; exit $s";
+  // The first round finds no grammar yet, the later ones replace it.
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const e2e::RunResult r = e2e::Run("/bin/sh", {"-c", script, "sh", GRAMMATIK_PATH}, options);
+    EXPECT_EQ(r.status, 0) << r.out;
+    ExpectSameFiles(by_hand, dir);
+  }
 }
 
 }  // namespace

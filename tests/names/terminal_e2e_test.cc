@@ -82,12 +82,13 @@ class PtyScreen {
     return true;
   }
 
-  // Reads what the program shows until `text` has appeared; false after
-  // kPatience. (Before the program's side is first opened the terminal
-  // reads as closed, so a closed side does not end the wait.)
-  bool WaitForOutput(const std::string& text) {
+  // Reads what the program shows until `text` has appeared, from byte
+  // `from` of out() on; false after kPatience. (Before the program's side
+  // is first opened the terminal reads as closed, so a closed side does not
+  // end the wait.)
+  bool WaitForOutput(const std::string& text, size_t from = 0) {
     auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (out_.find(text) == std::string::npos) {
+    while (out_.find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Drain(50);
     }
@@ -407,6 +408,39 @@ TEST(RuflistTerminal, CtrlZAndFgAtThePromptKeepTheKeyMode) {
   EXPECT_TRUE(s.WaitForOutput(kPrompt + "M\r")) << s.out();
   EXPECT_TRUE(SameSettings(before, s.Settings()));
   EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM").substr(0, 5), "\x04" "ANNA");
+}
+
+// Ctrl-Z and "fg" while a question waits: once continued, the question is
+// shown again on a new line, and the answer is taken as before.
+TEST(RuflistTerminal, CtrlZAndFgShowTheQuestionAgain) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string question;
+    bool (*mode)(const termios&);
+    std::string answer;
+  } cases[] = {
+      {"gender", {"namen"}, kPrompt, KeyMode, "m"},
+      {"file name", {"/M"}, "Dateiname : ", LineMode, "namen\r"},
+  };
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    e2e::WriteFile(dir / "NAMEN.TXT", "Anna\r\n");
+    JobControlSession s(dir.path(), c.args);
+    ASSERT_TRUE(s.started()) << c.what;
+    ASSERT_TRUE(s.WaitForOutput(c.question)) << c.what << ": " << s.out();
+    ASSERT_TRUE(s.WaitForSettings(c.mode)) << c.what;
+    const size_t stopped_at = s.out().size();
+    s.Type("\x1a");
+    ASSERT_EQ(s.NextReport(), 'S') << c.what << ": " << s.out();
+    s.Fg();
+    // The screen's CR LF, through the terminal's output processing.
+    EXPECT_TRUE(s.WaitForOutput("\r\r\n" + c.question, stopped_at)) << c.what << ": " << s.out();
+    ASSERT_TRUE(s.WaitForSettings(c.mode)) << c.what;
+    s.Type(c.answer);
+    EXPECT_EQ(s.NextReport(), 0) << c.what << ": " << s.out();
+    EXPECT_EQ(e2e::ReadFile(dir / "NAMEN.NAM").substr(0, 5), "\x04" "ANNA") << c.what;
+  }
 }
 
 }  // namespace

@@ -15,17 +15,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
+#include <system_error>
 
 namespace e2e {
+namespace {
+
+// The failure of a system call, with the reason errno gives.
+[[noreturn]] void Fail(const std::string& what, int error = errno) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+}  // namespace
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const RunOptions& options) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
-    throw std::runtime_error("pipe");
+    Fail("pipe");
   pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
+  if (pid < 0) Fail("fork");
   if (pid == 0) {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     for (const std::string& k : options.unset_env) unsetenv(k.c_str());
@@ -112,10 +120,10 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
 RunResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
                         const RunOptions& options) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("pty");
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) Fail("pty");
   std::string slave = ptsname(master);
   pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
+  if (pid < 0) Fail("fork");
   if (pid == 0) {
     setsid();
     // The first terminal a session leader opens becomes its own.
@@ -160,8 +168,9 @@ RunResult RunOnTerminal(const std::string& program, const std::vector<std::strin
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/e2eXXXXXX";
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  const std::string folder = base != nullptr && *base != '\0' ? base : "/tmp";
+  std::string tmpl = folder + "/e2eXXXXXX";
+  if (mkdtemp(tmpl.data()) == nullptr) Fail("mkdtemp in " + folder);
   path_ = tmpl;
 }
 
@@ -173,7 +182,7 @@ TempDir::~TempDir() {
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
+  if (!in) Fail("cannot read " + path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -184,8 +193,10 @@ bool Exists(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) Fail("cannot write " + path);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  out.close();
+  if (!out) Fail("cannot write " + path);
 }
 
 std::vector<std::string> ListDir(const std::string& path) {

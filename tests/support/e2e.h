@@ -62,11 +62,12 @@ class TempDir {
   std::string path_;
 };
 
-/// The whole content of a file; throws std::runtime_error when it is missing.
+/// The whole content of a file; throws std::system_error, with the reason,
+/// when it cannot be read. Every failure of the support throws so.
 std::string ReadFile(const std::string& path);
 /// True when the path exists (a dangling link counts).
 bool Exists(const std::string& path);
-/// Writes `content` to `path`, replacing it.
+/// Writes `content` to `path`, replacing it; throws std::system_error.
 void WriteFile(const std::string& path, const std::string& content);
 /// The names in a folder, sorted, without "." and "..".
 std::vector<std::string> ListDir(const std::string& path);

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/lsp.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "common/run_error.h"
+#include "grammatik/lsp_server.h"
+
+namespace grammatik {
+namespace {
+
+constexpr char kCommand[] = "grammatik lsp";
+
+void WriteHelp(common::Writer& out) {
+  out.Write(
+      "Aufruf: grammatik lsp [--stdio]\n"
+      "\n"
+      "Der Sprachserver (Language Server Protocol 3.17) fuer Grammatikquellen:\n"
+      "liest die Nachrichten des Editors von der Standardeingabe und antwortet\n"
+      "auf der Standardausgabe. Er prueft jede Fassung des Textes wie pruefen\n"
+      "und schreibt keine Datei.\n"
+      "\n"
+      "Optionen:\n"
+      "  --stdio        ueber Standardein- und -ausgabe (die Voreinstellung)\n"
+      "  -h, --help     diese Hilfe\n"
+      "\n"
+      "Ende: 0 nach shutdown und exit, 1 ohne shutdown, 2 bei falschem Aufruf.\n");
+}
+
+// Reads what has come on standard input, waiting for it when `wait`; an
+// empty result without waiting means nothing is there yet. nullopt at the
+// end of the input.
+std::optional<std::string> ReadInput(bool wait) {
+  if (!wait) {
+    pollfd p{0, POLLIN, 0};
+    int ready;
+    do ready = poll(&p, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return std::string();
+  }
+  char buffer[1 << 16];
+  ssize_t n;
+  do n = read(0, buffer, sizeof buffer);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) common::ThrowRunError("Lesen", "Standardeingabe", errno);
+  if (n == 0) return std::nullopt;
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::optional<std::string> ReadWholeFile(Context& c, const std::string& path) {
+  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
+  if (!file) return std::nullopt;
+  std::string bytes;
+  for (std::string_view span = file->Available(); !span.empty(); span = file->Available()) {
+    bytes.append(span);
+    file->Consume(span.size());
+  }
+  file->Close();
+  return bytes;
+}
+
+int Serve(Context& c) {
+  LspHost host;
+  host.send = [&c](std::string_view frame) {
+    c.out.Write(frame);
+    c.out.Flush();
+  };
+  host.read_file = [&c](const std::string& path) { return ReadWholeFile(c, path); };
+  LspServer server(std::move(host));
+  while (!server.ended()) {
+    std::optional<std::string> bytes = ReadInput(true);
+    // Whatever else has come is taken before the work begins, so that a
+    // cancel or a newer change is known in time.
+    while (bytes && !bytes->empty()) {
+      server.Receive(*bytes);
+      bytes = ReadInput(false);
+    }
+    if (!bytes) server.EndOfInput();
+    server.Work();
+  }
+  return server.exit_status();
+}
+
+}  // namespace
+
+int RunLsp(Context& c, std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--stdio") continue;
+    if (args[i] == "-h" || args[i] == "--help") {
+      WriteHelp(c.out);
+      return kExitClean;
+    }
+    return UsageError(c, kCommand, "unbekannte Angabe " + args[i]);
+  }
+  return Serve(c);
+}
+
+}  // namespace grammatik

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/lsp_analysis.h"
+
+#include <memory>
+#include <string_view>
+
+#include "common/reader.h"
+#include "grammatik/check.h"
+#include "grammatik/lsp_server.h"
+#include "translator/rule_table.h"
+
+namespace grammatik {
+namespace {
+
+// The code page 437 bytes of a document, read in one span.
+class TextSource : public common::ReaderSource {
+ public:
+  TextSource(std::shared_ptr<const std::string> text, uint64_t from) : text_(std::move(text)), at_(from) {}
+  std::string_view Read() override {
+    const std::string_view rest = std::string_view(*text_).substr(at_);
+    at_ = text_->size();
+    return rest;
+  }
+  uint64_t Size() const override { return text_->size(); }
+  std::unique_ptr<common::ReaderSource> From(uint64_t offset) const override {
+    return std::make_unique<TextSource>(text_, std::min<uint64_t>(offset, text_->size()));
+  }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+  uint64_t at_;
+};
+
+struct Keeper : DiagnosticSink {
+  explicit Keeper(std::vector<Diagnostic>& out) : out(out) {}
+  void Report(const Diagnostic& d) override { out.push_back(d); }
+  std::vector<Diagnostic>& out;
+};
+
+}  // namespace
+
+Analysis Analyse(const TextDocument& document) {
+  Analysis a;
+  a.version = document.version();
+  a.text = ToCp437(document.text());
+  auto bytes = std::make_shared<const std::string>(a.text.bytes);
+  // Advice that names the file (a conversion command) names its path.
+  const std::string name = PathOfFileUri(document.uri()).value_or(document.uri());
+  common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(bytes, 0), name);
+  auto rules = std::make_unique<translator::RuleTable>();
+  Keeper keeper(a.diagnostics);
+  CheckGrammar(file, name, *rules, keeper);
+  a.grammar = translator::ReadSourceGrammar(a.text.bytes);
+  a.has_errors = !a.text.unmapped.empty();
+  for (const Diagnostic& d : a.diagnostics)
+    if (d.severity() == Severity::kError) a.has_errors = true;
+  return a;
+}
+
+}  // namespace grammatik

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "grammatik/lsp_framing.h"
+
+#include <cctype>
+#include <cstdint>
+
+namespace grammatik {
+namespace {
+
+constexpr std::string_view kLengthHeader = "content-length";
+/// A frame longer than this is taken for a wrong header.
+constexpr uint64_t kMostContent = uint64_t{1} << 31;
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The value of a Content-Length header: decimal digits alone.
+std::optional<uint64_t> LengthOf(std::string_view value) {
+  if (value.empty() || value.size() > 12) return std::nullopt;
+  uint64_t n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (n > kMostContent) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+void FrameReader::Feed(std::string_view bytes) {
+  // What was taken is dropped once it is the greater part.
+  if (start_ > 0 && start_ >= buffer_.size() / 2) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_.append(bytes);
+}
+
+void FrameReader::SkipToHeader(size_t from) {
+  skipping_ = true;
+  const std::string_view all(buffer_);
+  for (size_t at = from; at < all.size(); ++at) {
+    const std::string_view rest = all.substr(at, kLengthHeader.size());
+    if (!SameLetters(rest, kLengthHeader.substr(0, rest.size()))) continue;
+    // A whole header name, or its start at the end of what has come:
+    // either way the skip stops here.
+    start_ = at;
+    if (rest.size() == kLengthHeader.size()) skipping_ = false;
+    return;
+  }
+  start_ = all.size();
+}
+
+// A header inside the content means its length was too great: the content
+// ends there, and the next frame is read from that header. JSON holds no
+// raw line end followed by a header name, neither outside a string nor
+// inside one, so no well-formed content is cut.
+static size_t HeaderInside(std::string_view body) {
+  for (size_t k = body.find('\n'); k != std::string_view::npos; k = body.find('\n', k + 1)) {
+    const std::string_view rest = body.substr(k + 1, kLengthHeader.size());
+    if (rest.size() == kLengthHeader.size() && SameLetters(rest, kLengthHeader)) return k + 1;
+  }
+  return std::string_view::npos;
+}
+
+std::optional<Frame> FrameReader::Next() {
+  if (skipping_) {
+    SkipToHeader(start_);
+    if (skipping_) return std::nullopt;
+  }
+  // Blank lines between frames are passed over.
+  while (start_ < buffer_.size() && (buffer_[start_] == '\r' || buffer_[start_] == '\n')) ++start_;
+  if (start_ >= buffer_.size()) return std::nullopt;
+  const std::string_view all(buffer_);
+  std::optional<uint64_t> length;
+  bool bad = false;
+  size_t at = start_;
+  for (;;) {
+    const size_t eol = all.find('\n', at);
+    if (eol == std::string_view::npos) {
+      // A header that goes on without a line end for long is no header.
+      if (buffer_.size() - at > 4096) {
+        SkipToHeader(start_ + 1);
+        return Frame{false, {}};
+      }
+      return std::nullopt;
+    }
+    std::string_view line = all.substr(at, eol - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = eol + 1;
+    if (line.empty()) break;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+      bad = true;
+      continue;
+    }
+    const std::string_view name = Trim(line.substr(0, colon));
+    if (SameLetters(name, kLengthHeader)) {
+      length = LengthOf(Trim(line.substr(colon + 1)));
+      if (!length) bad = true;
+    } else if (name.empty() || name.find_first_of(" \t{}[]\"") != std::string_view::npos) {
+      bad = true;
+    }
+    // Content-Type and any other header are accepted as they are.
+  }
+  if (bad || !length) {
+    SkipToHeader(start_ + 1);
+    return Frame{false, {}};
+  }
+  const std::string_view body = all.substr(at, *length);
+  if (const size_t cut = HeaderInside(body); cut != std::string_view::npos) {
+    start_ = at + cut;
+    return Frame{true, std::string(body.substr(0, cut))};
+  }
+  if (body.size() < *length) return std::nullopt;
+  start_ = at + *length;
+  return Frame{true, std::string(body)};
+}
+
+std::string FrameOf(std::string_view body) {
+  std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  frame.append(body);
+  return frame;
+}
+
+}  // namespace grammatik
