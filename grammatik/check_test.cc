@@ -39,16 +39,17 @@ TEST(CheckGrammar, TellsOfMoreRulesThanSilbenAndUmsetzenHold) {
   }
 }
 
-// Each fault as "COLUMN:SUGGESTION" (column in the token, from 0).
+// Each fault as "COLUMN:SUGGESTION" (column in the token, from 0), a
+// warning with a "?" in front.
 std::vector<std::string> FaultsOf(const std::string& token) {
   testing::CollectingSink sink;
   CheckConditionToken(token, 100, false, sink);
   std::vector<std::string> faults;
   for (const testing::Found& d : sink.diagnostics) {
     EXPECT_EQ(d.category, Category::kBedingung);
-    EXPECT_EQ(d.severity, Severity::kError);
     EXPECT_GE(d.span.length, 1u);
-    faults.push_back(std::to_string(d.span.offset - 100) + ":" + d.suggestion);
+    faults.push_back(std::string(d.severity == Severity::kWarning ? "?" : "") + std::to_string(d.span.offset - 100) +
+                     ":" + d.suggestion);
   }
   return faults;
 }
@@ -79,7 +80,8 @@ TEST(CheckConditionToken, FindsEveryFaultOfEveryPart) {
       {"(GENUS-", {"6:"}},
       {"(GENUS-+MASKULINUM", {"7:"}},
       {"(GENUS-MASKULINUM!X", {"17:"}},
-      {"(GENUS-EGALX", {"7:"}},
+      // umsetzen reads EGAL and passes over the rest, silently.
+      {"(GENUS-EGALX", {"?7:"}},
       {"(GENUS+MASKULINUM", {"6:"}},
   };
   for (const auto& c : cases) EXPECT_EQ(FaultsOf(c.token), c.faults) << c.token;
