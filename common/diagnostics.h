@@ -201,6 +201,18 @@ class DiagnosticList final : public DiagnosticSink {
   std::vector<Diagnostic> diagnostics;
 };
 
+/// What the engine counted, for a renderer's closing words.
+struct DiagnosticCounts {
+  /// Errors, warnings made errors and those past the limit included.
+  uint64_t errors = 0;
+  /// Warnings, those past the limit included.
+  uint64_t warnings = 0;
+  /// Diagnostics past the error limit, not shown.
+  uint64_t dropped = 0;
+  /// The error limit in force, 0 for none.
+  uint64_t max_errors = 0;
+};
+
 /// Shows diagnostics in one form: text for a terminal, JSON, console bytes.
 class DiagnosticRenderer {
  public:
@@ -208,6 +220,9 @@ class DiagnosticRenderer {
   /// Shows `diagnostic` with the severity `shown`, which the options may have
   /// raised above the kind's.
   virtual void Render(const Diagnostic& diagnostic, Severity shown) = 0;
+  /// Ends the output once every diagnostic is in: a closing line, or the
+  /// document that holds them all.
+  virtual void Finish(const DiagnosticCounts& /*counts*/) {}
 };
 
 /// What the user chose for the diagnostics.
@@ -216,6 +231,9 @@ struct DiagnosticFilter {
   bool warnings_are_errors = false;
   /// Categories whose diagnostics are left out (-Wno-CATEGORY).
   std::vector<std::string> silenced;
+  /// After this many errors nothing more is shown (-fmax-errors=N); 0 for
+  /// no limit.
+  uint64_t max_errors = 0;
 
   /// True when the diagnostics of `category` are left out.
   bool Silenced(std::string_view category) const {
@@ -236,21 +254,32 @@ class DiagnosticEngine final : public DiagnosticSink {
     if (!diagnostic.category().empty() && filter_.Silenced(diagnostic.category())) return;
     Severity shown = diagnostic.severity();
     if (shown == Severity::kWarning && filter_.warnings_are_errors) shown = Severity::kError;
+    const bool past_limit = filter_.max_errors != 0 && errors_ >= filter_.max_errors;
     if (shown == Severity::kError) ++errors_;
     if (shown == Severity::kWarning) ++warnings_;
+    if (past_limit) {
+      ++dropped_;
+      return;
+    }
     renderer_.Render(diagnostic, shown);
   }
 
-  /// Errors shown, warnings made errors included.
+  /// Hands the counts to the renderer, once, after the last diagnostic.
+  void Finish() { renderer_.Finish(counts()); }
+
+  /// Errors, warnings made errors included, past the limit too.
   uint64_t errors() const { return errors_; }
-  /// Warnings shown as warnings.
+  /// Warnings that stayed warnings, past the limit too.
   uint64_t warnings() const { return warnings_; }
+  /// Everything counted.
+  DiagnosticCounts counts() const { return {errors_, warnings_, dropped_, filter_.max_errors}; }
 
  private:
   DiagnosticRenderer& renderer_;
   DiagnosticFilter filter_;
   uint64_t errors_ = 0;
   uint64_t warnings_ = 0;
+  uint64_t dropped_ = 0;
 };
 
 }  // namespace common

@@ -71,5 +71,25 @@ TEST(DiagnosticEngine, SilencesCategoriesRaisesWarningsAndCounts) {
   }
 }
 
+TEST(DiagnosticEngine, ShowsNothingPastTheErrorLimitButCountsIt) {
+  constexpr DiagnosticKind kError{0, "fehler", "a", Severity::kError, "e"};
+  constexpr DiagnosticKind kWarning{1, "warnung", "b", Severity::kWarning, "w"};
+  Kept kept;
+  DiagnosticFilter filter;
+  filter.max_errors = 2;
+  DiagnosticEngine engine(kept, filter);
+  for (const DiagnosticKind* kind : {&kWarning, &kError, &kWarning, &kError, &kError, &kWarning}) {
+    Diagnostic d;
+    d.kind = kind;
+    engine.Report(d);
+  }
+  EXPECT_EQ(kept.shown_as.size(), 4u);
+  const DiagnosticCounts counts = engine.counts();
+  EXPECT_EQ(counts.errors, 3u);
+  EXPECT_EQ(counts.warnings, 3u);
+  EXPECT_EQ(counts.dropped, 2u);
+  EXPECT_EQ(counts.max_errors, 2u);
+}
+
 }  // namespace
 }  // namespace common

@@ -6,15 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/charset.h"
-#include "common/utf8.h"
-#include "translator/hints.h"
 #include "common/run_error.h"
-#include "common/utf8.h"
 #include "grammatik/graph.h"
+#include "grammatik/scan.h"
 #include "grammatik/suggest.h"
 #include "syllables/number.h"
 #include "translator/compiled_grammar.h"
@@ -42,32 +41,116 @@ struct RuleFacts {
   int same_as = 0;
   /// The word class (1..8) that its name hides, 0 for none.
   int hides_word_class = 0;
+  /// A later rule has the same first 20 characters: a reference by them
+  /// is ambiguous to the author.
+  bool has_twin = false;
 };
+
+/// How far the walk reads on quietly after a cause was reported: what it
+/// reads there follows from the cause, not from faults of its own.
+enum class Recovery : uint8_t {
+  kNone,
+  /// Up to the end of an alternative.
+  kToClosing,
+  /// Up to a rule that both passes begin at the same token.
+  kToRule,
+};
+
+/// The most names of rules written without a "#" before them that are
+/// kept for the notes of later references.
+constexpr size_t kMostUnsharpedNames = 64;
+
+/// The most undefined names whose nearest name is remembered.
+constexpr size_t kMostRemembered = 4096;
 
 // Everything one check works with; the walk's handler (the events are
 // defined below).
 struct Check : translator::WalkEvents {
   using WithFirstPassView = void;
 
-  Check(const std::string& file_name, translator::RuleTable& rules, DiagnosticSink& sink)
-      : file_name(file_name), rules(rules), sink(sink) {}
+  Check(const common::Reader& file, const std::string& file_name, translator::RuleTable& rules,
+        DiagnosticSink& sink)
+      : file(file), file_name(file_name), rules(rules), sink(sink) {}
 
+  const common::Reader& file;
   const std::string& file_name;
   translator::RuleTable& rules;
   /// Set when the walk has found all it looks for: it then ends at the next
   /// rule.
   bool done = false;
   /// The names the table holds, in source order, as they were stored (at
-  /// most 20 characters), for suggestions and the graph.
+  /// most 20 characters), for suggestions and the graph; and for each the
+  /// index of its entry in `facts`.
   std::vector<std::string> rule_names;
+  std::vector<size_t> rule_name_facts;
   DiagnosticSink& sink;
   /// Entry k - 1 for rule k of the rule table.
   std::vector<RuleFacts> facts;
   /// Every rule the first reading counted, past the table's size too.
   int first_pass_rules = 0;
-  /// True when the source is in UTF-8: its bytes then cut words
-  /// everywhere, and they are not reported one by one.
+  /// True when the source is in UTF-8 or Windows-1252: its bytes then cut
+  /// words everywhere, and what follows from it is counted, not shown.
   bool utf8 = false;
+  /// What the pass over the bytes found.
+  SourceScan scan;
+  /// The next nested comment of scan.nested that the walk has not passed.
+  size_t next_nested = 0;
+  /// Diagnostics left out because they follow from the encoding.
+  uint64_t folded = 0;
+
+  /// After a cause: how far the walk reads on quietly, and from which
+  /// offset on a rule may end it (kToRule); the alternatives' closings
+  /// (terminal or colon) read so far, and the count after which kToClosing
+  /// ends.
+  Recovery recovery = Recovery::kNone;
+  uint64_t recover_after = 0;
+  uint64_t closings = 0;
+  uint64_t recover_at_closing = 0;
+  /// True once a cause was reported: the graph then says nothing, since
+  /// the grammar it would judge is not the one the author meant.
+  bool causes = false;
+  /// Where the first pass's current rule name stands.
+  uint64_t first_pass_name = 0;
+  /// True while a first-pass event is handled: its diagnostics are shown
+  /// even while the walk reads on quietly.
+  bool in_first_pass = false;
+  /// An undefined reference whose cause the next token tells, with the
+  /// rule it stands in.
+  std::optional<Token> pending;
+  /// The diagnostics of the last condition item that ends in "(" or ",",
+  /// kept until the next token tells whether a blank cut it; the token's
+  /// offset.
+  std::vector<Diagnostic> held;
+  uint64_t held_for = 0;
+  /// The last condition item of the alternative: its position, the offset
+  /// after it and its last character.
+  int condition_position = -2;
+  uint64_t condition_end = 0;
+  char condition_last = 0;
+  /// The last alternative ended with a terminal's data.
+  bool after_terminal_closing = false;
+  /// The first terminal of the alternative and its data read so far.
+  Token word;
+  /// Names of rules written without a "#" before them.
+  std::vector<std::pair<std::string, Span>> unsharped;
+  /// Undefined references as references to the rules meant by them, for
+  /// the reach of the graph alone; started at the first.
+  ReferenceGraph meant;
+  /// Rule `rule` meant rule `target` with an undefined reference.
+  void Meant(int target) {
+    if (meant.nodes == 0) StartGraph(meant, rules.count);
+    AddReference(meant, rule, target);
+  }
+  /// What the search for the nearest name found for an undefined name:
+  /// the name, the fix in the author's letter case, and the rule meant
+  /// (0 for none or a word class). A source misspells the same names
+  /// again and again; at most kMostRemembered are kept.
+  struct Remembered {
+    std::string suggestion;
+    std::string fix;
+    int rule = 0;
+  };
+  std::unordered_map<std::string, Remembered> remembered;
 
   // The walk of the second pass.
   const translator::TokenReader* source = nullptr;
@@ -101,13 +184,43 @@ struct Check : translator::WalkEvents {
   void Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position);
   void WordData(const Token& token, translator::SourceSpan, int index);
   void Colon(const Token& token, translator::SourceSpan, bool after_terminal);
-  void ColonData(const Token& token, translator::SourceSpan, int) { CheckDataSharp(token); }
+  void ColonData(const Token& token, translator::SourceSpan, int index);
   void CutOff(const Token& name, translator::SourceSpan, bool has_item);
   void EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop);
   bool Done() const { return done; }
 
   void CheckDataSharp(const Token& token);
   void UnclosedComment(const translator::TokenReader& reader);
+  void EndRule(const Token& sharp, translator::SourceSpan) {
+    after_terminal_closing = false;
+    after_last_sharp = sharp.offset + 1;
+  }
+  /// The offset after the "#" that ended the last rule, 0 before the first.
+  uint64_t after_last_sharp = 0;
+
+  /// Shows `d`, unless the walk reads on quietly or the encoding folds it.
+  void Emit(const Diagnostic& d);
+  /// A cause was reported: reads on quietly as `how` says.
+  void Recover(Recovery how, uint64_t skip_closings = 0);
+  /// An alternative's closing has been read.
+  void Closing();
+  /// The pending reference judged by the token after it (none at the end).
+  void Settle(const Token* next, translator::ItemKind kind);
+  /// The held diagnostics of a condition, shown.
+  void Release();
+  /// The bytes of `span` as they stand in the file.
+  std::string Raw(Span span) const;
+};
+
+// Hands the diagnostics of the condition check to the check.
+struct ConditionSink : DiagnosticSink {
+  ConditionSink(Check& c, bool hold) : c(c), hold(hold) {}
+  void Report(const Diagnostic& d) override {
+    if (hold) c.held.push_back(d);
+    else c.Emit(d);
+  }
+  Check& c;
+  bool hold;
 };
 
 // Takes every diagnostic and shows none.
@@ -123,7 +236,7 @@ std::string Text(const Token& token) { return std::string(token.view()); }
 
 // Reports the kind `kind` at `span` with `arguments`.
 void Report(Check& c, Kind kind, Span span, std::vector<std::string> arguments = {}) {
-  c.sink.Report(Make(kind, span, std::move(arguments)));
+  c.Emit(Make(kind, span, std::move(arguments)));
 }
 
 // Reports the kind `kind` at `span` with one note.
@@ -131,7 +244,67 @@ void ReportNoted(Check& c, Kind kind, Span span, std::vector<std::string> argume
                  std::optional<Span> at, std::vector<std::string> note_arguments = {}) {
   Diagnostic d = Make(kind, span, std::move(arguments));
   AddNote(d, note, at, std::move(note_arguments));
-  c.sink.Report(d);
+  c.Emit(d);
+}
+
+void Check::Emit(const Diagnostic& d) {
+  if (utf8) {
+    ++folded;
+    return;
+  }
+  if (recovery != Recovery::kNone && !in_first_pass) return;
+  sink.Report(d);
+}
+
+void Check::Recover(Recovery how, uint64_t skip_closings) {
+  causes = true;
+  if (how > recovery) recovery = how;
+  recover_at_closing = closings + skip_closings;
+}
+
+void Check::Closing() {
+  ++closings;
+  if (recovery == Recovery::kToClosing && closings > recover_at_closing) recovery = Recovery::kNone;
+}
+
+std::string Check::Raw(Span span) const {
+  std::string bytes;
+  std::optional<common::Reader> part = file.PartFrom(span.offset);
+  if (!part) return bytes;
+  while (bytes.size() < span.length) {
+    const std::string_view available = part->Available();
+    if (available.empty()) break;
+    const size_t take = std::min<size_t>(available.size(), span.length - bytes.size());
+    bytes.append(available.substr(0, take));
+    part->Consume(take);
+  }
+  return bytes;
+}
+
+bool IsNumber(std::string_view text) {
+  if (text.empty()) return false;
+  for (char ch : text)
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
+// A reference that reads like a condition: a variable of the vocabulary,
+// with or without its values.
+bool LooksLikeCondition(std::string_view text) {
+  const size_t cut = text.find_first_of("-+!,");
+  return translator::FindAttributeVariable(text.substr(0, cut)) != nullptr;
+}
+
+// Where a token begins a line: the byte before it, from the reader's span
+// when it holds it (it nearly always does), else from the file.
+bool AtLineStart(const Check& c, uint64_t offset) {
+  if (offset == 0) return true;
+  if (c.source != nullptr) {
+    const common::Cursor& cursor = c.source->file.cursor();
+    if (offset > cursor.span_offset && offset - cursor.span_offset <= static_cast<uint64_t>(cursor.end - cursor.span))
+      return cursor.span[offset - cursor.span_offset - 1] == '\n';
+  }
+  return c.Raw({offset - 1, 1}) == "\n";
 }
 
 // The first reading: the rule names into the table, as umsetzen's first
@@ -145,11 +318,17 @@ struct RuleNames : translator::WalkEvents {
     facts.name = SpanOf(name);
     const int number =
         translator::FindRuleNumber(c.rules, name.view().substr(0, translator::kMaxRuleNameLength));
-    if (number >= translator::SourceRuleNumber(1)) facts.same_as = number - translator::SourceRuleNumber(0);
-    else if (number != 0) facts.hides_word_class = number - 1;
+    if (number >= translator::SourceRuleNumber(1)) {
+      facts.same_as = number - translator::SourceRuleNumber(0);
+      c.facts[static_cast<size_t>(facts.same_as - 1)].has_twin = true;
+    } else if (number != 0) {
+      facts.hides_word_class = number - 1;
+    }
     c.facts.push_back(facts);
-    if (translator::AddRule(c.rules, name.view()))
+    if (translator::AddRule(c.rules, name.view())) {
       c.rule_names.emplace_back(name.view().substr(0, translator::kMaxRuleNameLength));
+      c.rule_name_facts.push_back(c.facts.size() - 1);
+    }
   }
   // Only the rule names matter: the rest of a rule is passed over as the
   // first pass does.
@@ -173,24 +352,43 @@ void CollectRuleNames(Check& c, const common::Reader& file) {
   translator::WalkFirstPass(reader, names);
 }
 
-// A source saved as UTF-8, found in its first bytes as the hints find it.
-void CheckEncoding(Check& c, const common::Reader& file) {
-  std::optional<common::Reader> part = file.PartFrom(0);
-  if (!part) return;
-  std::string start;
-  while (start.size() < translator::kHintScanLimit) {
-    const std::string_view bytes = part->Available();
-    if (bytes.empty()) break;
-    const size_t take = std::min(bytes.size(), translator::kHintScanLimit - start.size());
-    start.append(bytes.substr(0, take));
-    part->Consume(take);
+// The pass over the bytes: the encoding, and comments meant to nest.
+void ScanSource(Check& c) {
+  std::optional<common::Reader> part = c.file.PartFrom(0);
+  if (!part) common::ThrowRunError("Lesen", c.file.name(), 0);
+  SourceScanner scanner;
+  for (std::string_view bytes = part->Available(); !bytes.empty(); bytes = part->Available()) {
+    scanner.Add(bytes);
+    part->Consume(bytes.size());
   }
-  const std::optional<size_t> at = common::FirstUtf8Sequence(start);
-  if (!at) return;
-  c.utf8 = true;
-  const int length = common::Utf8LeadOf(static_cast<unsigned char>(start[*at])).length;
-  ReportNoted(c, Kind::kUtf8Source, {*at, static_cast<uint32_t>(std::max(length, 1))}, {}, Kind::kNoteConvert,
-              std::nullopt, {c.file_name});
+  c.scan = scanner.Finish();
+  c.utf8 = c.scan.Utf8Source() || c.scan.latin1.has_value();
+}
+
+// The encoding's diagnostic: an error when the text outside comments is
+// not code page 437, with what follows from it as one note; a warning
+// when only a byte-order mark or a comment is UTF-8.
+void ReportEncoding(Check& c) {
+  const SourceScan& scan = c.scan;
+  std::optional<Diagnostic> d;
+  if (scan.Utf8Source()) {
+    d = Make(Kind::kUtf8Source, {*scan.utf8_outside, std::max<uint32_t>(scan.utf8_length, 1)});
+    if (scan.ConvertsFromUtf8()) AddNote(*d, Kind::kNoteConvert, std::nullopt, {c.file_name});
+  } else if (scan.latin1) {
+    d = Make(Kind::kLatin1Source, {*scan.latin1, 1});
+    AddNote(*d, Kind::kNoteConvertLatin1, std::nullopt, {c.file_name});
+  }
+  if (d) {
+    if (c.folded > 0) AddNote(*d, Kind::kNoteFollowOn, std::nullopt, {std::to_string(c.folded)});
+    c.sink.Report(*d);
+    return;
+  }
+  if (scan.bom) c.sink.Report(Make(Kind::kUtf8Bom, {0, 3}));
+  if (scan.utf8_in_comment) {
+    Diagnostic w = Make(Kind::kUtf8InComment, {*scan.utf8_in_comment, 1});
+    if (scan.ConvertsFromUtf8()) AddNote(w, Kind::kNoteConvert, std::nullopt, {c.file_name});
+    c.sink.Report(w);
+  }
 }
 
 // Letters of code page 437 that are not token characters: each one ends
@@ -200,8 +398,20 @@ bool IsLetterOutsideTokens(int c) {
           c != 154 && !(c >= 155 && c <= 159));
 }
 
+// Marks the handling of a first-pass event.
+struct FirstPassEvent {
+  explicit FirstPassEvent(Check& c) : c(c) { c.in_first_pass = true; }
+  ~FirstPassEvent() { c.in_first_pass = false; }
+  FirstPassEvent(const FirstPassEvent&) = delete;
+  FirstPassEvent& operator=(const FirstPassEvent&) = delete;
+  Check& c;
+};
+
 void Check::FirstPassRuleName(const Token& token, translator::SourceSpan, int k) {
   Check& c = *this;
+  Settle(&token, translator::ItemKindOf(token.text[0]));
+  const FirstPassEvent event(c);
+  first_pass_name = token.offset;
   if (k == static_cast<int>(translator::kRuleTableSize) + 1) {
     Report(c, Kind::kMoreRulesThanUmsetzen, SpanOf(token));
     return;
@@ -226,17 +436,54 @@ void Check::FirstPassRuleName(const Token& token, translator::SourceSpan, int k)
 // the length of every one and every one that begins with "(" as a
 // condition.
 void Check::FirstPassBody(const Token& t, translator::SourceSpan, translator::TokenRole role) {
+  // The token after a pending reference tells its cause, before its own
+  // diagnostics.
+  if (role == translator::TokenRole::kItem) Settle(&t, translator::ItemKindOf(t.text[0]));
+  const FirstPassEvent event(*this);
   if (t.length > translator::kLongestFineToken)
     Report(*this, Kind::kOverlongToken, SpanOf(t));
-  if (t.text[0] == '(')
+  if (t.text[0] == '(') {
+    // A condition item that ends in "(" or "," may have been cut by a
+    // blank: the next token tells.
+    const char last = t.text[t.length - 1];
+    const bool hold = role == translator::TokenRole::kItem && (last == '(' || last == ',') && !utf8;
+    if (hold) {
+      Release();
+      held_for = t.offset;
+    }
+    ConditionSink conditions(*this, hold);
     CheckConditionToken(t.view(), t.offset,
                         role == translator::TokenRole::kWordData || role == translator::TokenRole::kColonData,
-                        sink);
+                        conditions);
+  }
+}
+
+void Check::Release() {
+  std::vector<Diagnostic> shown = std::move(held);
+  held.clear();
+  const FirstPassEvent event(*this);
+  for (const Diagnostic& d : shown) Emit(d);
 }
 
 // A letter of code page 437 right after a token, which ends it.
 void Check::Read(const Token& token, translator::SourceSpan, translator::TokenRole,
                  const translator::TokenReader& reader) {
+  // A comment meant to nest ends before this token: the text after its
+  // first "}" was read as grammar.
+  while (next_nested < scan.nested.size() && scan.nested[next_nested].end < token.offset) {
+    const NestedComment& nested = scan.nested[next_nested++];
+    std::string text = Raw({nested.end + 1, static_cast<uint32_t>(std::min<uint64_t>(nested.stray - nested.end - 1, 40))});
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    for (char& ch : text)
+      if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
+    Diagnostic d = Make(Kind::kNestedComment, {nested.inner, 1}, {text});
+    AddNote(d, Kind::kNoteCommentEnds, Span{nested.end, 1});
+    const FirstPassEvent shown(*this);
+    Emit(d);
+    Recover(Recovery::kToRule);
+    recover_after = nested.stray;
+  }
   const int after = reader.look_ahead;
   if (!utf8 && IsLetterOutsideTokens(after)) {
     const char letter = static_cast<char>(after);
@@ -245,36 +492,77 @@ void Check::Read(const Token& token, translator::SourceSpan, translator::TokenRo
   }
 }
 
+// The name of a rule of the source as the author wrote it: the first
+// `length` bytes of its definition.
+std::string AuthorsName(const Check& c, size_t facts_index, size_t length) {
+  const Span name = c.facts[facts_index].name;
+  return c.Raw({name.offset, static_cast<uint32_t>(std::min<size_t>(length, name.length))});
+}
+
 // A reference whose name no rule and no word class has.
 void UndefinedReference(Check& c, const Token& token) {
   Diagnostic d;
   std::string suggestion;
+  std::string fix;
   if (token.length > translator::kMaxRuleNameLength) {
     const std::string_view head = token.view().substr(0, translator::kMaxRuleNameLength);
     const int number = translator::FindRuleNumber(c.rules, head);
-    if (number >= translator::SourceRuleNumber(1)) suggestion = std::string(head);
-    d = Make(Kind::kOverlongReference, SpanOf(token), {Text(token), suggestion});
-    if (!suggestion.empty()) {
-      const size_t k = static_cast<size_t>(number - translator::SourceRuleNumber(0));
-      AddNote(d, Kind::kNoteMeantRule, c.facts[k - 1].name);
+    size_t k = 0;
+    if (number >= translator::SourceRuleNumber(1)) {
+      k = static_cast<size_t>(number - translator::SourceRuleNumber(0));
+      // Two rules begin so: the author cannot tell which one umsetzen takes.
+      if (!c.facts[k - 1].has_twin) {
+        suggestion = std::string(head);
+        fix = AuthorsName(c, k - 1, head.size());
+      }
     }
+    d = Make(Kind::kOverlongReference, SpanOf(token), {Text(token), suggestion});
+    if (!suggestion.empty()) AddNote(d, Kind::kNoteMeantRule, c.facts[k - 1].name);
+    if (k != 0 && !c.facts[k - 1].has_twin) c.Meant(static_cast<int>(k));
   } else {
-    Nearest nearest(token.view());
-    for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
-    for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
-    suggestion = std::string(nearest.best);
+    const std::string name = Text(token);
+    auto known = c.remembered.find(name);
+    Check::Remembered found;
+    if (known != c.remembered.end()) {
+      found = known->second;
+    } else {
+      // A number is no misspelt name.
+      Nearest nearest(token.view());
+      if (!IsNumber(token.view())) {
+        for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
+        for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
+      }
+      found.suggestion = std::string(nearest.best);
+      found.fix = found.suggestion;
+      for (size_t i = 0; i < c.rule_names.size(); ++i) {
+        if (c.rule_names[i].data() != nearest.best.data()) continue;
+        found.fix = AuthorsName(c, c.rule_name_facts[i], found.suggestion.size());
+        found.rule = static_cast<int>(c.rule_name_facts[i]) + 1;
+      }
+      if (c.remembered.size() < kMostRemembered) c.remembered.emplace(name, found);
+    }
+    suggestion = found.suggestion;
+    fix = found.fix;
+    if (found.rule != 0) c.Meant(found.rule);
     d = Make(Kind::kUndefinedRule, SpanOf(token), {Text(token), suggestion});
     if (token.Is('|')) AddNote(d, Kind::kNoteNoSeparator, std::nullopt);
+    for (const auto& [name, place] : c.unsharped)
+      if (name == token.view()) AddNote(d, Kind::kNoteMeantDefinedHere, place, {name});
   }
-  if (!suggestion.empty()) d.fixes.push_back({SpanOf(token), std::move(suggestion)});
+  if (!fix.empty()) d.fixes.push_back({SpanOf(token), std::move(fix)});
   AddNote(d, Kind::kNoteRuleOne, std::nullopt);
-  c.sink.Report(d);
+  c.Emit(d);
 }
 
 // A "#" where the second pass reads an item, with `items` items of the
 // alternative before it.
 void SharpAsItem(Check& c, const Token& token, int items, bool first_alternative) {
   c.passes_differ = true;
+  // Read on quietly: from here the passes see other rules.
+  if (c.recovery != Recovery::kNone) {
+    c.Recover(Recovery::kToRule);
+    return;
+  }
   if (items == 0 && first_alternative) {
     ReportNoted(c, Kind::kNoAlternative, SpanOf(token), {Text(c.rule_name)}, Kind::kNoteRuleStart,
                 SpanOf(c.rule_name));
@@ -283,16 +571,81 @@ void SharpAsItem(Check& c, const Token& token, int items, bool first_alternative
   Report(c, Kind::kSharpInAlternative, SpanOf(token));
 }
 
+// An undefined reference right after a condition item that reads like a
+// condition: the condition was cut by a blank, or a comma is missing.
+bool CutCondition(Check& c, const Token& token, int position) {
+  if (position != c.condition_position + 1 || !LooksLikeCondition(token.view())) return false;
+  const Span gap{c.condition_end, static_cast<uint32_t>(token.offset - c.condition_end)};
+  Diagnostic d;
+  if (c.condition_last == '(' || c.condition_last == ',') {
+    d = Make(Kind::kBlankInCondition, gap, {std::string(1, c.condition_last), Text(token)});
+    d.fixes.push_back({gap, ""});
+    c.held.clear();
+  } else {
+    d = Make(Kind::kMissingComma, SpanOf(token), {Text(token)});
+    d.fixes.push_back({gap, ","});
+  }
+  c.Emit(d);
+  c.Recover(Recovery::kToClosing);
+  return true;
+}
+
+// A reference that names nothing, in rule c.rule at `position`: a cause
+// that the tokens around it tell, or an undefined rule.
+void UndefinedAt(Check& c, const Token& token, int position) {
+  if (c.recovery != Recovery::kNone) return UndefinedReference(c, token);
+  if (CutCondition(c, token, position)) return;
+  const bool number = IsNumber(token.view());
+  if (position == 0 && number && c.after_terminal_closing) {
+    Report(c, Kind::kTooManyWordData, SpanOf(token), {Text(token), Text(c.word)});
+    c.Recover(Recovery::kToClosing);
+    return;
+  }
+  if (position == 0 && !c.first_alternative && !number && !token.Is('|') && AtLineStart(c, token.offset)) {
+    Diagnostic d = Make(Kind::kMissingSharp, SpanOf(token), {Text(token), Text(c.rule_name)});
+    d.fixes.push_back({{token.offset, 0}, "#\n"});
+    c.Emit(d);
+    if (c.unsharped.size() < kMostUnsharpedNames) c.unsharped.emplace_back(Text(token), SpanOf(token));
+    c.causes = true;
+    return;
+  }
+  c.pending = token;
+}
+
+void Check::Settle(const Token* next, translator::ItemKind kind) {
+  if (!pending) return;
+  const Token token = *pending;
+  pending.reset();
+  const bool number = IsNumber(token.view());
+  if (next && kind == translator::ItemKind::kReference && IsNumber(next->view()) && !number &&
+      token.text[0] != '(') {
+    Diagnostic d = Make(Kind::kMissingUnderscore, SpanOf(token), {Text(token), Text(token)});
+    d.fixes.push_back({{token.offset, 0}, "_"});
+    Emit(d);
+    Recover(Recovery::kToClosing);
+    return;
+  }
+  if (next && next->Is('|') && number) {
+    Diagnostic d = Make(Kind::kMissingColon, SpanOf(token), {Text(token), Text(*next)});
+    d.fixes.push_back({{token.offset, 0}, ": "});
+    Emit(d);
+    Recover(Recovery::kToClosing);
+    return;
+  }
+  UndefinedReference(*this, token);
+}
+
 // A reference, in rule c.rule.
-void Reference(Check& c, const Token& token) {
+void Reference(Check& c, const Token& token, int position) {
   const int number = translator::FindRuleNumber(c.rules, token.view());
   int target = -1;
   if (number == 0) {
-    UndefinedReference(c, token);
-    target = 0;
-  } else if (number >= translator::SourceRuleNumber(1)) {
-    target = number - translator::SourceRuleNumber(0);
+    // It becomes rule 1, SATZ, in the compiled grammar; the graph leaves
+    // it out, so that no cycle or unreachable rule comes from it alone.
+    UndefinedAt(c, token, position);
+    return;
   }
+  if (number >= translator::SourceRuleNumber(1)) target = number - translator::SourceRuleNumber(0);
   if (target < 0) return;
   AddReference(c.graph, c.rule, target);
   if (c.on_reference) c.on_reference(c.rule, target, SpanOf(token));
@@ -305,6 +658,13 @@ void CheckWord(Check& c, const Token& token, int items) {
   std::string_view word = token.view().substr(1);
   // A marked word is written behind its label, which begins with "%".
   if (word.size() >= 2 && word[1] == '%') return;
+  if (!word.empty() && word[0] == '%') {
+    // "_%HAUS": one "%" too few for a mark.
+    Diagnostic d = Make(Kind::kOnePercent, SpanOf(token), {Text(token)});
+    d.fixes.push_back({{token.offset + 1, 0}, "%"});
+    c.Emit(d);
+    return;
+  }
   if (word.empty())
     Report(c, Kind::kEmptyWord, SpanOf(token));
   else if (word[0] >= '0' && word[0] <= '9')
@@ -318,6 +678,11 @@ void Check::CheckDataSharp(const Token& token) {
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
+  // Both passes begin a rule here: the walk is back in step.
+  if (recovery == Recovery::kToRule && name.offset == first_pass_name && name.offset >= recover_after)
+    recovery = Recovery::kNone;
+  after_terminal_closing = false;
+  condition_position = -2;
   rule_name = name;
   rule = k;
   StartRule(graph, rule, SpanOf(rule_name));
@@ -325,12 +690,21 @@ void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
     Report(*this, Kind::kMoreRulesThanSilben, SpanOf(rule_name));
 }
 
-void Check::Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position) {
+void Check::Item(const Token& token, translator::SourceSpan span, translator::ItemKind kind, int position) {
+  Settle(&token, kind);
+  if (!held.empty() && held_for != token.offset &&
+      !(kind == translator::ItemKind::kReference && position == condition_position + 1 &&
+        LooksLikeCondition(token.view()) && translator::FindRuleNumber(rules, token.view()) == 0))
+    Release();
   if (position == 0) first_item = SpanOf(token);
+  if (position == 0) condition_position = -2;
   switch (kind) {
     case translator::ItemKind::kCondition:
       if (position == 0)
         Report(*this, Kind::kConditionFirst, SpanOf(token));
+      condition_position = position;
+      condition_end = span.offset + span.length;
+      condition_last = token.text[token.length - 1];
       return;
     case translator::ItemKind::kCopied:
       if (position == 0)
@@ -339,18 +713,44 @@ void Check::Item(const Token& token, translator::SourceSpan, translator::ItemKin
     case translator::ItemKind::kTerminal:
       CheckWord(*this, token, position);
       counts[0] = counts[1] = std::nullopt;
+      word = token;
       return;
     case translator::ItemKind::kReference:
       if (token.Is('#')) SharpAsItem(*this, token, position, first_alternative);
-      else Reference(*this, token);
+      else Reference(*this, token, position);
       return;
   }
 }
 
 // The five data tokens after a word; the first two are its least and
 // greatest syllable counts.
+// A data token that names a rule or a word class, or is a word: a data
+// token is missing before it, and it is read as data.
+bool DataIsItem(Check& c, const Token& token, bool after_word, int i) {
+  if (c.recovery != Recovery::kNone || token.Is('#') || token.Is('|') || IsNumber(token.view())) return false;
+  if (token.text[0] == '_' && token.length > 1) {
+    if (after_word)
+      Report(c, Kind::kTooFewWordData, SpanOf(token), {Text(token), Text(c.word), std::to_string(i)});
+    else
+      Report(c, Kind::kTooFewColonData, SpanOf(token), {Text(token)});
+    // Its own five data tokens are read as the next alternative's items.
+    c.Recover(Recovery::kToClosing, 1);
+    return true;
+  }
+  if (token.text[0] == '(' || token.text[0] == ':') return false;
+  const int number = translator::FindRuleNumber(c.rules, token.view());
+  if (number == 0) return false;
+  const std::string what = number >= translator::SourceRuleNumber(1) ? "einer Regel" : "einer Wortklasse";
+  Report(c, Kind::kDataIsName, SpanOf(token), {Text(token), what});
+  // What follows it is the rest of the alternative meant.
+  c.Recover(Recovery::kToClosing, 1);
+  return true;
+}
+
 void Check::WordData(const Token& token, translator::SourceSpan, int i) {
+  if (!held.empty()) Release();
   CheckDataSharp(token);
+  DataIsItem(*this, token, true, i);
   if (i < 2 && !token.Is('#')) {
     count_spans[i] = SpanOf(token);
     counts[i] = syllables::ReadNumber(token.view());
@@ -360,11 +760,26 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
   if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1])
     ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1],
                 {std::to_string(*counts[1]), std::to_string(*counts[0])}, Kind::kNoteLeastHere, count_spans[0]);
+  if (i == 4) {
+    after_terminal_closing = true;
+    Closing();
+  }
 }
 
 void Check::Colon(const Token& token, translator::SourceSpan, bool after_terminal) {
+  Settle(&token, translator::ItemKind::kCopied);
+  if (!held.empty()) Release();
   if (after_terminal)
     Report(*this, Kind::kColonAfterWord, SpanOf(token));
+}
+
+void Check::ColonData(const Token& token, translator::SourceSpan, int i) {
+  CheckDataSharp(token);
+  DataIsItem(*this, token, false, i);
+  if (i == 1) {
+    after_terminal_closing = false;
+    Closing();
+  }
 }
 
 void Check::UnclosedComment(const translator::TokenReader& reader) {
@@ -373,12 +788,31 @@ void Check::UnclosedComment(const translator::TokenReader& reader) {
 
 // The file has ended inside the rule rule_name.
 void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
+  // What the reference that waits tells follows from the end.
+  pending.reset();
+  if (!held.empty()) Release();
+  // The end of the file is a fault of its own, also after a cause.
+  recovery = Recovery::kNone;
   passes_differ = true;
-  Report(*this, has_item ? Kind::kCutOffRule : Kind::kTextAfterEnd, SpanOf(rule_name), {Text(rule_name)});
+  // The text after the last "#" is shown from its first byte, which may
+  // be one that is no token character.
+  Span at = SpanOf(rule_name);
+  const std::string before =
+      Raw({after_last_sharp, static_cast<uint32_t>(std::min<uint64_t>(rule_name.offset - after_last_sharp, 4096))});
+  for (size_t i = 0; i < before.size(); ++i) {
+    const auto b = static_cast<unsigned char>(before[i]);
+    if (b == '{') break;
+    if (b > ' ') {
+      at = {after_last_sharp + i, static_cast<uint32_t>(rule_name.offset + at.length - after_last_sharp - i)};
+      break;
+    }
+  }
+  Report(*this, has_item ? Kind::kCutOffRule : Kind::kTextAfterEnd, at, {Text(rule_name)});
   if (source->comment_unclosed) UnclosedComment(*source);
 }
 
 void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop) {
+  recovery = Recovery::kNone;
   if (clean) return;
   if (reader.comment_unclosed) {
     UnclosedComment(reader);
@@ -406,28 +840,36 @@ void WalkRules(Check& c, const common::Reader& file, translator::Translation* tr
 
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
                   translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation) {
-  Check c(file_name, rules, sink);
+  Check c(file, file_name, rules, sink);
   CollectRuleNames(c, file);
-  CheckEncoding(c, file);
+  ScanSource(c);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file, translation);
-  if (c.first_pass_rules == 0 && c.rule == 0) {
-    Report(c, Kind::kNoRule, {0, 1});
-    return;
-  }
-  if (c.passes_differ || c.rule != c.first_pass_rules) return;
+  const bool no_rule = c.first_pass_rules == 0 && c.rule == 0;
+  if (no_rule) Report(c, Kind::kNoRule, {0, 1});
+  ReportEncoding(c);
+  if (no_rule || c.passes_differ || c.rule != c.first_pass_rules || c.utf8 || c.causes) return;
   std::vector<std::string_view> names;
   names.reserve(static_cast<size_t>(c.rules.count));
   for (const std::string& rule_name : c.rule_names) names.push_back(rule_name);
+  // No warning of a rule that no reference reaches: a duplicate, or one
+  // that a misspelt reference meant.
   std::vector<bool> duplicates;
   duplicates.reserve(c.facts.size());
   for (const RuleFacts& facts : c.facts) duplicates.push_back(facts.same_as != 0);
+  if (c.meant.nodes != 0) {
+    ReferenceGraph reach = c.graph;
+    for (size_t i = 0; i < reach.bits.size() && i < c.meant.bits.size(); ++i) reach.bits[i] |= c.meant.bits[i];
+    const std::vector<bool> reached = ReachedFromStart(reach);
+    for (size_t k = 1; k < reached.size() && k <= duplicates.size(); ++k)
+      if (reached[k]) duplicates[k - 1] = true;
+  }
   // The places of the references that the warnings show: the file is
   // walked once more, quietly, only when a warning needs them.
   const PlaceFinder find_places = [&](const std::vector<std::pair<int, int>>& wanted) {
     std::vector<std::optional<Span>> places(wanted.size());
     NoSink quiet;
-    Check again(file_name, rules, quiet);
+    Check again(file, file_name, rules, quiet);
     again.facts = c.facts;
     again.first_pass_rules = c.first_pass_rules;
     again.utf8 = true;
@@ -520,7 +962,11 @@ struct ConditionFaults final : translator::ConditionReader {
       case ConditionFault::kMissingVariable: return Report(f.at, 0, Kind::kMissingVariable);
       case ConditionFault::kUnknownVariable: return UnknownVariable(f.at, name);
       case ConditionFault::kMissingValue: return Report(f.at, 0, Kind::kMissingValue);
-      case ConditionFault::kUnknownValue: return UnknownValue(f.at, name, *f.variable);
+      case ConditionFault::kUnknownValue:
+        // "EGALX": umsetzen takes the EGAL at its front and says nothing.
+        if (!f.umsetzen_reports && name.starts_with(translator::kAnyValue))
+          return Report(f.at, f.length, Kind::kAnyValueWithRest, {std::string(name), std::string(f.variable->name)});
+        return UnknownValue(f.at, name, *f.variable);
       case ConditionFault::kValueWithoutVariable: return;
       case ConditionFault::kTextAfterVariable:
       case ConditionFault::kTextAfterValue:

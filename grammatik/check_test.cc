@@ -39,16 +39,17 @@ TEST(CheckGrammar, TellsOfMoreRulesThanSilbenAndUmsetzenHold) {
   }
 }
 
-// Each fault as "COLUMN:SUGGESTION" (column in the token, from 0).
+// Each fault as "COLUMN:SUGGESTION" (column in the token, from 0), a
+// warning with a "?" in front.
 std::vector<std::string> FaultsOf(const std::string& token) {
   testing::CollectingSink sink;
   CheckConditionToken(token, 100, false, sink);
   std::vector<std::string> faults;
   for (const testing::Found& d : sink.diagnostics) {
     EXPECT_EQ(d.category, Category::kBedingung);
-    EXPECT_EQ(d.severity, Severity::kError);
     EXPECT_GE(d.span.length, 1u);
-    faults.push_back(std::to_string(d.span.offset - 100) + ":" + d.suggestion);
+    faults.push_back(std::string(d.severity == Severity::kWarning ? "?" : "") + std::to_string(d.span.offset - 100) +
+                     ":" + d.suggestion);
   }
   return faults;
 }
@@ -79,7 +80,8 @@ TEST(CheckConditionToken, FindsEveryFaultOfEveryPart) {
       {"(GENUS-", {"6:"}},
       {"(GENUS-+MASKULINUM", {"7:"}},
       {"(GENUS-MASKULINUM!X", {"17:"}},
-      {"(GENUS-EGALX", {"7:"}},
+      // umsetzen reads EGAL and passes over the rest, silently.
+      {"(GENUS-EGALX", {"?7:"}},
       {"(GENUS+MASKULINUM", {"6:"}},
   };
   for (const auto& c : cases) EXPECT_EQ(FaultsOf(c.token), c.faults) << c.token;
@@ -91,6 +93,96 @@ TEST(CheckConditionToken, TellsOfADataToken) {
   ASSERT_EQ(sink.diagnostics.size(), 1u);
   ASSERT_EQ(sink.diagnostics[0].notes.size(), 1u);
   EXPECT_FALSE(sink.diagnostics[0].notes[0].span);
+}
+
+}  // namespace
+}  // namespace grammatik
+
+namespace grammatik {
+namespace {
+
+// The fixes of a check: the bytes each replaces and what goes there.
+std::vector<std::pair<std::string, std::string>> FixesOf(const std::string& source) {
+  std::vector<std::pair<std::string, std::string>> fixes;
+  for (const testing::Found& d : testing::CheckText(source))
+    for (const common::Fix& fix : d.diagnostic.fixes)
+      fixes.emplace_back(source.substr(fix.span.offset, fix.span.length), fix.replacement);
+  return fixes;
+}
+
+TEST(CheckGrammar, FixesReplaceARangeInTheAuthorsLetterCase) {
+  using Fixes = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* name;
+    std::string source;
+    Fixes fixes;
+  } cases[] = {
+      {"misspelt rule", "Start Nomn : 0 | #\nNomen _a 1 1 0 0 0 #\n", {{"Nomn", "Nomen"}}},
+      {"word class", "Start Verbb : 0 | #\n", {{"Verbb", "VERB"}}},
+      {"a number is no name", "Start 1 : 0 | #\nR1 _a 1 1 0 0 0 #\n", {}},
+      {"overlong reference", "Start Nomen_mit_langem_namen : 0 | #\nNomen_mit_langem_nam _a 1 1 0 0 0 #\n",
+       {{"Nomen_mit_langem_namen", "Nomen_mit_langem_nam"}}},
+      // Two rules begin with the same 20 characters: which one is meant?
+      {"ambiguous", "Start Abcdefghijklmnopqrst3 : 0 | #\nAbcdefghijklmnopqrst1 _a 1 1 0 0 0 #\n"
+                    "Abcdefghijklmnopqrst2 _b 1 1 0 0 0 #\n", {}},
+      {"missing #", "Start Nomen : 0 |\nNomen _a 1 1 0 0 0 #\n", {{"", "#\n"}}},
+      {"missing _", "Start _a 1 1 0 0 0\n   die 1 1 0 0 0 #\n", {{"", "_"}}},
+      {"missing :", "Start Nomen 0 | #\nNomen _a 1 1 0 0 0 #\n", {{"", ": "}}},
+      {"blank in a condition", "Start Nomen (  genus-maskulinum : 0 | #\nNomen _a 1 1 0 0 0 #\n", {{"  ", ""}}},
+      {"missing comma", "Start Nomen (genus-maskulinum kasus-dativ : 0 | #\nNomen _a 1 1 0 0 0 #\n", {{" ", ","}}},
+      {"one percent", "Start _%Haus 1 1 0 0 0 #\n", {{"", "%"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixesOf(c.source), c.fixes) << c.name;
+}
+
+// The notes without a place, which the case files do not show.
+TEST(CheckGrammar, NotesWithoutAPlace) {
+  const auto notes_of = [](const std::string& source) {
+    std::vector<std::string> notes;
+    for (const testing::Found& d : testing::CheckText(source))
+      for (const testing::FoundNote& note : d.notes)
+        if (!note.span) notes.push_back(note.message);
+    return notes;
+  };
+  const std::vector<std::string> bar = notes_of("Start Nomen | : 0 | #\nNomen _a 1 1 0 0 0 #\n");
+  ASSERT_EQ(bar.size(), 2u);
+  EXPECT_TRUE(bar[0].starts_with("Alternativen haben kein Trennzeichen")) << bar[0];
+  // What follows from an encoding that is not code page 437 is one note.
+  const std::vector<std::string> utf8 = notes_of("Start Pr\xC3\xA4" "dikat (tempus-pr\xC3\xA4sens) : 0 | #\n");
+  ASSERT_EQ(utf8.size(), 2u);
+  EXPECT_TRUE(utf8[0].starts_with("umwandeln mit: iconv -f UTF-8")) << utf8[0];
+  EXPECT_TRUE(utf8[1].ends_with("weitere Meldungen folgen aus dieser Ursache und sind weggelassen")) << utf8[1];
+  // The hint that iconv would fail on is left out.
+  for (const std::string& note : notes_of("Start _M\xC3\xA4" "dchen _\x84 1 1 0 0 0 #\n"))
+    EXPECT_FALSE(note.starts_with("umwandeln")) << note;
+  const std::vector<std::string> latin1 = notes_of("Start _M\xE4" "dchen 1 1 0 0 0 #\n");
+  ASSERT_EQ(latin1.size(), 2u);
+  EXPECT_TRUE(latin1[0].starts_with("umwandeln mit: iconv -f WINDOWS-1252 -t CP437")) << latin1[0];
+}
+
+}  // namespace
+}  // namespace grammatik
+
+namespace grammatik {
+namespace {
+
+// The text after the last "#", or a source without one, is shown from its
+// first byte, a separator that is no blank included.
+TEST(CheckGrammar, TextAfterTheLastSharpIsShownFromItsFirstByte) {
+  const struct {
+    std::string source;
+    std::string shown;
+  } cases[] = {
+      {"Start _a 1 1 0 0 0 #\n; hallo welt", "; hallo"},
+      {"Start _a 1 1 0 0 0 #\r\n  }} x", "}} x"},
+      {"  Start _a 1 1 0 0 0", "Start"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<testing::Found> found = testing::CheckText(c.source);
+    ASSERT_EQ(found.size(), 1u) << c.source;
+    EXPECT_EQ(found[0].category, Category::kEnde);
+    EXPECT_EQ(c.source.substr(found[0].span.offset, found[0].span.length), c.shown);
+  }
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std
     }
     if (const std::optional<int> status = take(opt, optarg)) return status;
   }
+  // getopt has moved the operands behind the options.
+  std::vector<std::string> ordered;
+  ordered.reserve(args.size());
+  for (int i = 0; i < argc; ++i) ordered.emplace_back(argv[static_cast<size_t>(i)]);
+  args = std::move(ordered);
   return std::nullopt;
 }
 

@@ -30,7 +30,8 @@ struct Context {
   common::Writer& out;
   /// Standard error: diagnostics and messages.
   common::Writer& err;
-  /// Standard error is a terminal that shows UTF-8.
+  /// The locale's character set is UTF-8: grammatik's own diagnostics on
+  /// standard error are converted to it, on a terminal or not.
   bool err_utf8 = false;
   /// Standard output is a terminal that shows UTF-8: the console text of
   /// the programs, code page 437, is converted for it.
@@ -38,6 +39,10 @@ struct Context {
   /// Where the program lies (see ProgramPath); its data files are found
   /// from there.
   std::string program_path;
+  /// Standard error is a terminal (for --color=auto).
+  bool err_terminal = false;
+  /// NO_COLOR is set to a value that is not empty.
+  bool no_color = false;
 };
 
 /// One command: `grammatik NAME ...`.
@@ -68,7 +73,9 @@ int UsageError(Context& context, std::string_view who, std::string_view message)
 int CommandError(Context& context, std::string_view who, std::string_view message, int status);
 
 /// Reads the options of `args` (args[0] is the program or command name)
-/// with getopt_long, from the start and up to the first operand ("+"):
+/// with getopt_long, from the start and up to the first operand when
+/// `short_options` begins with "+", otherwise among the operands too (GNU
+/// order; `args` is then put in getopt's order, operands last):
 /// `take` gets each option that `short_options` and `long_options` know,
 /// with its value, and gives nullopt to go on or the exit status to end the
 /// run with. A refused option is a usage error of `who`: a -W without its

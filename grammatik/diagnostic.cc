@@ -104,6 +104,44 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kLetterOutsideTokens), "kein-wortzeichen", Cat(Category::kZeichen), kWarning,
      "das Zeichen %1 ist kein Wortzeichen: umsetzen beendet das Wort %2 vor ihm und liest den Rest als neues "
      "Wort"},
+    {KindNumber(Kind::kDataIsName), "angabe-ist-name", Cat(Category::kAbschluss), kWarning,
+     "die Angabe %1 ist der Name %2: fehlt vor ihr eine Angabe? umsetzen liest %1 hier als Angabe, nicht als "
+     "Verweis"},
+    {KindNumber(Kind::kTooFewWordData), "zu-wenige-angaben", Cat(Category::kAbschluss), kError,
+     "erwartet wird eine Angabe, nicht das Wort %1: das Wort %2 hat nur %3 Angaben, ein Wort hat f\x81nf (etwa "
+     "_Haus 1 1 0 0 0)"},
+    {KindNumber(Kind::kTooFewColonData), "zu-wenige-angaben-nach-doppelpunkt", Cat(Category::kAbschluss), kError,
+     "erwartet wird eine Angabe, nicht das Wort %1: nach : stehen zwei Angaben (etwa : 0 |)"},
+    {KindNumber(Kind::kTooManyWordData), "zu-viele-angaben", Cat(Category::kAbschluss), kError,
+     "erwartet wird # oder eine neue Alternative, nicht %1: das Wort %2 hat mehr als f\x81nf Angaben, und umsetzen "
+     "liest %1 als Verweis"},
+    {KindNumber(Kind::kMissingSharp), "fehlende-raute", Cat(Category::kRaute), kError,
+     "erwartet wird # vor der Regel %1: ohne # liest umsetzen %1 als Verweis in der Regel %2, nicht als neue "
+     "Regel"},
+    {KindNumber(Kind::kMissingUnderscore), "fehlender-unterstrich", Cat(Category::kUndefiniert), kError,
+     "erwartet wird _ vor dem Wort %1: ein Wort beginnt mit _; umsetzen liest %1 und seine Angaben als Verweise"},
+    {KindNumber(Kind::kMissingColon), "fehlender-doppelpunkt", Cat(Category::kUndefiniert), kError,
+     "erwartet wird : vor %1: ohne : liest umsetzen %1 und %2 als Verweise, und die Alternative geht weiter"},
+    {KindNumber(Kind::kBlankInCondition), "leerzeichen-in-bedingung", Cat(Category::kBedingung), kError,
+     "Leerzeichen in der Bedingung nach %1: eine Bedingung ist ein Wort ohne Leerzeichen; umsetzen liest %2 als "
+     "Verweis"},
+    {KindNumber(Kind::kMissingComma), "fehlendes-komma", Cat(Category::kBedingung), kError,
+     "erwartet wird , zwischen zwei Bedingungen: umsetzen liest %1 als Verweis, nicht als Bedingung"},
+    {KindNumber(Kind::kNestedComment), "verschachtelter-kommentar", Cat(Category::kKommentar), kError,
+     "{ in einem Kommentar: Kommentare schachteln nicht; das erste } beendet ihn, und umsetzen liest %1 als "
+     "Grammatik"},
+    {KindNumber(Kind::kOnePercent), "ein-prozentzeichen", Cat(Category::kMarke), kWarning,
+     "das Wort beginnt mit _%%: eine Marke schreibt man _%%%%; umsetzen schreibt %1 als Wort ohne Marke"},
+    {KindNumber(Kind::kLatin1Source), "latin1-quelle", Cat(Category::kLatin1), kError,
+     "die Quelle ist in Windows-1252 oder Latin-1 gespeichert; umsetzen liest Codepage 437 und trennt die "
+     "W\x94rter an jedem Umlaut"},
+    {KindNumber(Kind::kUtf8Bom), "utf8-marke", Cat(Category::kUtf8), kWarning,
+     "die Datei beginnt mit der UTF-8-Marke (BOM); umsetzen liest sie als Trennzeichen"},
+    {KindNumber(Kind::kUtf8InComment), "utf8-im-kommentar", Cat(Category::kUtf8), kWarning,
+     "der Kommentar ist in UTF-8 geschrieben; umsetzen \x81" "bergeht ihn, aber die \x81" "brige Quelle ist "
+     "Codepage 437"},
+    {KindNumber(Kind::kAnyValueWithRest), "egal-mit-rest", Cat(Category::kBedingung), kWarning,
+     "Wert %1 gibt es nicht f\x81r %2; umsetzen liest ihn still als EGAL und \x81" "bergeht den Rest"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},
@@ -125,6 +163,13 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
      "%1 verweist hier auf die Startregel"},
     {KindNumber(Kind::kNoteConvert), "umwandeln", {}, kNote,
      "umwandeln mit: iconv -f UTF-8 -t CP437 %1 > neu.bgr && mv neu.bgr %1"},
+    {KindNumber(Kind::kNoteCommentEnds), "kommentar-endet", {}, kNote, "hier endet der Kommentar"},
+    {KindNumber(Kind::kNoteFollowOn), "folgefehler", {}, kNote,
+     "%1 weitere Meldungen folgen aus dieser Ursache und sind weggelassen"},
+    {KindNumber(Kind::kNoteMeantDefinedHere), "gemeinte-definition", {}, kNote,
+     "%1 steht hier ohne # davor"},
+    {KindNumber(Kind::kNoteConvertLatin1), "umwandeln-latin1", {}, kNote,
+     "umwandeln mit: iconv -f WINDOWS-1252 -t CP437 %1 > neu.bgr && mv neu.bgr %1"},
 }};
 static_assert(common::KindsFollowEnum<Kind>(kKinds), "the table lists the kinds in the order of the enum");
 static_assert(common::KindsAreWellFormed(kKinds), "every kind has a well-formed format and an id of its own");

@@ -43,6 +43,9 @@ enum class Category {
   kRekursion,
   kUtf8,
   kZeichen,
+  kAbschluss,
+  kMarke,
+  kLatin1,
 };
 
 /// One category: its name and what it covers, for the help text.
@@ -58,7 +61,7 @@ struct CategoryInfo {
 /// Every category, in the order the help text lists them: entry i is
 /// category i.
 // The summaries are in code page 437, as every text of the check.
-inline constexpr std::array<CategoryInfo, 15> kCategories = {{
+inline constexpr std::array<CategoryInfo, 18> kCategories = {{
     {Category::kZuLang, "zu-lang", "ein Wort ist l\x84nger als 100 Zeichen"},
     {Category::kBedingung, "bedingung", "eine Bedingung nennt eine unbekannte Variable oder einen unbekannten Wert"},
     {Category::kUndefiniert, "undefiniert", "ein Verweis nennt keine Regel und keine Wortklasse"},
@@ -74,6 +77,9 @@ inline constexpr std::array<CategoryInfo, 15> kCategories = {{
     {Category::kRekursion, "rekursion", "eine Regel erreicht sich selbst; silben gibt ihr die gr\x94\xE1te Silbenzahl 1000"},
     {Category::kUtf8, "utf8", "die Quelle ist in UTF-8 gespeichert, nicht in Codepage 437"},
     {Category::kZeichen, "zeichen", "ein Buchstabe, der kein Wortzeichen ist, trennt ein Wort"},
+    {Category::kAbschluss, "abschluss", "eine Angabe ist ein Name: einem Abschluss fehlt wohl eine Angabe"},
+    {Category::kMarke, "marke", "ein Wort beginnt mit _% statt mit _%%"},
+    {Category::kLatin1, "latin1", "die Quelle ist in Windows-1252 oder Latin-1 gespeichert, nicht in Codepage 437"},
 }};
 
 /// True when entry i of kCategories is category i, for every entry.
@@ -134,6 +140,21 @@ enum class Kind : uint16_t {
   kRecursion,
   kUtf8Source,
   kLetterOutsideTokens,
+  kDataIsName,
+  kTooFewWordData,
+  kTooFewColonData,
+  kTooManyWordData,
+  kMissingSharp,
+  kMissingUnderscore,
+  kMissingColon,
+  kBlankInCondition,
+  kMissingComma,
+  kNestedComment,
+  kOnePercent,
+  kLatin1Source,
+  kUtf8Bom,
+  kUtf8InComment,
+  kAnyValueWithRest,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,
@@ -147,6 +168,10 @@ enum class Kind : uint16_t {
   kNoteRefersHere,
   kNoteRefersToStart,
   kNoteConvert,
+  kNoteCommentEnds,
+  kNoteFollowOn,
+  kNoteMeantDefinedHere,
+  kNoteConvertLatin1,
   kCount,
 };
 

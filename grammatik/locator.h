@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Line and column of a byte offset in the source, worked out only for the
-// places that are shown, by reading the file again from a known place:
-// memory stays fixed whatever the size of the file.
+// places that are shown, by reading the file again from a known place (the
+// place read up to, or a checkpoint before or after it): memory stays fixed
+// whatever the size of the file. The line shown comes from the bytes the
+// search passed over where it can, so that a place in order costs no read
+// of its own.
 #pragma once
 
 #include <array>
@@ -37,6 +40,11 @@ struct LineExcerpt {
 
 /// The most bytes of a line that are shown.
 inline constexpr size_t kShownBytes = 320;
+/// How much of a long line is shown in front of the place.
+inline constexpr uint64_t kShownBefore = 120;
+/// The bytes of the current line that the locator keeps behind the place
+/// read up to: all that an excerpt shows in front of its place.
+inline constexpr size_t kKeptBytes = kShownBytes;
 
 class LineLocator {
  public:
@@ -49,7 +57,7 @@ class LineLocator {
 
   /// The part of the line of `place` around the `length` bytes at
   /// `offset` (a place on that line).
-  LineExcerpt Excerpt(const LineColumn& place, uint64_t offset, uint32_t length) const;
+  LineExcerpt Excerpt(const LineColumn& place, uint64_t offset, uint32_t length);
 
  private:
   /// A place passed over on an earlier search, from which a later one
@@ -61,7 +69,12 @@ class LineLocator {
   };
   /// Starts reading again at the last checkpoint at or before `offset`.
   void GoBackTo(uint64_t offset);
+  /// Goes on at the last checkpoint at or before `offset` when it lies past
+  /// the place read up to.
+  void SkipAheadTo(uint64_t offset);
   void AddCheckpoint();
+  /// The bytes of the excerpt from `from` on, read from the file.
+  void ReadExcerpt(uint64_t from, LineExcerpt& excerpt) const;
 
   const common::Reader& file_;
   /// The reader of the search, at `offset_`; none before the first.
@@ -75,6 +88,10 @@ class LineLocator {
   std::array<Checkpoint, 256> checkpoints_{};
   size_t checkpoint_count_ = 0;
   uint64_t spacing_ = uint64_t{1} << 16;
+  /// The last bytes passed over on the current line, up to `offset_`: at
+  /// most kKeptBytes, from `kept_from_` on.
+  std::string kept_;
+  uint64_t kept_from_ = 0;
 };
 
 }  // namespace grammatik

@@ -62,3 +62,31 @@ TEST(LineLocator, ShowsAPartOfALongLine) {
 
 }  // namespace
 }  // namespace grammatik
+
+namespace grammatik {
+namespace {
+
+// The places of a long file in the order a check meets them, with one
+// far back between each: every line and excerpt as a plain count gives it.
+TEST(LineLocator, JumpsBackAndAheadThroughItsCheckpoints) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "Zeile" + std::to_string(i) + std::string(static_cast<size_t>(i % 50), '-') + "\r\n";
+  std::vector<uint64_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') starts.push_back(i + 1);
+  common::Reader file = ReaderOf(text);
+  LineLocator locator(file);
+  for (uint64_t line = 100; line < 40000; line += 997) {
+    for (uint64_t wanted : {line, uint64_t{3}}) {
+      const uint64_t offset = starts[wanted - 1] + 2;
+      const LineColumn place = locator.Find(offset);
+      EXPECT_EQ(place.line, wanted);
+      EXPECT_EQ(place.column, 3u);
+      const std::string shown = text.substr(starts[wanted - 1], starts[wanted] - starts[wanted - 1] - 2);
+      EXPECT_EQ(locator.Excerpt(place, offset, 2).text, shown) << wanted;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace grammatik

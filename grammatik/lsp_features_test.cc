@@ -234,7 +234,8 @@ TEST(LspFeatures, QuickFixFromTheSuggestion) {
   EXPECT_TRUE(action["isPreferred"].get<bool>());
   EXPECT_EQ(action["diagnostics"][0]["code"], "undefinierte-regel");
   const Json& edit = action["edit"]["documentChanges"][0]["edits"][0];
-  EXPECT_EQ(edit["newText"], "ANREDE");
+  // In the letter case of the rule's definition.
+  EXPECT_EQ(edit["newText"], "Anrede");
   EXPECT_EQ(edit["range"], s.Range(0, 2, 7));
 }
 

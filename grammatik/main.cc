@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,12 @@ int main(int argc, char** argv) {
   common::Writer out = common::Writer::ToFd(1, "Standardausgabe", false);
   common::Writer err = common::Writer::ToFd(2, "Standardfehlerausgabe", false);
   const bool utf8 = common::LocaleIsUtf8();
-  grammatik::Context context{fs, out, err, isatty(2) == 1 && utf8, isatty(1) == 1 && utf8,
-                             grammatik::ProgramPath()};
+  // grammatik's own diagnostics follow the locale, as compilers' do; the
+  // consoles of the three programs stay as they are.
+  grammatik::Context context{fs, out, err, utf8, isatty(1) == 1 && utf8, grammatik::ProgramPath()};
+  context.err_terminal = isatty(2) == 1;
+  const char* no_color = std::getenv("NO_COLOR");
+  context.no_color = no_color != nullptr && no_color[0] != '\0';
   return common::RunProgram("grammatik", &err, [&] {
     const int status = grammatik::RunGrammatik(args, context);
     out.Close();

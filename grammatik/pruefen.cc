@@ -3,6 +3,8 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,6 +22,8 @@ namespace grammatik {
 namespace {
 
 constexpr char kCommand[] = "grammatik pruefen";
+/// The errors shown unless -fmax-errors says otherwise, as in gcc.
+constexpr uint64_t kDefaultMaxErrors = 20;
 
 void WriteHelp(common::Writer& out) {
   out.Write(
@@ -33,8 +37,13 @@ void WriteHelp(common::Writer& out) {
       "Optionen:\n"
       "  -Wno-KATEGORIE    die Meldungen dieser Kategorie weglassen\n"
       "  -Werror           Warnungen als Fehler zaehlen\n"
+      "  -fmax-errors=N    nach N Fehlern nichts mehr zeigen (Voreinstellung 20,\n"
+      "                    0 fuer keine Grenze)\n"
       "  --format=text     Meldungen wie ein Compiler (Voreinstellung)\n"
       "  --format=json     ein JSON-Objekt je Meldung und Zeile\n"
+      "  --format=sarif    ein SARIF-2.1.0-Protokoll fuer Code-Scanning\n"
+      "  --color=WANN      Farben: auto (Voreinstellung, am Terminal ohne\n"
+      "                    NO_COLOR), always oder never\n"
       "  -h, --help        diese Hilfe\n"
       "\n"
       "Kategorien:\n");
@@ -90,6 +99,34 @@ bool TakeWarningOption(Context& c, std::string_view command, std::string_view va
 bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_view value,
                      ReportOptions& options, int& status) {
   if (opt == 'W') return TakeWarningOption(c, command, value, options, status);
+  if (opt == 'c') {
+    if (value == "always" || value == "never" || value == "auto") {
+      options.color = value == "always" || (value == "auto" && c.err_terminal && !c.no_color);
+      return true;
+    }
+    status = UsageError(c, command, "unbekannte Angabe --color=" + std::string(value) + " (auto, always oder never)");
+    return false;
+  }
+  // -fmax-errors=N, spelt as gcc spells it.
+  if (value.starts_with("max-errors=")) {
+    const std::string_view number = value.substr(11);
+    uint64_t n = 0;
+    bool digits = !number.empty() && number.size() <= 9;
+    for (char ch : number) {
+      digits = digits && ch >= '0' && ch <= '9';
+      n = n * 10 + static_cast<uint64_t>(ch - '0');
+    }
+    if (digits) {
+      options.filter.max_errors = n;
+      return true;
+    }
+    status = UsageError(c, command, "-fmax-errors braucht eine Zahl, etwa -fmax-errors=20");
+    return false;
+  }
+  if (value == "sarif") {
+    options.format = Format::kSarif;
+    return true;
+  }
   if (value == "text") {
     options.format = Format::kText;
     return true;
@@ -98,23 +135,53 @@ bool TakeCheckOption(Context& c, std::string_view command, int opt, std::string_
     options.format = Format::kJson;
     return true;
   }
-  status = UsageError(c, command, "unbekanntes Format " + std::string(value) + " (text oder json)");
+  status = UsageError(c, command, "unbekanntes Format " + std::string(value) + " (text, json oder sarif)");
   return false;
 }
 
-int CheckSource(Context& c, std::string_view command, const std::string& base, const ReportOptions& options) {
+std::string_view WhyUnreadable(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "es gibt sie nicht";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung zum Lesen";
+    case EINVAL:
+      return "keine gewoehnliche Datei (ein Ordner oder ein Geraet)";
+    case ELOOP:
+      return "zu viele Verweise (symbolische Links)";
+    default:
+      return "Fehler beim Oeffnen";
+  }
+}
+
+int CheckSource(Context& c, std::string_view command, const std::string& base, const ReportOptions& options,
+                std::string_view given_name) {
   const std::string path = c.fs.Resolve(base + ".BGR");
-  std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
+  common::Result<common::Reader> opened = c.fs.OpenRead(path);
+  const int error = opened.error();
+  std::optional<common::Reader> file = opened.Take();
   if (!file) {
     c.err.Write(command);
     c.err.Write(": ");
     c.err.WriteVerbatim(common::Printable(base + ".BGR"));
-    c.err.Write(" kann nicht gelesen werden\n");
+    c.err.Write(" kann nicht gelesen werden: ");
+    c.err.Write(WhyUnreadable(error));
+    // "meine.bgr" for NAME: umsetzen looks for MEINE.BGR.BGR.
+    if (base.size() > 4 && base.ends_with(".BGR")) {
+      c.err.Write("; NAME wird ohne .BGR angegeben: ");
+      c.err.Write(command);
+      c.err.Write(" ");
+      c.err.WriteVerbatim(common::Printable(std::string(given_name.substr(0, given_name.size() - 4))));
+    }
+    c.err.Write("\n");
     return kExitTrouble;
   }
   auto rules = std::make_unique<translator::RuleTable>();
   Reporter reporter(*file, path, options, c.err);
   CheckGrammar(*file, path, *rules, reporter);
+  reporter.Finish();
   file->Close();
   return reporter.errors() > 0 ? kExitFaults : kExitClean;
 }
@@ -124,11 +191,16 @@ int RunPruefen(Context& c, std::vector<std::string>& args) {
   static const option kOptions[] = {
       {"help", no_argument, nullptr, 'h'},
       {"format", required_argument, nullptr, 'f'},
+      {"color", required_argument, nullptr, 'c'},
       {nullptr, 0, nullptr, 0},
   };
   ReportOptions options;
   options.utf8 = c.err_utf8;
-  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hW:", kOptions, [&](int opt, const char* value) {
+  options.color = c.err_terminal && !c.no_color;
+  options.summary = true;
+  options.filter.max_errors = kDefaultMaxErrors;
+  // Options may follow NAME, in GNU order.
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "hW:f:", kOptions, [&](int opt, const char* value) {
     int status = kExitClean;
     if (opt == 'h') WriteHelp(c.out);
     else if (TakeCheckOption(c, kCommand, opt, value, options, status)) return std::optional<int>();
@@ -139,8 +211,9 @@ int RunPruefen(Context& c, std::vector<std::string>& args) {
     return UsageError(c, kCommand, argc == optind ? "NAME fehlt (ohne .BGR)" : "nur ein NAME, ohne .BGR");
 
   // The source's name is formed as umsetzen forms it.
-  const std::string base = common::BaseNameOf(args[static_cast<size_t>(optind)], translator::kMaxBaseNameLength);
-  return CheckSource(c, kCommand, base, options);
+  const std::string& name = args[static_cast<size_t>(optind)];
+  const std::string base = common::BaseNameOf(name, translator::kMaxBaseNameLength);
+  return CheckSource(c, kCommand, base, options, name);
 }
 
 }  // namespace grammatik

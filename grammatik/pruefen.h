@@ -18,8 +18,9 @@ namespace grammatik {
 int RunPruefen(Context& context, std::vector<std::string>& args);
 
 /// Takes an option of the check into `options`: -W (`opt` 'W': "error" or
-/// "no-CATEGORY") or --format (`opt` 'f': "text" or "json"), with its
-/// `value`. False, with a usage message for `command` and its status in
+/// "no-CATEGORY"), --format (`opt` 'f': "text", "json" or "sarif"), -f
+/// (`opt` 'f': "max-errors=N") or --color (`opt` 'c': "auto", "always" or
+/// "never"), with its `value`. False, with a usage message for `command` and its status in
 /// `status`, when the value is not one of them.
 bool TakeCheckOption(Context& context, std::string_view command, int opt, std::string_view value,
                      ReportOptions& options, int& status);
@@ -27,7 +28,12 @@ bool TakeCheckOption(Context& context, std::string_view command, int opt, std::s
 /// Checks BASE.BGR (BASE formed as umsetzen forms it) as pruefen does,
 /// with its diagnostics on standard error; gives 0 when it has no error,
 /// 1 when it has one (or a warning under -Werror), 2 when it cannot be
-/// read (with a message after `command`).
-int CheckSource(Context& context, std::string_view command, const std::string& base, const ReportOptions& options);
+/// read (with a message after `command` that says why, and that NAME is
+/// given without .BGR when `given_name` ends with it).
+int CheckSource(Context& context, std::string_view command, const std::string& base, const ReportOptions& options,
+                std::string_view given_name = {});
+
+/// Why a source cannot be read, for the error `error` (an errno value).
+std::string_view WhyUnreadable(int error);
 
 }  // namespace grammatik

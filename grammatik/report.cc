@@ -27,7 +27,30 @@ std::unique_ptr<common::DiagnosticRenderer> RendererOf(const common::Reader& fil
                                                        const ReportOptions& options, common::Writer& out) {
   if (options.format == Format::kJson)
     return std::make_unique<JsonRenderer>(file, std::move(file_name), out);
-  return std::make_unique<TextRenderer>(file, std::move(file_name), options.utf8, out);
+  if (options.format == Format::kSarif)
+    return std::make_unique<SarifRenderer>(file, std::move(file_name), out);
+  return std::make_unique<TextRenderer>(file, std::move(file_name), options, out);
+}
+
+// The colours of compilers, as SGR parameters.
+constexpr std::string_view kBold = "01";
+constexpr std::string_view kCaretColor = "01;32";
+
+std::string_view ColorOf(Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "01;31";
+    case Severity::kWarning:
+      return "01;35";
+    case Severity::kNote:
+      return "01;36";
+  }
+  return "01;31";
+}
+
+// "1 Warnung", "2 Warnungen"; "Fehler" either way.
+std::string Counted(uint64_t n, std::string_view one, std::string_view more) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : more);
 }
 
 }  // namespace
@@ -36,8 +59,53 @@ Reporter::Reporter(const common::Reader& file, std::string file_name, const Repo
                    common::Writer& out)
     : renderer_(RendererOf(file, std::move(file_name), options, out)), engine_(*renderer_, options.filter) {}
 
-TextRenderer::TextRenderer(const common::Reader& file, std::string file_name, bool utf8, common::Writer& out)
-    : locator_(file), file_name_(std::move(file_name)), utf8_(utf8), out_(out) {}
+std::string CountsLine(const common::DiagnosticCounts& counts) {
+  // Only what there is: "3 Fehler", "1 Warnung", "3 Fehler und 1 Warnung".
+  std::string line;
+  if (counts.errors > 0) line = Counted(counts.errors, "Fehler", "Fehler");
+  if (counts.errors > 0 && counts.warnings > 0) line += " und ";
+  if (counts.warnings > 0) line += Counted(counts.warnings, "Warnung", "Warnungen");
+  if (counts.dropped > 0)
+    line += "; nach " + Counted(counts.max_errors, "Fehler", "Fehlern") + " abgebrochen (-fmax-errors=" +
+            std::to_string(counts.max_errors) + "), " + std::to_string(counts.dropped) + " weitere nicht gezeigt";
+  return line;
+}
+
+TextRenderer::TextRenderer(const common::Reader& file, std::string file_name, const ReportOptions& options,
+                           common::Writer& out)
+    : locator_(file),
+      file_name_(std::move(file_name)),
+      utf8_(options.utf8),
+      color_(options.color),
+      summary_(options.summary),
+      out_(out) {}
+
+void TextRenderer::WriteColored(std::string_view sgr, std::string_view text) {
+  if (color_) {
+    out_.Write("\x1b[");
+    out_.Write(sgr);
+    out_.Write("m\x1b[K");
+  }
+  out_.Write(text);
+  if (color_) out_.Write("\x1b[m\x1b[K");
+}
+
+void TextRenderer::WriteWhere(const std::string& where) {
+  if (color_) {
+    out_.Write("\x1b[01m\x1b[K");
+  }
+  out_.WriteVerbatim(common::Printable(file_name_));
+  out_.Write(where);
+  if (color_) out_.Write("\x1b[m\x1b[K");
+}
+
+void TextRenderer::Finish(const common::DiagnosticCounts& counts) {
+  if (!summary_ || counts.errors + counts.warnings == 0) return;
+  WriteWhere(":");
+  out_.Write(" ");
+  out_.Write(CountsLine(counts));
+  out_.Write("\n");
+}
 
 void TextRenderer::WriteCp437(std::string_view text) {
   if (utf8_)
@@ -49,18 +117,14 @@ void TextRenderer::WriteCp437(std::string_view text) {
 void TextRenderer::WriteLocated(Severity severity, const Span& span, const std::string& message,
                                 std::string_view category) {
   const LineColumn place = locator_.Find(span.offset);
-  out_.WriteVerbatim(common::Printable(file_name_));
-  out_.Write(":");
-  out_.WriteNumber(static_cast<long long>(place.line));
-  out_.Write(":");
-  out_.WriteNumber(static_cast<long long>(place.column));
-  out_.Write(": ");
-  out_.Write(SeverityWord(severity));
-  out_.Write(": ");
+  WriteWhere(":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ":");
+  out_.Write(" ");
+  WriteColored(ColorOf(severity), std::string(SeverityWord(severity)) + ":");
+  out_.Write(" ");
   WriteCp437(message);
   if (!category.empty()) {
     out_.Write(" [");
-    out_.Write(category);
+    WriteColored(ColorOf(severity), category);
     out_.Write("]");
   }
   out_.Write("\n");
@@ -81,7 +145,9 @@ void TextRenderer::WriteLocated(Severity severity, const Span& span, const std::
     caret.push_back(excerpt.text[i] == '\t' ? '\t' : ' ');
   caret.push_back('^');
   for (uint64_t i = before + 1; i < before + span.length && i < excerpt.text.size(); ++i) caret.push_back('~');
-  out_.Write(caret);
+  const size_t mark = caret.find('^');
+  out_.Write(std::string_view(caret).substr(0, mark));
+  WriteColored(kCaretColor, std::string_view(caret).substr(mark));
   out_.Write("\n");
 }
 
@@ -91,10 +157,10 @@ void TextRenderer::Render(const Diagnostic& d, Severity shown) {
     if (note.span) {
       WriteLocated(Severity::kNote, *note.span, note.Message(), {});
     } else {
-      out_.WriteVerbatim(common::Printable(file_name_));
-      out_.Write(": ");
-      out_.Write(SeverityWord(Severity::kNote));
-      out_.Write(": ");
+      WriteWhere(":");
+      out_.Write(" ");
+      WriteColored(ColorOf(Severity::kNote), std::string(SeverityWord(Severity::kNote)) + ":");
+      out_.Write(" ");
       WriteCp437(note.Message());
       out_.Write("\n");
     }
@@ -121,6 +187,14 @@ void JsonRenderer::Render(const Diagnostic& d, Severity shown) {
   object["message"] = common::Cp437ToUtf8(d.Message());
   object["suggestion"] =
       d.fixes.empty() ? nlohmann::json(nullptr) : nlohmann::json(common::Cp437ToUtf8(d.fixes[0].replacement));
+  nlohmann::json fixes = nlohmann::json::array();
+  for (const common::Fix& fix : d.fixes) {
+    nlohmann::json f;
+    place(f, fix.span);
+    f["replacement"] = common::Cp437ToUtf8(fix.replacement);
+    fixes.push_back(std::move(f));
+  }
+  object["fixes"] = std::move(fixes);
   nlohmann::json notes = nlohmann::json::array();
   for (const Note& note : d.notes) {
     nlohmann::json n;
@@ -140,6 +214,75 @@ void JsonRenderer::Render(const Diagnostic& d, Severity shown) {
   // A file name that is no UTF-8 keeps its other bytes; the rest is text
   // converted from code page 437.
   out_.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  out_.Write("\n");
+}
+
+// The SARIF results gathered until Finish.
+struct SarifRenderer::Results {
+  nlohmann::json results = nlohmann::json::array();
+};
+
+SarifRenderer::SarifRenderer(const common::Reader& file, std::string file_name, common::Writer& out)
+    : locator_(file), file_name_(std::move(file_name)), out_(out), results_(std::make_unique<Results>()) {}
+
+SarifRenderer::~SarifRenderer() = default;
+
+namespace {
+
+// The SARIF level of a severity.
+std::string_view SarifLevel(Severity severity) { return JsonSeverity(severity); }
+
+}  // namespace
+
+void SarifRenderer::Render(const Diagnostic& d, Severity shown) {
+  const auto region = [this](const Span& span) {
+    const LineColumn at = locator_.Find(span.offset);
+    return nlohmann::json{{"startLine", at.line}, {"startColumn", at.column}, {"endColumn", at.column + span.length}};
+  };
+  const auto location = [&](const Span& span) {
+    return nlohmann::json{
+        {"physicalLocation", {{"artifactLocation", {{"uri", file_name_}}}, {"region", region(span)}}}};
+  };
+  nlohmann::json result;
+  result["ruleId"] = d.kind->id;
+  result["ruleIndex"] = d.kind->number;
+  result["level"] = SarifLevel(shown);
+  result["message"] = {{"text", common::Cp437ToUtf8(d.Message())}};
+  result["locations"] = nlohmann::json::array({location(d.span)});
+  nlohmann::json related = nlohmann::json::array();
+  for (const Note& note : d.notes) {
+    nlohmann::json n = note.span ? location(*note.span) : nlohmann::json::object();
+    n["message"] = {{"text", common::Cp437ToUtf8(note.Message())}};
+    related.push_back(std::move(n));
+  }
+  if (!related.empty()) result["relatedLocations"] = std::move(related);
+  nlohmann::json fixes = nlohmann::json::array();
+  for (const common::Fix& fix : d.fixes) {
+    nlohmann::json replacement{{"deletedRegion", region(fix.span)},
+                               {"insertedContent", {{"text", common::Cp437ToUtf8(fix.replacement)}}}};
+    fixes.push_back({{"artifactChanges", nlohmann::json::array({{{"artifactLocation", {{"uri", file_name_}}},
+                                                                 {"replacements", {replacement}}}})}});
+  }
+  if (!fixes.empty()) result["fixes"] = std::move(fixes);
+  results_->results.push_back(std::move(result));
+}
+
+void SarifRenderer::Finish(const common::DiagnosticCounts&) {
+  nlohmann::json rules = nlohmann::json::array();
+  for (const common::DiagnosticKind& kind : Kinds()) {
+    nlohmann::json rule{{"id", kind.id},
+                        {"shortDescription", {{"text", common::Cp437ToUtf8(kind.format)}}},
+                        {"defaultConfiguration", {{"level", SarifLevel(kind.severity)}}}};
+    if (!kind.category.empty()) rule["properties"] = {{"category", kind.category}};
+    rules.push_back(std::move(rule));
+  }
+  nlohmann::json log{
+      {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+      {"version", kSarifVersion},
+      {"runs", nlohmann::json::array({{{"tool", {{"driver", {{"name", "grammatik"}, {"rules", std::move(rules)}}}}},
+                                       {"columnKind", "utf16CodeUnits"},
+                                       {"results", std::move(results_->results)}}})}};
+  out_.Write(log.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   out_.Write("\n");
 }
 

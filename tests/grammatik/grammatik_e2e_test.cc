@@ -12,9 +12,12 @@
 
 namespace {
 
+// In the C locale, whose character set is not UTF-8: the diagnostics are
+// code page 437 as the source is.
 e2e::RunResult Grammatik(const e2e::TempDir& dir, const std::vector<std::string>& args) {
   e2e::RunOptions options;
   options.cwd = dir.path();
+  options.env = {{"LC_ALL", "C"}};
   return e2e::Run(GRAMMATIK_PATH, args, options);
 }
 
@@ -39,6 +42,7 @@ TEST(Grammatik, HelpAndVersionGoToStandardOutput) {
 
 TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
   e2e::TempDir dir;
+  ASSERT_EQ(::mkdir((dir / "ORDNER.BGR").c_str(), 0700), 0);
   const struct {
     std::vector<std::string> args;
     const char* message;
@@ -50,8 +54,16 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
       {{"pruefen", "a", "b"}, "grammatik pruefen: nur ein NAME, ohne .BGR\n"},
       {{"pruefen", "-Wno-rekursio", "a"}, "grammatik pruefen: unbekannte Kategorie rekursio; meinten Sie rekursion?\n"},
       {{"pruefen", "-Wfoo", "a"}, "grammatik pruefen: unbekannte Option -Wfoo\n"},
-      {{"pruefen", "--format=xml", "a"}, "grammatik pruefen: unbekanntes Format xml (text oder json)\n"},
-      {{"pruefen", "fehlt"}, "grammatik pruefen: FEHLT.BGR kann nicht gelesen werden\n"},
+      {{"pruefen", "--format=xml", "a"}, "grammatik pruefen: unbekanntes Format xml (text, json oder sarif)\n"},
+      {{"pruefen", "--color=bunt", "a"}, "grammatik pruefen: unbekannte Angabe --color=bunt (auto, always oder never)\n"},
+      {{"pruefen", "-fmax-errors=viele", "a"}, "grammatik pruefen: -fmax-errors braucht eine Zahl, etwa -fmax-errors=20\n"},
+      {{"pruefen", "fehlt"}, "grammatik pruefen: FEHLT.BGR kann nicht gelesen werden: es gibt sie nicht\n"},
+      {{"pruefen", "meine.bgr"},
+       "grammatik pruefen: MEINE.BGR.BGR kann nicht gelesen werden: es gibt sie nicht; NAME wird ohne .BGR "
+       "angegeben: grammatik pruefen meine\n"},
+      {{"pruefen", "ordner"},
+       "grammatik pruefen: ORDNER.BGR kann nicht gelesen werden: keine gewoehnliche Datei (ein Ordner oder ein "
+       "Geraet)\n"},
       {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Angabe --tcp\n"},
   };
   for (const auto& c : cases) {
@@ -74,7 +86,7 @@ TEST(Grammatik, ControlBytesOfNamesAreShownInOctal) {
       {{"pruefen", "b\033]0;x\007"}, "B\\033]0;X\\007.BGR:2:4: Fehler: ", 1},
       {{"--frei\033[2J"}, "grammatik: unbekannte Option --frei\\033[2J\n"},
       {{"pr\033]0;x\007"}, "grammatik: unbekannter Befehl pr\\033]0;x\\007"},
-      {{"pruefen", "f\033]0;x\007"}, "grammatik pruefen: F\\033]0;X\\007.BGR kann nicht gelesen werden\n"},
+      {{"pruefen", "f\033]0;x\007"}, "grammatik pruefen: F\\033]0;X\\007.BGR kann nicht gelesen werden: es gibt sie nicht\n"},
       {{"graph", "--tiefe=\033[1m", "f"}, "grammatik graph: --tiefe braucht eine Zahl ab 0, nicht \\033[1m\n"},
       {{"graph", "-o", "nicht/d\177\r.dot", "f"}, "grammatik graph: nicht/d\\177\\015.dot kann nicht geschrieben werden: "},
       {{"wortklassen", "in\033.gra", "out"}, "grammatik wortklassen: in\\033.gra kann nicht gelesen werden: "},
@@ -143,7 +155,57 @@ TEST(Grammatik, WarningsCountUnderWerrorAndCategoriesCanBeSilenced) {
             std::string::npos);
 }
 
-TEST(Grammatik, AUtf8TerminalSeesTheSourceInUtf8) {
+// A source with `n` undefined references.
+std::string Undefined(int n) {
+  std::string text = "Start";
+  for (int i = 0; i < n; ++i) text += " Fehlt" + std::to_string(i);
+  return text + " : 0 | #\r\n";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(Grammatik, ErrorLimitClosingLineAndOptionsAfterTheName) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "V.BGR", Undefined(25));
+  const struct {
+    std::vector<std::string> args;
+    size_t shown;
+    const char* closing;
+  } cases[] = {
+      {{"pruefen", "v"}, 20, "V.BGR: 25 Fehler; nach 20 Fehlern abgebrochen (-fmax-errors=20), 5 weitere nicht gezeigt\n"},
+      {{"pruefen", "v", "-fmax-errors=3"}, 3, "V.BGR: 25 Fehler; nach 3 Fehlern abgebrochen (-fmax-errors=3), 22 weitere nicht gezeigt\n"},
+      {{"pruefen", "-fmax-errors=0", "v"}, 25, "V.BGR: 25 Fehler\n"},
+      {{"pruefen", "v", "-fmax-errors=1", "-Wno-undefiniert"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const e2e::RunResult r = Grammatik(dir, c.args);
+    EXPECT_EQ(r.status, c.shown > 0 ? 1 : 0) << r.err;
+    EXPECT_EQ(Count(r.err, ": Fehler: Regel FEHLT"), c.shown) << r.err;
+    EXPECT_TRUE(r.err.ends_with(c.closing)) << r.err;
+  }
+}
+
+TEST(Grammatik, ColorOnATerminalUnlessNoColor) {
+  e2e::TempDir dir;
+  e2e::WriteFile(dir / "V.BGR", Undefined(1));
+  e2e::RunOptions options;
+  options.cwd = dir.path();
+  options.env = {{"LC_ALL", "C"}};
+  const std::string red = "\x1b[01;31m\x1b[KFehler:";
+  EXPECT_NE(e2e::RunOnTerminal(GRAMMATIK_PATH, {"pruefen", "v"}, options).out.find(red), std::string::npos);
+  EXPECT_EQ(e2e::RunOnTerminal(GRAMMATIK_PATH, {"pruefen", "--color=never", "v"}, options).out.find("\x1b["),
+            std::string::npos);
+  EXPECT_EQ(e2e::Run(GRAMMATIK_PATH, {"pruefen", "v"}, options).err.find("\x1b["), std::string::npos);
+  EXPECT_NE(e2e::Run(GRAMMATIK_PATH, {"pruefen", "--color=always", "v"}, options).err.find(red), std::string::npos);
+  options.env["NO_COLOR"] = "1";
+  EXPECT_EQ(e2e::RunOnTerminal(GRAMMATIK_PATH, {"pruefen", "v"}, options).out.find("\x1b["), std::string::npos);
+}
+
+TEST(Grammatik, AUtf8LocaleSeesTheSourceInUtf8) {
   e2e::TempDir dir;
   e2e::WriteFile(dir / "U.BGR", "Start _Gr\x81\xE1" "e x 1 0 0 0 #\r\n");
   e2e::RunOptions options;
@@ -152,9 +214,13 @@ TEST(Grammatik, AUtf8TerminalSeesTheSourceInUtf8) {
   const e2e::RunResult r = e2e::RunOnTerminal(GRAMMATIK_PATH, {"pruefen", "u"}, options);
   EXPECT_NE(r.out.find("Start _Gr\xC3\xBC\xC3\x9F" "e x 1 0 0 0 #"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Silbenzahl X"), std::string::npos) << r.out;
-  // Elsewhere the bytes go out as they are.
-  const e2e::RunResult piped = Grammatik(dir, {"pruefen", "u"});
-  EXPECT_NE(piped.err.find("Start _Gr\x81\xE1" "e x"), std::string::npos) << piped.err;
+  // Through a pipe too, as compilers do; in another locale the bytes go
+  // out as they are.
+  const e2e::RunResult piped = e2e::Run(GRAMMATIK_PATH, {"pruefen", "u"}, options);
+  EXPECT_NE(piped.err.find("Start _Gr\xC3\xBC\xC3\x9F" "e x"), std::string::npos) << piped.err;
+  options.env = {{"LC_ALL", "C"}};
+  const e2e::RunResult plain = e2e::Run(GRAMMATIK_PATH, {"pruefen", "u"}, options);
+  EXPECT_NE(plain.err.find("Start _Gr\x81\xE1" "e x"), std::string::npos) << plain.err;
 }
 
 // One message of a client, framed.

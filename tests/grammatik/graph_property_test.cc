@@ -142,13 +142,16 @@ TEST(GraphProperties, HoldOnGeneratedGrammars) {
     EXPECT_EQ(drawn.edges, references);
 
     // pruefen's warnings, where it gives them: not when the two passes of
-    // umsetzen read the rules differently.
+    // umsetzen read the rules differently, nor when a reference names
+    // nothing or a cause was reported (the graph then is not the one meant).
     bool passes_differ = false;
     std::set<int> unreachable, recursion_starts;
     std::map<int, std::set<std::string>> named_in_cycle;
     for (const testing::Found& d : diagnostics) {
-      if (d.severity == Severity::kError && (d.category == Category::kRaute || d.category == Category::kEnde))
+      if (d.severity == Severity::kError && (d.category == Category::kRaute || d.category == Category::kEnde ||
+                                             d.category == Category::kUndefiniert || d.category == Category::kAbschluss))
         passes_differ = true;
+      if (d.category == Category::kAbschluss || d.category == Category::kKommentar) passes_differ = true;
       if (d.category == Category::kUnerreichbar) unreachable.insert(RuleAt(grammar, d.span.offset));
       if (d.category == Category::kRekursion) recursion_starts.insert(RuleAt(grammar, d.span.offset));
     }

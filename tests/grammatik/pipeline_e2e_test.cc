@@ -19,9 +19,12 @@ using Names = std::vector<std::string>;
 
 const std::string kExamples = EXAMPLES_DIR;
 
+// In the C locale: grammatik's messages are then code page 437, as the
+// files are.
 e2e::RunResult Run(const std::string& program, const e2e::TempDir& dir, const std::vector<std::string>& args) {
   e2e::RunOptions options;
   options.cwd = dir.path();
+  options.env = {{"LC_ALL", "C"}};
   return e2e::Run(program, args, options);
 }
 
@@ -309,7 +312,7 @@ TEST(Bauen, KeepsStandardErrorPureJsonAndEndsWithASummaryObject) {
        "ergebnis\",\"least\":3,\"rules\":2,\"silben\":0,\"status\":0,\"umsetzen\":0",
        1},
       {"an error of the check", "Start Nomn : 0 |\r\n#\r\nNomen _Haus 1 1 0 0 0\r\n#\r\n", {"bauen", "--format=json", "s"},
-       1, "\"built\":false", 5},
+       1, "\"built\":false", 3},
       {"word classes that fail their check", good, {"bauen", "--format=json", "--wortklassen=S.BGR", "s"}, 1,
        "\"built\":false", 2},
       {"missing source", "", {"bauen", "--format=json", "s"}, 2, "\"status\":2", 2},
