@@ -74,10 +74,14 @@ std::vector<std::string> CaseFiles() {
 }
 
 // Meets the expectations of the case `name` with what was `shown` on it,
-// one for one.
-void ExpectAsCommented(const std::string& name, const std::string& source, const std::vector<Shown>& shown) {
+// one for one. The expectations are code page 437 text like the source;
+// `utf8` when the messages shown are UTF-8.
+void ExpectAsCommented(const std::string& name, const std::string& source, const std::vector<Shown>& shown,
+                       bool utf8 = false) {
   std::vector<Expectation> expected = ExpectationsOf(source);
   EXPECT_FALSE(expected.empty()) << "no expectation in " << name;
+  if (utf8)
+    for (Expectation& e : expected) e.text = common::Cp437ToUtf8(e.text);
   for (const Shown& s : shown) {
     auto match = std::find_if(expected.begin(), expected.end(), [&s](const Expectation& e) {
       return !e.met && e.line == s.line && e.severity == s.severity && s.message.find(e.text) != std::string::npos;
@@ -130,7 +134,7 @@ TEST(Verify, EveryCaseThroughTheLanguageServer) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string source = e2e::ReadFile(std::string(GRAMMATIK_CASES) + "/" + name);
-    ExpectAsCommented(name, source, PublishedOf(source));
+    ExpectAsCommented(name, source, PublishedOf(source), /*utf8=*/true);
   }
 }
 
