@@ -347,7 +347,11 @@ class JobControlSession : public PtyScreen {
     ::tcgetattr(tty, &own);
     pid_t job = ::fork();
     if (job == 0) {
+      // The job takes the foreground itself as well, as shells do, so that
+      // ruflist never starts in the background when it runs before the
+      // shell's own tcsetpgrp (it would be stopped at its first tcsetattr).
       ::setpgid(0, 0);
+      ::tcsetpgrp(tty, ::getpid());
       ::signal(SIGTTOU, SIG_DFL);
       for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
       ExecRuflist(cwd, args);
