@@ -52,7 +52,7 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
       {{"pruefen", "-Wfoo", "a"}, "grammatik pruefen: unbekannte Option -Wfoo\n"},
       {{"pruefen", "--format=xml", "a"}, "grammatik pruefen: unbekanntes Format xml (text oder json)\n"},
       {{"pruefen", "fehlt"}, "grammatik pruefen: FEHLT.BGR kann nicht gelesen werden\n"},
-      {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Angabe --tcp\n"},
+      {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Option --tcp\n"},
   };
   for (const auto& c : cases) {
     const e2e::RunResult r = Grammatik(dir, c.args);
