@@ -11,9 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#if GW_HAVE_JSON
 #include <nlohmann/json.hpp>
-#endif
 
 #include "common/base_name.h"
 #include "common/console.h"
@@ -193,7 +191,6 @@ struct Run {
     WalkDerivation(g, root, d, visitor);
   }
 
-#if GW_HAVE_JSON
   nlohmann::json PlaceJson(const Place& p) const {
     return {{"file", p.file}, {"line", p.line}, {"column", p.column}, {"offset", p.span.offset},
             {"length", p.span.length}};
@@ -244,9 +241,6 @@ struct Run {
     c.out.Write(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     c.out.Write("\n");
   }
-#else
-  void WriteJson(int32_t, const Derivation&) {}
-#endif
 
   void Write(int32_t root, const Derivation& d, bool tree) {
     if (json) {
@@ -261,7 +255,6 @@ struct Run {
     const std::string rule(g.RuleName(g.NodeOf(alternative)));
     const Place place = PlaceOf(alternative, AlternativeSpan(alternative));
     const std::string reason = why == Untaken::kUnreachable ? "unerreichbar" : "keine endliche Ableitung";
-#if GW_HAVE_JSON
     if (json) {
       nlohmann::json object;
       object["untaken"] = PlaceJson(place);
@@ -271,7 +264,6 @@ struct Run {
       c.out.Write("\n");
       return;
     }
-#endif
     c.out.WriteVerbatim(Where(place));
     c.out.Write(": ");
     c.out.WriteVerbatim(ForOut(rule));

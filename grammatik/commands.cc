@@ -3,6 +3,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
 #include "common/printable.h"
 #include "grammatik/bauen.h"
 #include "grammatik/beispiel.h"
@@ -90,11 +92,17 @@ std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std
   // commands read their options in one process.
   optind = 0;
   opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv.data(), short_options, long_options, nullptr)) != -1;) {
+  for (;;) {
+    // getopt moves past an argument once it reaches the argument's last
+    // letter: an unknown letter inside "-Wno-x" leaves it where it was.
+    const int before = std::max(optind, 1);
+    const int opt = getopt_long(argc, argv.data(), short_options, long_options, nullptr);
+    if (opt == -1) break;
     if (opt == '?' || opt == ':') {
       if (optopt == 'W' && std::string_view(short_options).find("W:") != std::string_view::npos)
         return UsageError(c, who, "-W braucht eine Angabe, etwa -Werror");
-      return UsageError(c, who, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+      const int at = optind > before ? optind - 1 : optind;
+      return UsageError(c, who, "unbekannte Option " + args[static_cast<size_t>(at)]);
     }
     if (const std::optional<int> status = take(opt, optarg)) return status;
   }

@@ -99,7 +99,7 @@ int RunLsp(Context& c, std::vector<std::string>& args) {
       WriteHelp(c.out);
       return kExitClean;
     }
-    return UsageError(c, kCommand, "unbekannte Angabe " + args[i]);
+    return UsageError(c, kCommand, "unbekannte Option " + args[i]);
   }
   return Serve(c);
 }

@@ -39,6 +39,7 @@ TEST(GrammatikBeispiel, TheExamplesSentencesAreTheGoldenOnes) {
       {{"--seed", "1", "-n", "8"}, "beispiel.out"},
       {{"--seed", "2", "-n", "3", "--silben", "7", "--baum"}, "beispiel_silben_baum.out"},
       {{"--abdeckung"}, "beispiel_abdeckung.out"},
+      {{"--seed", "2", "-n", "2", "--silben", "4", "--format=json"}, "beispiel_silben.json"},
   };
   for (const auto& c : cases) {
     const e2e::RunResult r = example.Run(c.args);

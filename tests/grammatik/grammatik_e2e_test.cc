@@ -64,7 +64,7 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
       {{"pruefen", "ordner"},
        "grammatik pruefen: ORDNER.BGR kann nicht gelesen werden: keine gewoehnliche Datei (ein Ordner oder ein "
        "Geraet)\n"},
-      {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Angabe --tcp\n"},
+      {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Option --tcp\n"},
   };
   for (const auto& c : cases) {
     const e2e::RunResult r = Grammatik(dir, c.args);
@@ -314,6 +314,8 @@ TEST(GrammatikGraph, UsageErrorsGiveStatusTwo) {
       {{"graph", "--richtung=runter", "f"}, "grammatik graph: --richtung ist ab oder auf, nicht runter\n"},
       {{"graph", "--regel=Sats", "f"}, "grammatik graph: Regel Sats gibt es in F.BGR nicht; meinten Sie Satz?\n"},
       {{"graph", "--frei", "f"}, "grammatik graph: unbekannte Option --frei\n"},
+      // An option of the check, which graph does not take, is named whole.
+      {{"graph", "-Wno-rekursion", "f"}, "grammatik graph: unbekannte Option -Wno-rekursion\n"},
       {{"graph", "fehlt"}, "grammatik graph: FEHLT.BGR kann nicht gelesen werden\n"},
       {{"graph", "-o", "F.BGR", "f"}, "grammatik graph: F.BGR ist die Quelle F.BGR selbst\n"},
       {{"graph", "-o", "nicht/da.dot", "f"}, "grammatik graph: nicht/da.dot kann nicht geschrieben werden: "},
