@@ -94,7 +94,8 @@ std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std
     if (opt == '?' || opt == ':') {
       if (optopt == 'W' && std::string_view(short_options).find("W:") != std::string_view::npos)
         return UsageError(c, who, "-W braucht eine Angabe, etwa -Werror");
-      return UsageError(c, who, "unbekannte Option " + args[static_cast<size_t>(optind - 1)]);
+      // argv, not args: getopt may have moved the operands already.
+      return UsageError(c, who, std::string("unbekannte Option ") + argv[static_cast<size_t>(optind - 1)]);
     }
     if (const std::optional<int> status = take(opt, optarg)) return status;
   }
