@@ -81,8 +81,7 @@ TEST(Wortklassen, PutsTheInstalledWordClassesInOrSaysWhyNot) {
       {"LF only", {"IN.GRA"}, LfOnly(kStart + kRules), {"IN.GRA", "OUT.GRA"}, 1,
        "grammatik wortklassen: die Zeilen von IN.GRA enden nur mit LF; eine uebersetzte Grammatik hat CR LF",
        "", ""},
-      {"LF only on the first line", {"IN.GRA"}, LfOnly(kStart.substr(0, kStart.find('\n') + 1)) + kStart.substr(kStart.find('\n') + 1) + kRules,
-       {"IN.GRA", "OUT.GRA"}, 1,
+      {"LF only on the first line", {"IN.GRA"}, "   1 SATZ 10 : 0 0 0 |\n#\r\n\r\n" + kRules, {"IN.GRA", "OUT.GRA"}, 1,
        "grammatik wortklassen: die Zeile 1 von IN.GRA endet nur mit LF; eine uebersetzte Grammatik hat CR LF: "
        "umwandeln mit sed 's/\\r*$/\\r/'\n",
        "", ""},
