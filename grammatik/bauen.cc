@@ -294,7 +294,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   ReportOptions options;
   options.utf8 = c.err_utf8;
   std::string classes;
-  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hW:", kOptions, [&](int opt, const char* value) {
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "hW:", kOptions, [&](int opt, const char* value) {
     int status = kExitClean;
     if (opt == 'k') classes = value;
     else if (opt == 'h') WriteHelp(c.out);

@@ -303,7 +303,7 @@ int RunBeispiel(Context& c, std::vector<std::string>& args) {
   bool tree = false;
   bool coverage = false;
   std::string classes_path;
-  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+hn:W:", kOptions, [&](int opt, const char* arg) -> std::optional<int> {
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "hn:W:", kOptions, [&](int opt, const char* arg) -> std::optional<int> {
     switch (opt) {
       case 'h':
         WriteHelp(c.out);

@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/printable.h"
 #include "grammatik/bauen.h"
@@ -93,16 +94,19 @@ std::optional<int> ReadOptions(Context& c, std::string_view who, std::vector<std
   optind = 0;
   opterr = 0;
   for (;;) {
-    // getopt moves past an argument once it reaches the argument's last
-    // letter: an unknown letter inside "-Wno-x" leaves it where it was.
-    const int before = std::max(optind, 1);
     const int opt = getopt_long(argc, argv.data(), short_options, long_options, nullptr);
     if (opt == -1) break;
     if (opt == '?' || opt == ':') {
       if (optopt == 'W' && std::string_view(short_options).find("W:") != std::string_view::npos)
         return UsageError(c, who, "-W braucht eine Angabe, etwa -Werror");
-      const int at = optind > before ? optind - 1 : optind;
-      return UsageError(c, who, "unbekannte Option " + args[static_cast<size_t>(at)]);
+      // argv, not args: getopt may have moved the operands already. An
+      // unknown letter inside a cluster ("-Wno-x") leaves optind at the
+      // cluster; any other refused option has been passed.
+      const char* const here = optind < argc ? argv[static_cast<size_t>(optind)] : nullptr;
+      const bool inside = optopt != 0 && here != nullptr && here[0] == '-' && here[1] != '-' &&
+                          std::strchr(here + 1, optopt) != nullptr;
+      const int at = inside ? optind : optind - 1;
+      return UsageError(c, who, std::string("unbekannte Option ") + argv[static_cast<size_t>(at)]);
     }
     if (const std::optional<int> status = take(opt, optarg)) return status;
   }

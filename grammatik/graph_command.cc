@@ -107,7 +107,7 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
   std::optional<std::string> output;
   std::string classes;
   PictureChoice choice;
-  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+ho:", kOptions, [&](int opt, const char* value) -> std::optional<int> {
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "ho:", kOptions, [&](int opt, const char* value) -> std::optional<int> {
     switch (opt) {
       case 'h':
         WriteHelp(c.out);

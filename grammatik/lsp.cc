@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "grammatik/lsp.h"
 
+#include <getopt.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -93,14 +94,21 @@ int Serve(Context& c) {
 }  // namespace
 
 int RunLsp(Context& c, std::vector<std::string>& args) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--stdio") continue;
-    if (args[i] == "-h" || args[i] == "--help") {
-      WriteHelp(c.out);
-      return kExitClean;
-    }
-    return UsageError(c, kCommand, "unbekannte Option " + args[i]);
-  }
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"stdio", no_argument, nullptr, 's'},
+      {nullptr, 0, nullptr, 0},
+  };
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "h", kOptions, [&](int opt, const char*) {
+    if (opt != 'h') return std::optional<int>();
+    WriteHelp(c.out);
+    return std::optional<int>(kExitClean);
+  });
+  if (stop) return *stop;
+  // The server talks over standard input and output only: it takes no
+  // operand.
+  if (static_cast<size_t>(optind) < args.size())
+    return UsageError(c, kCommand, "unbekannte Angabe " + args[static_cast<size_t>(optind)]);
   return Serve(c);
 }
 

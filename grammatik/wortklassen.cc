@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/printable.h"
@@ -29,6 +31,30 @@ std::optional<std::string_view> LineAt(std::string_view head, size_t from) {
   const size_t lf = head.find('\n', from);
   if (lf == std::string_view::npos) return std::nullopt;
   return head.substr(from, lf - from);
+}
+
+/// How the lines of the start rule in a head end.
+struct LineEnds {
+  /// Of the start rule's three lines, those that end in CR LF.
+  int with_cr = 0;
+  /// The first of them that ends in LF alone (1 to 3), 0 for none.
+  int first_lf_only = 0;
+};
+
+LineEnds HeadLineEnds(std::string_view head) {
+  LineEnds ends;
+  size_t at = 0;
+  for (int line = 1; line <= 3; ++line) {
+    const std::optional<std::string_view> text = LineAt(head, at);
+    if (!text) break;
+    if (text->ends_with('\r')) {
+      ++ends.with_cr;
+    } else if (ends.first_lf_only == 0) {
+      ends.first_lf_only = line;
+    }
+    at += text->size() + 1;
+  }
+  return ends;
 }
 
 void Say(common::Writer& err, std::string_view who, std::initializer_list<std::string_view> parts) {
@@ -135,10 +161,18 @@ std::optional<size_t> WhereClassesGo(std::string_view head, const std::string& i
     case GrammarHead::kNoStartRule:
       Say(err, who, {in, " beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt"});
       break;
-    case GrammarHead::kLfOnly:
-      Say(err, who, {"die Zeilen von ", in, " enden nur mit LF; eine uebersetzte Grammatik hat CR LF: ",
-                     "umwandeln mit sed 's/$/\\r/'"});
+    case GrammarHead::kLfOnly: {
+      // The command adds the CR only where it is missing: lines that have
+      // it already would otherwise end in CR CR LF.
+      constexpr std::string_view kConvert = "; eine uebersetzte Grammatik hat CR LF: umwandeln mit sed 's/\\r*$/\\r/'";
+      const LineEnds ends = HeadLineEnds(head);
+      if (ends.with_cr == 0) {
+        Say(err, who, {"die Zeilen von ", in, " enden nur mit LF", kConvert});
+      } else {
+        Say(err, who, {"die Zeile ", std::to_string(ends.first_lf_only), " von ", in, " endet nur mit LF", kConvert});
+      }
       break;
+    }
     case GrammarHead::kHasWordClasses:
       Say(err, who, {in, " enthaelt schon eine Regel 2: die Wortklassen sind schon eingefuegt"});
       break;
@@ -197,7 +231,7 @@ int RunWortklassen(Context& c, std::vector<std::string>& args) {
       {nullptr, 0, nullptr, 0},
   };
   const std::string installed = FindDataFile(c.fs, c.program_path, kWordClassesFile);
-  const std::optional<int> stop = ReadOptions(c, kCommand, args, "+h", kOptions, [&](int, const char*) {
+  const std::optional<int> stop = ReadOptions(c, kCommand, args, "h", kOptions, [&](int, const char*) {
     WriteHelp(c.out, installed);
     return std::optional<int>(kExitClean);
   });

@@ -37,6 +37,7 @@ TEST(JudgeHead, TellsTheStartRuleFromWhatIsNot) {
       {"   1 SATZ 10 : 3 1000 0 |\r\n#\r\n\r\n", GrammarHead::kReady},
       {kStart + kClasses, GrammarHead::kHasWordClasses},
       {"   1 SATZ 10 : 0 0 0 |\n#\n\n  10 A", GrammarHead::kLfOnly},
+      {"   1 SATZ 10 : 0 0 0 |\n#\r\n\r\n  10 A", GrammarHead::kLfOnly},
       {"   1 SATZ 10 : 0 0 0 |\r\n#\n\n", GrammarHead::kLfOnly},
       {"   1 SATZ 10 : 0 0 0 |\r\n#\r\n\n", GrammarHead::kLfOnly},
       {"", GrammarHead::kNoStartRule},
@@ -117,7 +118,10 @@ TEST(InsertWordClasses, WritesNothingWhenItCannot) {
        "wk: IN.GRA beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt\n"},
       {"   1 SATZ 10 : 0 0 0 |\n#\n\n", true, false, false, 1,
        "wk: die Zeilen von IN.GRA enden nur mit LF; eine uebersetzte Grammatik hat CR LF: umwandeln mit "
-       "sed 's/$/\\r/'\n"},
+       "sed 's/\\r*$/\\r/'\n"},
+      {"   1 SATZ 10 : 0 0 0 |\r\n#\n\r\n", true, false, false, 1,
+       "wk: die Zeile 2 von IN.GRA endet nur mit LF; eine uebersetzte Grammatik hat CR LF: umwandeln mit "
+       "sed 's/\\r*$/\\r/'\n"},
       {kStart, true, false, true, 2, "wk: OUT.GRA kann nicht geschrieben werden: Invalid argument\n"},
       {kStart, true, true, false, 1,
        "wk: KLASSEN:15:1: die Datei endet vor der Regel 9 (ADVERB); die Wortklassen sind acht Regeln, 2 bis 9\n"},

@@ -65,6 +65,14 @@ TEST(Grammatik, UsageErrorsAndAMissingSourceGiveStatusTwo) {
        "grammatik pruefen: ORDNER.BGR kann nicht gelesen werden: keine gewoehnliche Datei (ein Ordner oder ein "
        "Geraet)\n"},
       {{"lsp", "--tcp"}, "grammatik lsp: unbekannte Option --tcp\n"},
+      {{"lsp", "x"}, "grammatik lsp: unbekannte Angabe x\n"},
+      // Options after NAME, as GNU programs take them; grammatik's own
+      // options end at the command's name.
+      {{"pruefen", "a", "--version"}, "grammatik pruefen: unbekannte Option --version\n"},
+      {{"beispiel", "fehlt", "-n", "x"}, "grammatik beispiel: -n braucht eine Zahl von 0 bis 100000000, nicht x\n"},
+      {{"graph", "fehlt", "--tiefe=x"}, "grammatik graph: --tiefe braucht eine Zahl ab 0, nicht x\n"},
+      {{"wortklassen", "IN.GRA", "OUT.GRA", "--frei"}, "grammatik wortklassen: unbekannte Option --frei\n"},
+      {{"lsp", "--stdio", "--tcp"}, "grammatik lsp: unbekannte Option --tcp\n"},
   };
   for (const auto& c : cases) {
     const e2e::RunResult r = Grammatik(dir, c.args);
@@ -316,6 +324,8 @@ TEST(GrammatikGraph, UsageErrorsGiveStatusTwo) {
       {{"graph", "--frei", "f"}, "grammatik graph: unbekannte Option --frei\n"},
       // An option of the check, which graph does not take, is named whole.
       {{"graph", "-Wno-rekursion", "f"}, "grammatik graph: unbekannte Option -Wno-rekursion\n"},
+      {{"graph", "f", "--frei"}, "grammatik graph: unbekannte Option --frei\n"},
+      {{"graph", "f", "-o"}, "grammatik graph: unbekannte Option -o\n"},
       {{"graph", "fehlt"}, "grammatik graph: FEHLT.BGR kann nicht gelesen werden\n"},
       {{"graph", "-o", "F.BGR", "f"}, "grammatik graph: F.BGR ist die Quelle F.BGR selbst\n"},
       {{"graph", "-o", "nicht/da.dot", "f"}, "grammatik graph: nicht/da.dot kann nicht geschrieben werden: "},

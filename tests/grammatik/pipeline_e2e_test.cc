@@ -81,6 +81,10 @@ TEST(Wortklassen, PutsTheInstalledWordClassesInOrSaysWhyNot) {
       {"LF only", {"IN.GRA"}, LfOnly(kStart + kRules), {"IN.GRA", "OUT.GRA"}, 1,
        "grammatik wortklassen: die Zeilen von IN.GRA enden nur mit LF; eine uebersetzte Grammatik hat CR LF",
        "", ""},
+      {"LF only on the first line", {"IN.GRA"}, "   1 SATZ 10 : 0 0 0 |\n#\r\n\r\n" + kRules, {"IN.GRA", "OUT.GRA"}, 1,
+       "grammatik wortklassen: die Zeile 1 von IN.GRA endet nur mit LF; eine uebersetzte Grammatik hat CR LF: "
+       "umwandeln mit sed 's/\\r*$/\\r/'\n",
+       "", ""},
       {"no start rule", {"IN.GRA"}, kRules, {"IN.GRA", "OUT.GRA"}, 1,
        "grammatik wortklassen: IN.GRA beginnt nicht mit der Startregel SATZ, wie umsetzen sie schreibt\n", "", ""},
       {"word classes in already", {"IN.GRA"}, kStart + WordClasses() + kRules, {"IN.GRA", "OUT.GRA"}, 1,
@@ -233,6 +237,9 @@ TEST(Bauen, EndsWithAnHonestStatus) {
   const std::string good = "Start Wer VERB : 0 |\r\n#\r\nWer _Anna 2 2 0 0 0\r\n#\r\n";
   const std::string good_lf = "Start Wer VERB : 0 |\n#\nWer _Anna 2 2 0 0 0\n#\n";
   const std::string unreached = good + "Lose _b 1 1 0 0 0 #\r\n";
+  // umsetzen's hint on UTF-8, which no -Wno- leaves out, and the check's
+  // warning on it silenced.
+  const std::string utf8_comment = "Start Wer VERB : 0 | { gr\xc3\xbc\xc3\x9f }\r\n#\r\nWer _Anna 2 2 0 0 0\r\n#\r\n";
   // The installed word classes without their last rule.
   const std::string seven = WordClasses().substr(0, WordClasses().find("   9 ADVERB"));
   const struct {
@@ -247,6 +254,10 @@ TEST(Bauen, EndsWithAnHonestStatus) {
       {"good", good, {"bauen", "s"}, 0, true,
        "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
        "S.GRA: 2 Regeln, 2 Alternativen, SATZ mit 3 bis 5 Silben\n",
+       ""},
+      {"one rule of one alternative", "Start _a 1 1 0 0 0\r\n#\r\n", {"bauen", "s"}, 0, true,
+       "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n"
+       "S.GRA: 1 Regel, 1 Alternative, SATZ mit 1 bis 1 Silben\n",
        ""},
       {"LF only in the source", good_lf, {"bauen", "s"}, 0, true,
        "Umsetzen         : S.BGR  -->  S.GRA  (2) Regeln\r\n", ""},
@@ -265,6 +276,13 @@ TEST(Bauen, EndsWithAnHonestStatus) {
       {"a warning under -Werror", unreached, {"bauen", "-Werror", "s"}, 1, false, "",
        "grammatik bauen: S.BGR hat Fehler; nichts gebaut\n"},
       {"silenced under -Werror", unreached, {"bauen", "-Werror", "-Wno-unerreichbar", "s"}, 0, true, "Umsetzen", ""},
+      {"options after the name", unreached, {"bauen", "s", "-Werror"}, 1, false, "",
+       "grammatik bauen: S.BGR hat Fehler; nichts gebaut\n"},
+      {"silenced after the name", unreached, {"bauen", "s", "-Werror", "-Wno-unerreichbar"}, 0, true, "Umsetzen", ""},
+      {"a step's hint", utf8_comment, {"bauen", "-Wno-utf8", "s"}, 0, true, "Umsetzen",
+       "Hinweis: S.BGR scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437\n"},
+      {"a step's hint under -Werror", utf8_comment, {"bauen", "-Werror", "-Wno-utf8", "s"}, 1, false, "Umsetzen",
+       "grammatik bauen: mit -Werror zaehlen die Hinweise oben als Fehler; nichts gebaut\n"},
       {"word classes that fail their check", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1, false, "",
        "grammatik bauen: K.GRA:"},
       {"word classes one rule short", good, {"bauen", "--wortklassen=K.GRA", "s"}, 1, false, "",
