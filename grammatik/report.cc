@@ -33,7 +33,6 @@ std::unique_ptr<common::DiagnosticRenderer> RendererOf(const common::Reader& fil
 }
 
 // The colours of compilers, as SGR parameters.
-constexpr std::string_view kBold = "01";
 constexpr std::string_view kCaretColor = "01;32";
 
 std::string_view ColorOf(Severity severity) {
