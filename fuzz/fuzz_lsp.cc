@@ -38,7 +38,7 @@ struct Fuzz {
   explicit Fuzz(bool utf8)
       : encoding(utf8 ? grammatik::PositionEncoding::kUtf8 : grammatik::PositionEncoding::kUtf16),
         mirror(kUri, "grammatik", 1, ""),
-        server(grammatik::LspHost{[this](std::string_view frame) { Take(frame); }, nullptr}) {}
+        server(grammatik::LspHost{[this](std::string_view frame) { Take(frame); }, nullptr, nullptr, {}}) {}
 
   void Send(const Json& message) {
     server.Receive(grammatik::FrameOf(message.dump(-1, ' ', false, Json::error_handler_t::replace)));
