@@ -69,6 +69,17 @@ class Reader {
   /// Consumes the first `n` bytes of Available().
   void Consume(size_t n) { cursor_.next += n; }
 
+  /// The bytes not yet read, up to the physical end, all consumed. A
+  /// failing read throws RunError.
+  std::string ReadRest() {
+    std::string bytes;
+    for (std::string_view span = Available(); !span.empty(); span = Available()) {
+      bytes.append(span);
+      Consume(span.size());
+    }
+    return bytes;
+  }
+
   /// Closes the file; a failing close throws RunError.
   void Close();
 

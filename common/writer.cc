@@ -27,6 +27,11 @@ class AppendSink : public WriterSink {
   std::string& text_;
 };
 
+class DropSink : public WriterSink {
+ public:
+  size_t Write(const char*, size_t size) override { return size; }
+};
+
 }  // namespace
 
 Writer::Writer() : buffer_(new char[kFlushAt]) {}
@@ -50,6 +55,8 @@ Writer Writer::ToSink(std::unique_ptr<WriterSink> sink, std::string name) {
 Writer Writer::ToString(std::string& text, std::string name) {
   return ToSink(std::make_unique<AppendSink>(text), std::move(name));
 }
+
+Writer Writer::ToNowhere(std::string name) { return ToSink(std::make_unique<DropSink>(), std::move(name)); }
 
 Writer::Writer(Writer&& other) noexcept { *this = std::move(other); }
 

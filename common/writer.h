@@ -36,6 +36,8 @@ class Writer {
   /// Appends to `text`, which must outlive the writer: output kept in
   /// memory, such as a program's console or its file of a run made there.
   static Writer ToString(std::string& text, std::string name);
+  /// Takes everything and keeps none of it: messages a caller does not show.
+  static Writer ToNowhere(std::string name);
 
   Writer(Writer&& other) noexcept;
   Writer& operator=(Writer&& other) noexcept;

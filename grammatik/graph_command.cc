@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/base_name.h"
 #include "common/charset.h"
@@ -59,36 +60,30 @@ void WriteHelp(common::Writer& out) {
       "gelesen oder geschrieben werden kann.\n");
 }
 
-// The errors of the check, by the rule they stand in.
-class RuleErrors : public DiagnosticSink {
- public:
-  explicit RuleErrors(const translator::SourceGrammar& grammar) : grammar_(grammar) {
-    facts_errors.resize(grammar.rules.size());
-  }
+// The errors of the check, in source order, with their places.
+struct CheckErrors : DiagnosticSink {
   void Report(const Diagnostic& d) override {
-    if (d.severity() != Severity::kError) return;
-    ++count;
-    // The rule whose name stands last at or before the place.
-    const auto after = std::upper_bound(grammar_.rules.begin(), grammar_.rules.end(), d.span.offset,
-                                        [](uint64_t offset, const translator::SourceRule& rule) {
-                                          return offset < rule.name.offset;
+    if (d.severity() == Severity::kError) errors.emplace_back(d.span.offset, d.Message());
+  }
+  std::vector<std::pair<uint64_t, std::string>> errors;
+};
+
+// Each error to the rule whose name stands last at or before its place;
+// those before the first rule to the file.
+void SortErrors(const CheckErrors& check, const translator::SourceGrammar& grammar, PictureFacts& facts) {
+  facts.errors.resize(grammar.rules.size());
+  for (const auto& [offset, message] : check.errors) {
+    const auto after = std::upper_bound(grammar.rules.begin(), grammar.rules.end(), offset,
+                                        [](uint64_t at, const translator::SourceRule& rule) {
+                                          return at < rule.name.offset;
                                         });
-    if (after == grammar_.rules.begin()) {
-      outside.push_back(d.Message());
+    if (after == grammar.rules.begin()) {
+      facts.file_errors.push_back(message);
     } else {
-      facts_errors[static_cast<size_t>(after - grammar_.rules.begin() - 1)].push_back(d.Message());
+      facts.errors[static_cast<size_t>(after - grammar.rules.begin() - 1)].push_back(message);
     }
   }
-  /// Per rule, its errors' messages.
-  std::vector<std::vector<std::string>> facts_errors;
-  /// The errors before the first rule.
-  std::vector<std::string> outside;
-  /// Every error.
-  uint64_t count = 0;
-
- private:
-  const translator::SourceGrammar& grammar_;
-};
+}
 
 int Trouble(Context& c, const std::string& what) { return CommandError(c, kCommand, what, kExitTrouble); }
 
@@ -151,7 +146,11 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
   std::optional<common::Reader> file = OpenSource(c, kCommand, base, path, &info);
   if (!file) return kExitTrouble;
   const std::string source = ReadWhole(*file);
-  const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
+  // The check's rule table serves the structure and the counts.
+  CheckErrors check;
+  auto rules = std::make_unique<translator::RuleTable>();
+  CheckGrammar(*file, path, *rules, check);
+  const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source, *rules);
 
   if (rule_name) {
     const std::optional<int> k = NamedRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");
@@ -163,17 +162,11 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
 
   PictureFacts facts;
   facts.title = base;
-  {
-    RuleErrors errors(grammar);
-    auto rules = std::make_unique<translator::RuleTable>();
-    CheckGrammar(*file, path, *rules, errors);
-    facts.errors = std::move(errors.facts_errors);
-    facts.file_errors = std::move(errors.outside);
-    if (errors.count == 0) {
-      std::optional<std::vector<SyllableRange>> bounds =
-          CountRules(c.fs, *file, classes, static_cast<int>(grammar.rules.size()), rules.get());
-      if (bounds) facts.bounds = std::move(*bounds);
-    }
+  SortErrors(check, grammar, facts);
+  if (check.errors.empty()) {
+    std::optional<std::vector<SyllableRange>> bounds =
+        CountRules(c.fs, *file, classes, static_cast<int>(grammar.rules.size()), rules.get());
+    if (bounds) facts.bounds = std::move(*bounds);
   }
 
   if (!output) {

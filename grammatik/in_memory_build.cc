@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "grammatik/in_memory_build.h"
 
-#include <memory>
 #include <utility>
 
 #include "grammatik/wortklassen.h"
 #include "translator/driver.h"
 
 namespace grammatik {
-namespace {
-
-// Takes a message and keeps none of it.
-struct Dropped : common::WriterSink {
-  size_t Write(const char*, size_t size) override { return size; }
-};
-
-}  // namespace
 
 void ReserveGrammar(InMemoryBuild& build, const common::Reader& source, std::string_view class_rules) {
   // Twice the source's size and the word classes.
@@ -46,7 +37,7 @@ bool BuildInMemory(const BuildInput& in, const BuildStops& stops, InMemoryBuild&
   if (stops.judge_classes) {
     if (!stops.judge_classes(judge)) return false;
   } else {
-    common::Writer dropped = common::Writer::ToSink(std::make_unique<Dropped>(), "Standardfehlerausgabe");
+    common::Writer dropped = common::Writer::ToNowhere("Standardfehlerausgabe");
     if (!judge(dropped)) return false;
   }
   build.grammar.insert(*at, in.class_rules);

@@ -56,11 +56,7 @@ std::optional<std::string> ReadInput(bool wait) {
 std::optional<std::string> ReadWholeFile(Context& c, const std::string& path) {
   std::optional<common::Reader> file = c.fs.OpenRead(path).Take();
   if (!file) return std::nullopt;
-  std::string bytes;
-  for (std::string_view span = file->Available(); !span.empty(); span = file->Available()) {
-    bytes.append(span);
-    file->Consume(span.size());
-  }
+  std::string bytes = file->ReadRest();
   file->Close();
   return bytes;
 }

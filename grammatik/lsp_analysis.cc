@@ -52,7 +52,7 @@ Analysis Analyse(const TextDocument& document) {
   auto rules = std::make_unique<translator::RuleTable>();
   Keeper keeper(a.diagnostics);
   CheckGrammar(file, name, *rules, keeper);
-  a.grammar = translator::ReadSourceGrammar(a.text.bytes);
+  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules);
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
     if (d.severity() == Severity::kError) a.has_errors = true;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
 #include "common/writer.h"
 #include "grammatik/in_memory_build.h"
@@ -12,22 +11,13 @@
 #include "translator/compiled_grammar.h"
 
 namespace grammatik {
-namespace {
-
-// Takes what the word-class file's check writes and keeps none of it: the
-// counts are left out then, and the command says nothing of them.
-struct Dropped : common::WriterSink {
-  size_t Write(const char*, size_t size) override { return size; }
-};
-
-}  // namespace
 
 std::optional<std::vector<SyllableRange>> CountRules(common::FileSystem& fs, const common::Reader& source,
                                                      const std::string& classes, int rules,
                                                      const translator::RuleTable* collected,
                                                      std::vector<SyllableRange>* alternatives) {
   int status = 0;
-  common::Writer quiet = common::Writer::ToSink(std::make_unique<Dropped>(), "Standardfehlerausgabe");
+  common::Writer quiet = common::Writer::ToNowhere("Standardfehlerausgabe");
   const std::optional<std::string> class_rules = LoadWordClasses(fs, classes, "grammatik", quiet, false, &status);
   if (!class_rules) return std::nullopt;
 

@@ -13,6 +13,7 @@
 #include "common/run_error.h"
 #include "common/utf8.h"
 #include "translator/driver.h"
+#include "grammatik/cp437_text.h"
 #include "grammatik/pruefen.h"
 #include "grammatik/suggest.h"
 #include "translator/rule_table.h"
@@ -37,40 +38,15 @@ std::optional<common::Reader> OpenSource(Context& c, std::string_view who, const
 }
 
 std::string ReadWhole(const common::Reader& file) {
-  std::string bytes;
   std::optional<common::Reader> part = file.PartFrom(0);
   if (!part) common::ThrowRunError("Lesen", file.name(), 0);
-  for (std::string_view span = part->Available(); !span.empty(); span = part->Available()) {
-    bytes.append(span);
-    part->Consume(span.size());
-  }
-  return bytes;
+  return part->ReadRest();
 }
-
 
 std::string Cp437OfArgument(const std::string& text) {
   if (!common::FirstUtf8Sequence(text)) return text;
-  std::string converted;
-  for (size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-      converted.push_back(text[at++]);
-      continue;
-    }
-    const size_t length = static_cast<size_t>(std::max(common::Utf8LeadOf(lead).length, 1));
-    const std::string_view sequence = std::string_view(text).substr(at, length);
-    bool found = false;
-    for (int byte = 0x80; byte <= 0xFF && !found; ++byte) {
-      const char ch = static_cast<char>(byte);
-      if (common::Cp437ToUtf8(std::string_view(&ch, 1)) == sequence) {
-        converted.push_back(ch);
-        found = true;
-      }
-    }
-    if (!found) return text;
-    at += length;
-  }
-  return converted;
+  Cp437Text converted = ToCp437(text);
+  return converted.unmapped.empty() ? std::move(converted.bytes) : text;
 }
 
 int FindRule(std::string_view source, const translator::SourceGrammar& grammar, const std::string& name) {

@@ -132,10 +132,7 @@ std::optional<std::string> LoadWordClasses(common::FileSystem& fs, const std::st
       *status = kExitTrouble;
       return std::nullopt;
     }
-    for (std::string_view span = file->Available(); !span.empty(); span = file->Available()) {
-      class_rules.append(span);
-      file->Consume(span.size());
-    }
+    class_rules = file->ReadRest();
     file->Close();
   }
   if (const std::optional<ClassesFault> fault = CheckWordClasses(class_rules)) {

@@ -98,14 +98,16 @@ std::string TokenText(std::string_view source, SourceSpan span) {
 
 SourceGrammar ReadSourceGrammar(std::string_view source) {
   auto rules = std::make_unique<RuleTable>();
-  {
-    TokenReader reader = StartTokenReader(DocumentReader(source));
-    RuleNames names(*rules);
-    WalkFirstPass(reader, names);
-  }
+  TokenReader reader = StartTokenReader(DocumentReader(source));
+  RuleNames names(*rules);
+  WalkFirstPass(reader, names);
+  return ReadSourceGrammar(source, *rules);
+}
+
+SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules) {
   SourceGrammar grammar;
   TokenReader reader = StartTokenReader(DocumentReader(source));
-  Model model(*rules, grammar);
+  Model model(rules, grammar);
   WalkSource(reader, model);
   return grammar;
 }

@@ -27,6 +27,8 @@ struct SourceSpan {
   uint64_t offset = 0;
   /// How many bytes it covers.
   uint32_t length = 0;
+
+  bool operator==(const SourceSpan&) const = default;
 };
 
 /// What an item of an alternative is, by the first character of its token.
@@ -61,6 +63,8 @@ struct SourceItem {
   uint32_t first_data = 0;
   /// How many data tokens a terminal has.
   uint8_t data_count = 0;
+
+  bool operator==(const SourceItem&) const = default;
 };
 
 /// One alternative of a rule: its items, then its closing.
@@ -81,6 +85,8 @@ struct SourceAlternative {
   uint32_t first_colon_data = 0;
   /// How many data tokens the colon closing has.
   uint8_t colon_data_count = 0;
+
+  bool operator==(const SourceAlternative&) const = default;
 };
 
 /// One rule of the source.
@@ -99,6 +105,8 @@ struct SourceRule {
   uint32_t alternative_count = 0;
   /// The "#" that ends it; length 0 when the source ends first.
   SourceSpan end;
+
+  bool operator==(const SourceRule&) const = default;
 };
 
 /// A whole grammar source: rule k (1-based) is `rules[k - 1]` and gets the
@@ -112,6 +120,8 @@ struct SourceGrammar {
   std::vector<SourceItem> items;
   /// The data tokens of all terminals and colon closings, in source order.
   std::vector<SourceSpan> data;
+
+  bool operator==(const SourceGrammar&) const = default;
 };
 
 /// The bytes of `span` as the author wrote them.
@@ -127,5 +137,12 @@ std::string TokenText(std::string_view source, SourceSpan span);
 /// returns its structure. Never fails: whatever the bytes, the result is
 /// what the second pass reads of them.
 SourceGrammar ReadSourceGrammar(std::string_view source);
+
+struct RuleTable;
+
+/// The same for a caller that holds the rule table of `source` already, as
+/// the first pass's reading fills it (grammatik's check fills one): the rule
+/// names are not read a second time.
+SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules);
 
 }  // namespace translator

@@ -24,6 +24,7 @@
 #include "tests/grammatik/generated_grammar.h"
 #include "tests/support/e2e.h"
 #include "translator/compiled_grammar.h"
+#include "translator/rule_table.h"
 #include "translator/source_grammar.h"
 
 namespace grammatik {
@@ -111,7 +112,11 @@ TEST(GraphProperties, HoldOnGeneratedGrammars) {
     SCOPED_TRACE(seed);
     const std::string source = testing::GenerateGrammar(seed, seed % 2 == 0);
     const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source);
-    const std::vector<testing::Found> diagnostics = testing::CheckText(source);
+    auto checked = std::make_unique<translator::RuleTable>();
+    const std::vector<testing::Found> diagnostics = testing::CheckText(source, checked.get());
+    // The check's rule table, which the command hands on, gives the same
+    // structure as the first pass's reading of the names.
+    EXPECT_TRUE(translator::ReadSourceGrammar(source, *checked) == grammar);
     const std::string dot = Picture(source, grammar, diagnostics, {});
     ExpectDotReads(dot);
     const Drawn drawn = Read(dot);
