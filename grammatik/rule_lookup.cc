@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/base_name.h"
@@ -46,7 +47,8 @@ std::string ReadWhole(const common::Reader& file) {
 std::string Cp437OfArgument(const std::string& text) {
   if (!common::FirstUtf8Sequence(text)) return text;
   Cp437Text converted = ToCp437(text);
-  return converted.unmapped.empty() ? std::move(converted.bytes) : text;
+  if (!converted.unmapped.empty()) return text;
+  return std::move(converted.bytes);
 }
 
 int FindRule(std::string_view source, const translator::SourceGrammar& grammar, const std::string& name) {
