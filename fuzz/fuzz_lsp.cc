@@ -143,11 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (At(p, 0) % 6) {
       case 0: {
         // Raw bytes, which can name neither the document nor a request of
-        // the sequence.
+        // the sequence. Three line ends after them end a header line they
+        // leave open and the headers, so that content they announce begins
+        // before the next message and is cut at its header.
         std::string raw = p.substr(std::min<size_t>(1, p.size()));
-        for (char& c : raw)
-          if (c == 'z') c = 'y';
-        f.server.Receive(raw);
+        for (size_t k = 0; k < raw.size(); ++k) {
+          // Neither a 'z' nor the JSON escape of one (\u007a).
+          if (raw[k] == 'z') raw[k] = 'y';
+          if ((raw[k] == 'a' || raw[k] == 'A') && k >= 3 && raw.compare(k - 3, 3, "007") == 0) raw[k] = 'b';
+        }
+        f.server.Receive(raw + "\r\n\r\n\r\n");
         break;
       }
       case 1: {
@@ -183,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     if (At(p, 0) & 0x40) f.Work();
+    // Raw bytes may say "exit": what was asked before needs no answer then.
+    if (f.server.ended()) return 0;
   }
   f.Request("shutdown", nullptr);
   f.Notify("exit", nullptr);

@@ -66,13 +66,33 @@ void FrameReader::SkipToHeader(size_t from) {
 // A header inside the content means its length was too great: the content
 // ends there, and the next frame is read from that header. JSON holds no
 // raw line end followed by a header name, neither outside a string nor
-// inside one, so no well-formed content is cut.
-static size_t HeaderInside(std::string_view body) {
+// inside one, so no well-formed content is cut. The name may begin inside
+// the content and run on past its end (a length that ends inside the next
+// header): `after` is what has come beyond the content. The cut, or npos
+// for none; kWaitForMore when the content ends inside what may yet become
+// a header name.
+constexpr size_t kWaitForMore = std::string_view::npos - 1;
+
+static size_t HeaderInside(std::string_view body, std::string_view after) {
   for (size_t k = body.find('\n'); k != std::string_view::npos; k = body.find('\n', k + 1)) {
-    const std::string_view rest = body.substr(k + 1, kLengthHeader.size());
-    if (rest.size() == kLengthHeader.size() && SameLetters(rest, kLengthHeader)) return k + 1;
+    const size_t name = k + 1;
+    if (name >= body.size()) break;
+    std::string rest(body.substr(name, kLengthHeader.size()));
+    if (rest.size() < kLengthHeader.size()) rest.append(after.substr(0, kLengthHeader.size() - rest.size()));
+    if (!SameLetters(rest, kLengthHeader.substr(0, rest.size()))) continue;
+    return rest.size() == kLengthHeader.size() ? name : kWaitForMore;
   }
   return std::string_view::npos;
+}
+
+// A header name is a token: letters, digits and !#$%&'*+-.^_`|~.
+static bool IsToken(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) return false;
+  }
+  return true;
 }
 
 std::optional<Frame> FrameReader::Next() {
@@ -110,7 +130,7 @@ std::optional<Frame> FrameReader::Next() {
     if (SameLetters(name, kLengthHeader)) {
       length = LengthOf(Trim(line.substr(colon + 1)));
       if (!length) bad = true;
-    } else if (name.empty() || name.find_first_of(" \t{}[]\"") != std::string_view::npos) {
+    } else if (!IsToken(name)) {
       bad = true;
     }
     // Content-Type and any other header are accepted as they are.
@@ -120,7 +140,9 @@ std::optional<Frame> FrameReader::Next() {
     return Frame{false, {}};
   }
   const std::string_view body = all.substr(at, *length);
-  if (const size_t cut = HeaderInside(body); cut != std::string_view::npos) {
+  const size_t cut = HeaderInside(body, all.substr(at + body.size()));
+  if (cut == kWaitForMore) return std::nullopt;
+  if (cut != std::string_view::npos) {
     start_ = at + cut;
     return Frame{true, std::string(body.substr(0, cut))};
   }

@@ -44,6 +44,12 @@ TEST(FrameReader, WrongHeadersSkipToTheNextFrame) {
       // Too short: the rest is no header.
       {"length too small", "Content-Length: 1\r\n\r\n{}" + FrameOf("6"), {"{", "!", "6"}},
       {"LF alone", "Content-Length: 1\n\n7" + FrameOf("8"), {"7", "8"}},
+      // A header name holds no control bytes: the next header is found
+      // inside the line rather than the line taken for some other header.
+      {"control byte in a name", "Content-Length: 3\r\n\r" + std::string(1, '\0') + FrameOf("9"), {"!", "9"}},
+      // The length ends inside the next header's name.
+      {"length ends in a name", "Content-Length: 5\r\n\r\n\r\n" + FrameOf("10"), {"\r\n", "10"}},
+      {"length ends in a name, at once", "Content-Length: 3\r\n\r\n\r\n" + FrameOf("11"), {"\r\n", "11"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FramesOf(c.input, c.input.size()), c.frames) << c.name;
