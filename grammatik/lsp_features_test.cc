@@ -225,6 +225,34 @@ TEST(LspFeatures, SemanticTokensOfOneLine) {
   EXPECT_EQ(std::vector<int>(data.begin(), data.begin() + static_cast<long>(expected.size())), expected) << data.dump();
 }
 
+TEST(LspFeatures, SemanticTokensOfACommentOverTwoLines) {
+  // "{ä", CR LF, "😀}": cut at the line end unless the client takes a token
+  // over several lines, whose length then counts the CR LF.
+  const struct {
+    bool utf8;
+    bool multiline;
+    std::vector<int> expected;
+  } cases[] = {
+      {false, false, {0, 0, 2, 7, 0, 1, 0, 3, 7, 0, 0, 3, 1, 0, 1}},
+      {true, false, {0, 0, 3, 7, 0, 1, 0, 5, 7, 0, 0, 5, 1, 0, 1}},
+      {false, true, {0, 0, 7, 7, 0, 1, 3, 1, 0, 1}},
+      {true, true, {0, 0, 10, 7, 0, 1, 5, 1, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    LspClient client;
+    Json caps = {{"textDocument", {{"semanticTokens", {{"multilineTokenSupport", c.multiline}}}}}};
+    if (c.utf8) caps["general"]["positionEncodings"] = {"utf-8"};
+    client.Request(1, "initialize", {{"capabilities", caps}});
+    client.Open(kUri, "{\xC3\xA4\r\n\xF0\x9F\x98\x80}R _r 1 1 0 0 0 #\r\n");
+    client.Request(2, "textDocument/semanticTokens/full", {{"textDocument", {{"uri", kUri}}}});
+    client.Work();
+    const Json data = client.Answer(2)["result"]["data"];
+    ASSERT_GE(data.size(), c.expected.size()) << data.dump();
+    EXPECT_EQ(std::vector<int>(data.begin(), data.begin() + static_cast<long>(c.expected.size())), c.expected)
+        << c.utf8 << c.multiline << " " << data.dump();
+  }
+}
+
 TEST(LspFeatures, QuickFixFromTheSuggestion) {
   Session s(false, "R Anrde : 1 | #\r\nAnrede _x 1 1 0 0 0 #\r\n");
   const Json actions = s.Ask("textDocument/codeAction", {{"range", s.Range(0, 2, 3)}, {"context", {{"diagnostics", Json::array()}}}});
