@@ -190,6 +190,7 @@ TEST(LspFeatures, RenameRefusals) {
       {5, 1, "#", "beendet"},
       {5, 1, "verb", "Wortklasse"},
       {5, 1, "gruss", "gleicht in den ersten 20 Zeichen"},
+      {5, 1, "Anrede_mit_langem_Namen", "laenger als 20 Zeichen"},
       {5, 1, "\xE2\x82\xAC", "Codepage 437"},
       {9, 1, "Neu", "Namensvetter"},
       {7, 15, "Neu", "nur eine Regel"},
@@ -203,6 +204,8 @@ TEST(LspFeatures, RenameRefusals) {
         << c.new_name << ": " << answer["error"]["message"];
   }
   EXPECT_EQ(s.At("textDocument/prepareRename", 7, 15)["error"]["code"], lsp_error::kRequestFailed);
+  // A rule that nothing refers to may take a name of any length.
+  EXPECT_TRUE(s.At("textDocument/rename", 1, 1, {{"newName", "Gruss_mit_langem_Namen"}}).contains("result"));
 }
 
 TEST(LspFeatures, SemanticTokensOfOneLine) {
