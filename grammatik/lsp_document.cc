@@ -39,6 +39,11 @@ void TextDocument::Replace(const Range& range, std::string_view text, PositionEn
   uint64_t start = OffsetOf(range.start, encoding);
   uint64_t end = OffsetOf(range.end, encoding);
   if (end < start) std::swap(start, end);
+  // std::string doubles its room when a replacement outgrows it; a large
+  // document that grows by a character would then hold twice its size.
+  // The room grows by a sixty-fourth instead, enough for many keystrokes.
+  const size_t size = text_.size() - (end - start) + text.size();
+  if (size > text_.capacity()) text_.reserve(size + size / 64);
   text_.replace(start, end - start, text);
   IndexLines();
 }

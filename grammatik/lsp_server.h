@@ -88,7 +88,7 @@ class LspServer {
 
   void Handle(Queued& queued);
   void HandleRequest(const Json& id, const std::string& method, const Json& params);
-  void HandleNotification(const std::string& method, const Json& params);
+  void HandleNotification(const std::string& method, Json& params);
   void Respond(const Json& id, Json result);
   void RespondError(const Json& id, int code, const std::string& message);
   void Notify(const std::string& method, Json params);
@@ -97,7 +97,7 @@ class LspServer {
 
   Json Initialize(const Json& params);
   Json Shutdown(const Json& params);
-  void DidOpen(const Json& params);
+  void DidOpen(Json& params);
   void DidChange(const Json& params);
   void DidClose(const Json& params);
   void DidChangeConfiguration(const Json& params);
