@@ -43,7 +43,7 @@ struct Keeper : DiagnosticSink {
 
 }  // namespace
 
-Analysis Analyse(const TextDocument& document) {
+Analysis Analyse(const TextDocument& document, const translator::SourceGrammarSizes& expected) {
   Analysis a;
   a.version = document.version();
   a.text = ToCp437(document.text());
@@ -53,7 +53,7 @@ Analysis Analyse(const TextDocument& document) {
   auto rules = std::make_unique<translator::RuleTable>();
   Keeper keeper(a.diagnostics);
   CheckGrammar(file, name, *rules, keeper);
-  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules);
+  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules, expected);
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
     if (d.severity() == Severity::kError) a.has_errors = true;

@@ -13,6 +13,7 @@
 // costs a few allocations and no pointer per node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -147,5 +148,21 @@ struct RuleTable;
 /// the first pass's reading fills it (grammatik's check fills one): the rule
 /// names are not read a second time.
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules);
+
+/// How many entries each array of a grammar holds.
+struct SourceGrammarSizes {
+  size_t rules = 0;
+  size_t alternatives = 0;
+  size_t items = 0;
+  size_t data = 0;
+};
+
+/// The sizes of `grammar`'s arrays.
+SourceGrammarSizes SizesOf(const SourceGrammar& grammar);
+
+/// The same, with room for about `expected` entries from the start: for a
+/// reader that read a source much like this one before (the version of a
+/// document before an edit), whose arrays then need not grow on the way.
+SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules, const SourceGrammarSizes& expected);
 
 }  // namespace translator
