@@ -68,7 +68,14 @@ const char* CtypeLocaleName() {
 std::string Cp437ToUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (char c : s) AppendUtf8(out, static_cast<unsigned char>(c));
+  // Runs of ASCII, most of any text, are taken whole.
+  for (size_t i = 0; i < s.size();) {
+    size_t end = i;
+    while (end < s.size() && static_cast<unsigned char>(s[end]) < 128) ++end;
+    out.append(s.data() + i, end - i);
+    if (end < s.size()) AppendUtf8(out, static_cast<unsigned char>(s[end++]));
+    i = end;
+  }
   return out;
 }
 

@@ -637,7 +637,7 @@ void Check::Settle(const Token* next, translator::ItemKind kind) {
 
 // A reference, in rule c.rule.
 void Reference(Check& c, const Token& token, int position) {
-  const int number = translator::FindRuleNumber(c.rules, token.view());
+  const int number = translator::FindRuleNumber(c.rules, token);
   int target = -1;
   if (number == 0) {
     // It becomes rule 1, SATZ, in the compiled grammar; the graph leaves
@@ -694,7 +694,7 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
   Settle(&token, kind);
   if (!held.empty() && held_for != token.offset &&
       !(kind == translator::ItemKind::kReference && position == condition_position + 1 &&
-        LooksLikeCondition(token.view()) && translator::FindRuleNumber(rules, token.view()) == 0))
+        LooksLikeCondition(token.view()) && translator::FindRuleNumber(rules, token) == 0))
     Release();
   if (position == 0) first_item = SpanOf(token);
   if (position == 0) condition_position = -2;
@@ -738,7 +738,7 @@ bool DataIsItem(Check& c, const Token& token, bool after_word, int i) {
     return true;
   }
   if (token.text[0] == '(' || token.text[0] == ':') return false;
-  const int number = translator::FindRuleNumber(c.rules, token.view());
+  const int number = translator::FindRuleNumber(c.rules, token);
   if (number == 0) return false;
   const std::string what = number >= translator::SourceRuleNumber(1) ? "einer Regel" : "einer Wortklasse";
   Report(c, Kind::kDataIsName, SpanOf(token), {Text(token), what});

@@ -30,18 +30,18 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 void Nearest::Consider(std::string_view candidate) {
-  if (candidate.empty() || candidate == wanted) return;
+  if (candidate.empty() || candidate == wanted || candidate == best) return;
   const size_t longer = std::max(candidate.size(), wanted.size());
   const size_t allowed = std::max<size_t>(1, longer / 3);
   // The distance is at least the difference of the lengths.
   const size_t gap = candidate.size() > wanted.size() ? candidate.size() - wanted.size()
                                                       : wanted.size() - candidate.size();
-  if (gap > allowed || gap >= distance) return;
+  if (gap > allowed || gap > distance) return;
   const size_t d = EditDistance(wanted, candidate);
-  if (d <= allowed && d < distance) {
-    best = candidate;
-    distance = d;
-  }
+  if (d > allowed || d > distance) return;
+  // Two names equally near: neither is offered, and only a nearer one is.
+  best = d < distance ? candidate : std::string_view();
+  distance = d;
 }
 
 }  // namespace grammatik

@@ -19,12 +19,14 @@ size_t EditDistance(std::string_view a, std::string_view b);
 struct Nearest {
   explicit Nearest(std::string_view wanted) : wanted(wanted) {}
 
-  /// Weighs one known name; the first of the nearest ones is kept.
+  /// Weighs one known name. A name as near as the nearest so far makes the
+  /// choice ambiguous: none is kept until a nearer one comes.
   void Consider(std::string_view candidate);
 
   /// The name that was not found.
   std::string_view wanted;
-  /// The nearest candidate so far; empty while none is close enough.
+  /// The one nearest candidate so far; empty while none is close enough or
+  /// several are equally near.
   std::string_view best;
   /// Its distance.
   size_t distance = static_cast<size_t>(-1);

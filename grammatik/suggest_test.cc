@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace grammatik {
 namespace {
@@ -26,7 +27,7 @@ TEST(EditDistance, CountsInsertionsDeletionsChangesAndSwaps) {
   EXPECT_EQ(EditDistance(std::string(200, 'A'), std::string(130, 'A') + "B"), 0u);
 }
 
-TEST(Nearest, KeepsTheFirstOfTheClosestThatAreCloseEnough) {
+TEST(Nearest, KeepsTheOneClosestThatIsCloseEnough) {
   Nearest n("FEMINUM");
   for (const char* name : {"MASKULINUM", "FEMININUM", "NEUTRUM"}) n.Consider(name);
   EXPECT_EQ(n.best, "FEMININUM");
@@ -35,9 +36,25 @@ TEST(Nearest, KeepsTheFirstOfTheClosestThatAreCloseEnough) {
   for (const char* name : {"NOMINATIV", "GENITIV", "DATIV"}) far.Consider(name);
   EXPECT_EQ(far.best, "");
 
-  Nearest tie("AB");
-  for (const char* name : {"AC", "AD"}) tie.Consider(name);
-  EXPECT_EQ(tie.best, "AC");
+  // Equally near names offer none, until a nearer one comes; a name seen
+  // twice is one name.
+  const struct {
+    const char* wanted;
+    std::vector<const char*> names;
+    const char* best;
+  } ties[] = {
+      {"AB", {"AC", "AD"}, ""},
+      {"R2001", {"R200", "R2000", "R2002"}, ""},
+      {"ABCD", {"ABCX", "ABCY", "ABCD1"}, ""},
+      {"ABCDEF", {"ABCDXY", "ABCDEX", "ABCDYF"}, ""},
+      {"ABCDEF", {"ABCDXY", "ABCDYX", "ABCDEX"}, "ABCDEX"},
+      {"SUBJEKT", {"SUBJEKTE", "SUBJEKTE"}, "SUBJEKTE"},
+  };
+  for (const auto& t : ties) {
+    Nearest n(t.wanted);
+    for (const char* name : t.names) n.Consider(name);
+    EXPECT_EQ(n.best, t.best) << t.wanted;
+  }
 
   // The name itself is no suggestion.
   Nearest same("GENUS");

@@ -66,7 +66,7 @@ std::vector<std::string> NameListHints(const ListStart& start) {
   if (LfJoinsNames(start)) {
     lines.push_back("Hinweis: die Zeilen von " + start.name +
                     " enden nur mit LF, so laufen die Namen in einen Datensatz; "
-                    "umwandeln mit sed -i 's/$/\\r/'");
+                    "umwandeln mit sed -i 's/\\r*$/\\r/'");
   }
   return lines;
 }

@@ -79,7 +79,7 @@ TEST(NameListHints, Lines) {
   const std::string utf8_hint = "Hinweis: N.TXT scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437";
   const std::string lf_hint =
       "Hinweis: die Zeilen von N.TXT enden nur mit LF, so laufen die Namen in einen Datensatz; "
-      "umwandeln mit sed -i 's/$/\\r/'";
+      "umwandeln mit sed -i 's/\\r*$/\\r/'";
   EXPECT_EQ(NameListHints(ListStart{}), Lines{});
   EXPECT_EQ(NameListHints(ListStart{"N.TXT", "anna\r\nj\x81rgen\r\n", true}), Lines{});
   EXPECT_EQ(NameListHints(ListStart{"N.TXT", "anna\nma2rie\n", true}), Lines{lf_hint});

@@ -106,13 +106,15 @@ int FindRuleNumber(const RuleTable& rules, std::string_view name) {
   return rules.index[SlotOf(rules, KeyOf(name))].number;
 }
 
+int FindRuleNumber(const RuleTable& rules, const Token& name) {
+  if (name.length > kMaxRuleNameLength) return 0;
+  // The token's room behind its characters lets the key be read whole.
+  return rules.index[SlotOf(rules, KeyOfPadded(name.text, name.length))].number;
+}
+
 int ResolveRuleNumber(const RuleTable& rules, const Token& name, common::DiagnosticSink& report) {
-  if (name.length <= kMaxRuleNameLength) {
-    // The token's room behind its characters lets the key be read whole.
-    const int number = rules.index[SlotOf(rules, KeyOfPadded(name.text, name.length))].number;
-    if (number != 0) return number;
-  }
-  return ReportUndefinedRule(name, report);
+  const int number = FindRuleNumber(rules, name);
+  return number != 0 ? number : ReportUndefinedRule(name, report);
 }
 
 }  // namespace translator

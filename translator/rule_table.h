@@ -70,6 +70,10 @@ bool AddRule(RuleTable& table, std::string_view name);
 /// nor a word class.
 int FindRuleNumber(const RuleTable& rules, std::string_view name);
 
+/// FindRuleNumber for the name of a token, read from the token's own
+/// buffer without a copy.
+int FindRuleNumber(const RuleTable& rules, const Token& name);
+
 /// The number of the rule that `name` refers to: the first source rule of
 /// that name (its first 20 characters stored, so a longer name finds
 /// none), else the word class of that name, else the start rule's number 1

@@ -15,7 +15,7 @@ namespace {
 
 const std::string kUtf8Hint = " scheint UTF-8 zu sein; umwandeln mit iconv -f UTF-8 -t CP437\n";
 const std::string kLfHint =
-    " enden nur mit LF, so laufen die Namen in einen Datensatz; umwandeln mit sed -i 's/$/\\r/'\n";
+    " enden nur mit LF, so laufen die Namen in einen Datensatz; umwandeln mit sed -i 's/\\r*$/\\r/'\n";
 
 const std::string kStart = "   1 SATZ 10 : 0 0 0 |\r\n#\r\n\r\n";
 const std::string kSourceRule = "  10 AUSSAGE   11    7 : 0 0 0\r\n|\r\n#\r\n  11 WORT HAUS 1 1 0 0 0\r\n#\r\n";
