@@ -384,7 +384,7 @@ void ReportEncoding(Check& c) {
     return;
   }
   if (scan.bom) c.sink.Report(Make(Kind::kUtf8Bom, {0, 3}));
-  if (scan.utf8_in_comment) {
+  if (scan.Utf8Comment()) {
     Diagnostic w = Make(Kind::kUtf8InComment, {*scan.utf8_in_comment, 1});
     if (scan.ConvertsFromUtf8()) AddNote(w, Kind::kNoteConvert, std::nullopt, {c.file_name});
     c.sink.Report(w);
