@@ -129,6 +129,8 @@ struct Check : translator::WalkEvents {
   char condition_last = 0;
   /// The last alternative ended with a terminal's data.
   bool after_terminal_closing = false;
+  /// The first data token of the colon closing being read is "|".
+  bool first_colon_data_is_bar = false;
   /// The first terminal of the alternative and its data read so far.
   Token word;
   /// Names of rules written without a "#" before them.
@@ -674,7 +676,16 @@ void CheckWord(Check& c, const Token& token, int items) {
 void Check::CheckDataSharp(const Token& token) {
   if (!token.Is('#')) return;
   passes_differ = true;
-  Report(*this, Kind::kSharpInData, SpanOf(token));
+  {
+    // Every "#" among data tokens is a fault of its own, also while the
+    // walk reads on quietly.
+    const FirstPassEvent shown(*this);
+    Report(*this, Kind::kSharpInData, SpanOf(token));
+  }
+  // What the walk reads up to the next rule that both passes begin
+  // follows from it.
+  Recover(Recovery::kToRule);
+  recover_after = token.offset;
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
@@ -775,7 +786,15 @@ void Check::Colon(const Token& token, translator::SourceSpan, bool after_termina
 
 void Check::ColonData(const Token& token, translator::SourceSpan, int i) {
   CheckDataSharp(token);
-  DataIsItem(*this, token, false, i);
+  const bool item = DataIsItem(*this, token, false, i);
+  if (i == 0) first_colon_data_is_bar = token.Is('|');
+  // ": |" and then no "|": the "|" was meant as the second data token, and
+  // the token read in its place begins the next alternative.
+  if (i == 1 && !item && first_colon_data_is_bar && recovery == Recovery::kNone && !token.Is('|') &&
+      !token.Is('#')) {
+    Report(*this, Kind::kDataAfterBar, SpanOf(token), {Text(token)});
+    Recover(Recovery::kToClosing, 1);
+  }
   if (i == 1) {
     after_terminal_closing = false;
     Closing();

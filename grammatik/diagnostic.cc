@@ -142,6 +142,9 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
      "Codepage 437"},
     {KindNumber(Kind::kAnyValueWithRest), "egal-mit-rest", Cat(Category::kBedingung), kWarning,
      "Wert %1 gibt es nicht f\x81r %2; umsetzen liest ihn still als EGAL und \x81" "bergeht den Rest"},
+    {KindNumber(Kind::kDataAfterBar), "angabe-nach-strich", Cat(Category::kAbschluss), kWarning,
+     "die Angabe %1 folgt auf |: fehlt vor dem | eine Angabe (etwa : 0 |)? umsetzen liest %1 hier als Angabe, "
+     "nicht als Beginn der n\x84" "chsten Alternative"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},
