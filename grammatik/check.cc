@@ -768,9 +768,19 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
     if (!counts[i])
       Report(*this, i == 0 ? Kind::kLeastNotANumber : Kind::kGreatestNotANumber, count_spans[i], {Text(token)});
   }
-  if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1])
-    ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1],
-                {std::to_string(*counts[1]), std::to_string(*counts[0])}, Kind::kNoteLeastHere, count_spans[0]);
+  if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1]) {
+    // The counts as written, and as silben reads them where that differs
+    // (it keeps the low 16 bits: 99999 reads as -31073).
+    std::vector<std::string> arguments;
+    for (int k : {1, 0}) arguments.push_back(Raw(count_spans[k]));
+    for (int k : {1, 0}) {
+      std::string read = std::to_string(*counts[k]);
+      const std::string& written = arguments[static_cast<size_t>(1 - k)];
+      arguments.push_back(written == read || written == "+" + read ? std::string() : std::move(read));
+    }
+    ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1], std::move(arguments), Kind::kNoteLeastHere,
+                count_spans[0]);
+  }
   if (i == 4) {
     after_terminal_closing = true;
     Closing();

@@ -87,7 +87,8 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kGreatestNotANumber), "groesste-keine-zahl", Cat(Category::kSilbenzahl), kError,
      "die gr\x94\xE1te Silbenzahl %1 ist keine ganze Zahl; silben liest sie als 0"},
     {KindNumber(Kind::kGreatestBelowLeast), "groesste-unter-kleinster", Cat(Category::kSilbenzahl), kError,
-     "die gr\x94\xE1te Silbenzahl %1 ist kleiner als die kleinste %2"},
+     "die gr\x94\xE1te Silbenzahl %1 ist kleiner als die kleinste %2%{: silben liest %1 als %3%}%{: silben "
+     "liest %2 als %4%}"},
     {KindNumber(Kind::kMoreRulesThanUmsetzen), "mehr-regeln-als-umsetzen", Cat(Category::kRegelzahl), kError,
      "mehr als 2000 Regeln: umsetzen speichert ab hier keinen Namen mehr, und jeder Verweis auf diese Regeln "
      "wird zu Regel 1 (SATZ)"},
