@@ -135,6 +135,20 @@ struct Check : translator::WalkEvents {
   Token word;
   /// Names of rules written without a "#" before them.
   std::vector<std::pair<std::string, Span>> unsharped;
+  /// The diagnostics of the rule being walked from its first undefined
+  /// reference on, kept until the rule ends: a name that a later line of
+  /// the rule begins without a "#" before it is defined there, and the
+  /// missing "#" is the cause. For each the name of the undefined
+  /// reference it reports, or empty.
+  std::vector<std::pair<Diagnostic, std::string>> rule_held;
+  /// The diagnostics that rule_held takes at most before it is shown.
+  static constexpr size_t kMostRuleHeld = 64;
+  /// Shows what rule_held holds.
+  void ShowRuleHeld() {
+    std::vector<std::pair<Diagnostic, std::string>> shown = std::move(rule_held);
+    rule_held.clear();
+    for (const auto& [d, name] : shown) sink.Report(d);
+  }
   /// Undefined references as references to the rules meant by them, for
   /// the reach of the graph alone; started at the first.
   ReferenceGraph meant;
@@ -194,6 +208,7 @@ struct Check : translator::WalkEvents {
   void CheckDataSharp(const Token& token);
   void UnclosedComment(const translator::TokenReader& reader);
   void EndRule(const Token& sharp, translator::SourceSpan) {
+    ShowRuleHeld();
     after_terminal_closing = false;
     after_last_sharp = sharp.offset + 1;
   }
@@ -255,6 +270,11 @@ void Check::Emit(const Diagnostic& d) {
     return;
   }
   if (recovery != Recovery::kNone && !in_first_pass) return;
+  if (!rule_held.empty()) {
+    rule_held.emplace_back(d, std::string());
+    if (rule_held.size() >= kMostRuleHeld) ShowRuleHeld();
+    return;
+  }
   sink.Report(d);
 }
 
@@ -553,6 +573,13 @@ void UndefinedReference(Check& c, const Token& token) {
   }
   if (!fix.empty()) d.fixes.push_back({SpanOf(token), std::move(fix)});
   AddNote(d, Kind::kNoteRuleOne, std::nullopt);
+  // Held with the rest of the rule: a later line of it may begin with the
+  // name, a rule written without a "#" before it.
+  if (c.recovery == Recovery::kNone && !c.utf8 && !c.in_first_pass && token.length <= translator::kMaxRuleNameLength &&
+      c.rule_held.size() + 1 < Check::kMostRuleHeld) {
+    c.rule_held.emplace_back(std::move(d), Text(token));
+    return;
+  }
   c.Emit(d);
 }
 
@@ -606,6 +633,14 @@ void UndefinedAt(Check& c, const Token& token, int position) {
   if (position == 0 && !c.first_alternative && !number && !token.Is('|') && AtLineStart(c, token.offset)) {
     Diagnostic d = Make(Kind::kMissingSharp, SpanOf(token), {Text(token), Text(c.rule_name)});
     d.fixes.push_back({{token.offset, 0}, "#\n"});
+    // The references to it earlier in the rule are undefined only because
+    // of the missing "#": they are shown as notes of the cause.
+    const std::string name = Text(token);
+    std::erase_if(c.rule_held, [&](const std::pair<Diagnostic, std::string>& held) {
+      if (held.second != name) return false;
+      AddNote(d, Kind::kNoteRefersHere, held.first.span, {Text(c.rule_name), name});
+      return true;
+    });
     c.Emit(d);
     if (c.unsharped.size() < kMostUnsharpedNames) c.unsharped.emplace_back(Text(token), SpanOf(token));
     c.causes = true;
@@ -689,6 +724,7 @@ void Check::CheckDataSharp(const Token& token) {
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
+  ShowRuleHeld();
   // Both passes begin a rule here: the walk is back in step.
   if (recovery == Recovery::kToRule && name.offset == first_pass_name && name.offset >= recover_after)
     recovery = Recovery::kNone;
@@ -817,6 +853,7 @@ void Check::UnclosedComment(const translator::TokenReader& reader) {
 
 // The file has ended inside the rule rule_name.
 void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
+  ShowRuleHeld();
   // What the reference that waits tells follows from the end.
   pending.reset();
   if (!held.empty()) Release();
@@ -841,6 +878,7 @@ void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
 }
 
 void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop) {
+  ShowRuleHeld();
   recovery = Recovery::kNone;
   if (clean) return;
   if (reader.comment_unclosed) {
@@ -863,6 +901,7 @@ void WalkRules(Check& c, const common::Reader& file, translator::Translation* tr
     translator::WalkSource(reader, c);
   }
   c.source = nullptr;
+  c.ShowRuleHeld();
 }
 
 }  // namespace
