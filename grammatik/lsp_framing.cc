@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "grammatik/lsp_framing.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 
 namespace grammatik {
 namespace {
@@ -106,24 +108,35 @@ static size_t ValueEnd(std::string_view body) {
 }
 
 static size_t HeaderInside(std::string_view body, std::string_view after) {
-  // Whether a header name begins at `name`, the first place where one may.
+  // Whether a header name begins at `name`: the place, kWaitForMore, or
+  // npos. As kWaitForMore stands above every place, the lesser of two
+  // answers is the earlier cut.
   const auto name_at = [&](size_t name) {
     std::string rest(body.substr(name, kLengthHeader.size()));
     if (rest.size() < kLengthHeader.size()) rest.append(after.substr(0, kLengthHeader.size() - rest.size()));
     if (!SameLetters(rest, kLengthHeader.substr(0, rest.size()))) return std::string_view::npos;
     return rest.size() == kLengthHeader.size() ? name : kWaitForMore;
   };
-  // The places in the order they come: after each line end, and after the
-  // value among them.
-  size_t end = ValueEnd(body);
+  size_t cut = std::string_view::npos;
   for (size_t k = body.find('\n'); k != std::string_view::npos && k + 1 < body.size(); k = body.find('\n', k + 1)) {
-    if (end < k + 1) {
-      if (const size_t cut = name_at(end); cut != std::string_view::npos) return cut;
-      end = std::string_view::npos;
-    }
-    if (const size_t cut = name_at(k + 1); cut != std::string_view::npos) return cut;
+    cut = name_at(k + 1);
+    if (cut != std::string_view::npos) break;
   }
-  return end < body.size() ? name_at(end) : std::string_view::npos;
+  // After the value: only a "}" or "]" right in front of a header name can
+  // end it there, so the value's end is worked out only for such a one.
+  const std::string_view before_cut = body.substr(0, std::min(cut, body.size()));
+  std::optional<size_t> value_end;
+  for (const char close : {'}', ']'}) {
+    for (size_t k = before_cut.find(close); k != std::string_view::npos && k + 1 < body.size();
+         k = before_cut.find(close, k + 1)) {
+      if ((body[k + 1] | 0x20) != 'c') continue;
+      const size_t here = name_at(k + 1);
+      if (here == std::string_view::npos) continue;
+      if (!value_end) value_end = ValueEnd(body);
+      if (*value_end == k + 1) cut = std::min(cut, here);
+    }
+  }
+  return cut;
 }
 
 // A header name is a token: letters, digits and !#$%&'*+-.^_`|~.
