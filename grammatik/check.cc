@@ -345,22 +345,22 @@ translator::TokenReader ReaderOf(const common::Reader& file) {
   return translator::StartTokenReader(std::move(*part));
 }
 
-void CollectRuleNames(Check& c, const common::Reader& file) {
-  translator::TokenReader reader = ReaderOf(file);
+// The first reading, and in its reading of the file the pass over the
+// bytes: the encoding, and comments meant to nest. Neither needs what the
+// other finds; the second reading needs both.
+void CollectRuleNamesAndScan(Check& c, const common::Reader& file) {
+  std::optional<common::Reader> part = file.PartFrom(0);
+  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
+  SourceScanner scanner;
+  translator::TokenReader reader = translator::StartTokenReader(
+      common::Reader::FromSource(std::make_unique<ScanningSource>(std::move(*part), &scanner), file.name()));
   translator::ClearRules(c.rules);
   RuleNames names(c);
   translator::WalkFirstPass(reader, names);
-}
-
-// The pass over the bytes: the encoding, and comments meant to nest.
-void ScanSource(Check& c) {
-  std::optional<common::Reader> part = c.file.PartFrom(0);
-  if (!part) common::ThrowRunError("Lesen", c.file.name(), 0);
-  SourceScanner scanner;
-  for (std::string_view bytes = part->Available(); !bytes.empty(); bytes = part->Available()) {
-    scanner.Add(bytes);
-    part->Consume(bytes.size());
-  }
+  // The first pass may end before the file does; the scan goes on to its
+  // end.
+  for (std::string_view rest = reader.file.Available(); !rest.empty(); rest = reader.file.Available())
+    reader.file.Consume(rest.size());
   c.scan = scanner.Finish();
   c.utf8 = c.scan.Utf8Source() || c.scan.latin1.has_value();
 }
@@ -841,8 +841,7 @@ void WalkRules(Check& c, const common::Reader& file, translator::Translation* tr
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
                   translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation) {
   Check c(file, file_name, rules, sink);
-  CollectRuleNames(c, file);
-  ScanSource(c);
+  CollectRuleNamesAndScan(c, file);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file, translation);
   const bool no_rule = c.first_pass_rules == 0 && c.rule == 0;
