@@ -185,15 +185,16 @@ struct Check : translator::WalkEvents {
 
   void FirstPassRuleName(const Token& name, translator::SourceSpan, int k);
   void FirstPassBody(const Token& token, translator::SourceSpan, translator::TokenRole role);
-  /// Every token: the tests stay here, the reports out of line.
+  /// Every token: the tests stay here, the reports out of line (cold: the
+  /// compiler keeps them out of the walk's loop).
   void Read(const Token& token, translator::SourceSpan, translator::TokenRole, const translator::TokenReader& reader) {
     if (next_nested < scan.nested.size() && scan.nested[next_nested].end < token.offset) NestedCommentsBefore(token);
     if (!utf8 && IsLetterOutsideTokens(reader.look_ahead)) LetterAfter(token, reader);
   }
   /// The comments meant to nest that end before `token`.
-  void NestedCommentsBefore(const Token& token);
+  [[gnu::cold]] void NestedCommentsBefore(const Token& token);
   /// A letter of code page 437 right after `token`, which ends it.
-  void LetterAfter(const Token& token, const translator::TokenReader& reader);
+  [[gnu::cold]] void LetterAfter(const Token& token, const translator::TokenReader& reader);
   void BeginRule(const Token& name, translator::SourceSpan, int k);
   void BeginAlternative(int index) { first_alternative = index == 0; }
   void Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position);
@@ -225,7 +226,7 @@ struct Check : translator::WalkEvents {
   void Settle(const Token* next, translator::ItemKind kind) {
     if (pending) SettlePending(next, kind);
   }
-  void SettlePending(const Token* next, translator::ItemKind kind);
+  [[gnu::cold]] void SettlePending(const Token* next, translator::ItemKind kind);
   /// The held diagnostics of a condition, shown.
   void Release();
   /// The bytes of `span` as they stand in the file.
