@@ -136,10 +136,26 @@ struct Check : translator::WalkEvents {
   char condition_last = 0;
   /// The last alternative ended with a terminal's data.
   bool after_terminal_closing = false;
+  /// The first data token of the colon closing being read is "|".
+  bool first_colon_data_is_bar = false;
   /// The first terminal of the alternative and its data read so far.
   Token word;
   /// Names of rules written without a "#" before them.
   std::vector<std::pair<std::string, Span>> unsharped;
+  /// The diagnostics of the rule being walked from its first undefined
+  /// reference on, kept until the rule ends: a name that a later line of
+  /// the rule begins without a "#" before it is defined there, and the
+  /// missing "#" is the cause. For each the name of the undefined
+  /// reference it reports, or empty.
+  std::vector<std::pair<Diagnostic, std::string>> rule_held;
+  /// The diagnostics that rule_held takes at most before it is shown.
+  static constexpr size_t kMostRuleHeld = 64;
+  /// Shows what rule_held holds.
+  void ShowRuleHeld() {
+    std::vector<std::pair<Diagnostic, std::string>> shown = std::move(rule_held);
+    rule_held.clear();
+    for (const auto& [d, name] : shown) sink.Report(d);
+  }
   /// Undefined references as references to the rules meant by them, for
   /// the reach of the graph alone; started at the first.
   ReferenceGraph meant;
@@ -208,6 +224,7 @@ struct Check : translator::WalkEvents {
   void CheckDataSharp(const Token& token);
   void UnclosedComment(const translator::TokenReader& reader);
   void EndRule(const Token& sharp, translator::SourceSpan) {
+    ShowRuleHeld();
     after_terminal_closing = false;
     after_last_sharp = sharp.offset + 1;
   }
@@ -274,6 +291,11 @@ void Check::Emit(const Diagnostic& d) {
     return;
   }
   if (recovery != Recovery::kNone && !in_first_pass) return;
+  if (!rule_held.empty()) {
+    rule_held.emplace_back(d, std::string());
+    if (rule_held.size() >= kMostRuleHeld) ShowRuleHeld();
+    return;
+  }
   sink.Report(d);
 }
 
@@ -405,7 +427,7 @@ void ReportEncoding(Check& c) {
     return;
   }
   if (scan.bom) c.sink.Report(Make(Kind::kUtf8Bom, {0, 3}));
-  if (scan.utf8_in_comment) {
+  if (scan.Utf8Comment()) {
     Diagnostic w = Make(Kind::kUtf8InComment, {*scan.utf8_in_comment, 1});
     if (scan.ConvertsFromUtf8()) AddNote(w, Kind::kNoteConvert, std::nullopt, {c.file_name});
     c.sink.Report(w);
@@ -564,6 +586,13 @@ void UndefinedReference(Check& c, const Token& token) {
   }
   if (!fix.empty()) d.fixes.push_back({SpanOf(token), std::move(fix)});
   AddNote(d, Kind::kNoteRuleOne, std::nullopt);
+  // Held with the rest of the rule: a later line of it may begin with the
+  // name, a rule written without a "#" before it.
+  if (c.recovery == Recovery::kNone && !c.utf8 && !c.in_first_pass && token.length <= translator::kMaxRuleNameLength &&
+      c.rule_held.size() + 1 < Check::kMostRuleHeld) {
+    c.rule_held.emplace_back(std::move(d), Text(token));
+    return;
+  }
   c.Emit(d);
 }
 
@@ -617,6 +646,14 @@ void UndefinedAt(Check& c, const Token& token, int position) {
   if (position == 0 && !c.first_alternative && !number && !token.Is('|') && AtLineStart(c, token.offset)) {
     Diagnostic d = Make(Kind::kMissingSharp, SpanOf(token), {Text(token), Text(c.rule_name)});
     d.fixes.push_back({{token.offset, 0}, "#\n"});
+    // The references to it earlier in the rule are undefined only because
+    // of the missing "#": they are shown as notes of the cause.
+    const std::string name = Text(token);
+    std::erase_if(c.rule_held, [&](const std::pair<Diagnostic, std::string>& held) {
+      if (held.second != name) return false;
+      AddNote(d, Kind::kNoteRefersHere, held.first.span, {Text(c.rule_name), name});
+      return true;
+    });
     c.Emit(d);
     if (c.unsharped.size() < kMostUnsharpedNames) c.unsharped.emplace_back(Text(token), SpanOf(token));
     c.causes = true;
@@ -686,10 +723,20 @@ void CheckWord(Check& c, const Token& token, int items) {
 void Check::CheckDataSharp(const Token& token) {
   if (!token.Is('#')) return;
   passes_differ = true;
-  Report(*this, Kind::kSharpInData, SpanOf(token));
+  {
+    // Every "#" among data tokens is a fault of its own, also while the
+    // walk reads on quietly.
+    const FirstPassEvent shown(*this);
+    Report(*this, Kind::kSharpInData, SpanOf(token));
+  }
+  // What the walk reads up to the next rule that both passes begin
+  // follows from it.
+  Recover(Recovery::kToRule);
+  recover_after = token.offset;
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
+  ShowRuleHeld();
   // Both passes begin a rule here: the walk is back in step.
   if (recovery == Recovery::kToRule && name.offset == first_pass_name && name.offset >= recover_after)
     recovery = Recovery::kNone;
@@ -769,9 +816,19 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
     if (!counts[i])
       Report(*this, i == 0 ? Kind::kLeastNotANumber : Kind::kGreatestNotANumber, count_spans[i], {Text(token)});
   }
-  if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1])
-    ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1],
-                {std::to_string(*counts[1]), std::to_string(*counts[0])}, Kind::kNoteLeastHere, count_spans[0]);
+  if (i == 4 && counts[0] && counts[1] && *counts[0] > *counts[1]) {
+    // The counts as written, and as silben reads them where that differs
+    // (it keeps the low 16 bits: 99999 reads as -31073).
+    std::vector<std::string> arguments;
+    for (int k : {1, 0}) arguments.push_back(Raw(count_spans[k]));
+    for (int k : {1, 0}) {
+      std::string read = std::to_string(*counts[k]);
+      const std::string& written = arguments[static_cast<size_t>(1 - k)];
+      arguments.push_back(written == read || written == "+" + read ? std::string() : std::move(read));
+    }
+    ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1], std::move(arguments), Kind::kNoteLeastHere,
+                count_spans[0]);
+  }
   if (i == 4) {
     after_terminal_closing = true;
     Closing();
@@ -787,7 +844,15 @@ void Check::Colon(const Token& token, translator::SourceSpan, bool after_termina
 
 void Check::ColonData(const Token& token, translator::SourceSpan, int i) {
   CheckDataSharp(token);
-  DataIsItem(*this, token, false, i);
+  const bool item = DataIsItem(*this, token, false, i);
+  if (i == 0) first_colon_data_is_bar = token.Is('|');
+  // ": |" and then no "|": the "|" was meant as the second data token, and
+  // the token read in its place begins the next alternative.
+  if (i == 1 && !item && first_colon_data_is_bar && recovery == Recovery::kNone && !token.Is('|') &&
+      !token.Is('#')) {
+    Report(*this, Kind::kDataAfterBar, SpanOf(token), {Text(token)});
+    Recover(Recovery::kToClosing, 1);
+  }
   if (i == 1) {
     after_terminal_closing = false;
     Closing();
@@ -800,6 +865,7 @@ void Check::UnclosedComment(const translator::TokenReader& reader) {
 
 // The file has ended inside the rule rule_name.
 void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
+  ShowRuleHeld();
   // What the reference that waits tells follows from the end.
   pending.reset();
   if (!held.empty()) Release();
@@ -824,6 +890,7 @@ void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
 }
 
 void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop) {
+  ShowRuleHeld();
   recovery = Recovery::kNone;
   if (clean) return;
   if (reader.comment_unclosed) {
@@ -846,6 +913,7 @@ void WalkRules(Check& c, const common::Reader& file, translator::Translation* tr
     translator::WalkSource(reader, c);
   }
   c.source = nullptr;
+  c.ShowRuleHeld();
 }
 
 }  // namespace

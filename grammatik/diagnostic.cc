@@ -87,7 +87,8 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kGreatestNotANumber), "groesste-keine-zahl", Cat(Category::kSilbenzahl), kError,
      "die gr\x94\xE1te Silbenzahl %1 ist keine ganze Zahl; silben liest sie als 0"},
     {KindNumber(Kind::kGreatestBelowLeast), "groesste-unter-kleinster", Cat(Category::kSilbenzahl), kError,
-     "die gr\x94\xE1te Silbenzahl %1 ist kleiner als die kleinste %2"},
+     "die gr\x94\xE1te Silbenzahl %1 ist kleiner als die kleinste %2%{: silben liest %1 als %3%}%{: silben "
+     "liest %2 als %4%}"},
     {KindNumber(Kind::kMoreRulesThanUmsetzen), "mehr-regeln-als-umsetzen", Cat(Category::kRegelzahl), kError,
      "mehr als 2000 Regeln: umsetzen speichert ab hier keinen Namen mehr, und jeder Verweis auf diese Regeln "
      "wird zu Regel 1 (SATZ)"},
@@ -142,6 +143,9 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
      "Codepage 437"},
     {KindNumber(Kind::kAnyValueWithRest), "egal-mit-rest", Cat(Category::kBedingung), kWarning,
      "Wert %1 gibt es nicht f\x81r %2; umsetzen liest ihn still als EGAL und \x81" "bergeht den Rest"},
+    {KindNumber(Kind::kDataAfterBar), "angabe-nach-strich", Cat(Category::kAbschluss), kWarning,
+     "die Angabe %1 folgt auf |: fehlt vor dem | eine Angabe (etwa : 0 |)? umsetzen liest %1 hier als Angabe, "
+     "nicht als Beginn der n\x84" "chsten Alternative"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},

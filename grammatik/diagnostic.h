@@ -155,6 +155,7 @@ enum class Kind : uint16_t {
   kUtf8Bom,
   kUtf8InComment,
   kAnyValueWithRest,
+  kDataAfterBar,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,

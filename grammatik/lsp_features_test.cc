@@ -190,6 +190,7 @@ TEST(LspFeatures, RenameRefusals) {
       {5, 1, "#", "beendet"},
       {5, 1, "verb", "Wortklasse"},
       {5, 1, "gruss", "gleicht in den ersten 20 Zeichen"},
+      {5, 1, "Anrede_mit_langem_Namen", "laenger als 20 Zeichen"},
       {5, 1, "\xE2\x82\xAC", "Codepage 437"},
       {9, 1, "Neu", "Namensvetter"},
       {7, 15, "Neu", "nur eine Regel"},
@@ -203,6 +204,8 @@ TEST(LspFeatures, RenameRefusals) {
         << c.new_name << ": " << answer["error"]["message"];
   }
   EXPECT_EQ(s.At("textDocument/prepareRename", 7, 15)["error"]["code"], lsp_error::kRequestFailed);
+  // A rule that nothing refers to may take a name of any length.
+  EXPECT_TRUE(s.At("textDocument/rename", 1, 1, {{"newName", "Gruss_mit_langem_Namen"}}).contains("result"));
 }
 
 TEST(LspFeatures, SemanticTokensOfOneLine) {
@@ -223,6 +226,34 @@ TEST(LspFeatures, SemanticTokensOfOneLine) {
   };
   ASSERT_GE(data.size(), expected.size());
   EXPECT_EQ(std::vector<int>(data.begin(), data.begin() + static_cast<long>(expected.size())), expected) << data.dump();
+}
+
+TEST(LspFeatures, SemanticTokensOfACommentOverTwoLines) {
+  // "{ä", CR LF, "😀}": cut at the line end unless the client takes a token
+  // over several lines, whose length then counts the CR LF.
+  const struct {
+    bool utf8;
+    bool multiline;
+    std::vector<int> expected;
+  } cases[] = {
+      {false, false, {0, 0, 2, 7, 0, 1, 0, 3, 7, 0, 0, 3, 1, 0, 1}},
+      {true, false, {0, 0, 3, 7, 0, 1, 0, 5, 7, 0, 0, 5, 1, 0, 1}},
+      {false, true, {0, 0, 7, 7, 0, 1, 3, 1, 0, 1}},
+      {true, true, {0, 0, 10, 7, 0, 1, 5, 1, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    LspClient client;
+    Json caps = {{"textDocument", {{"semanticTokens", {{"multilineTokenSupport", c.multiline}}}}}};
+    if (c.utf8) caps["general"]["positionEncodings"] = {"utf-8"};
+    client.Request(1, "initialize", {{"capabilities", caps}});
+    client.Open(kUri, "{\xC3\xA4\r\n\xF0\x9F\x98\x80}R _r 1 1 0 0 0 #\r\n");
+    client.Request(2, "textDocument/semanticTokens/full", {{"textDocument", {{"uri", kUri}}}});
+    client.Work();
+    const Json data = client.Answer(2)["result"]["data"];
+    ASSERT_GE(data.size(), c.expected.size()) << data.dump();
+    EXPECT_EQ(std::vector<int>(data.begin(), data.begin() + static_cast<long>(c.expected.size())), c.expected)
+        << c.utf8 << c.multiline << " " << data.dump();
+  }
 }
 
 TEST(LspFeatures, QuickFixFromTheSuggestion) {

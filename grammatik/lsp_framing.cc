@@ -10,6 +10,9 @@ namespace {
 constexpr std::string_view kLengthHeader = "content-length";
 /// A frame longer than this is taken for a wrong header.
 constexpr uint64_t kMostContent = uint64_t{1} << 31;
+/// The room the buffer keeps between frames; more is given back once every
+/// frame in it is taken.
+constexpr size_t kKeptRoom = size_t{1} << 17;
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -64,25 +67,63 @@ void FrameReader::SkipToHeader(size_t from) {
 }
 
 // A header inside the content means its length was too great: the content
-// ends there, and the next frame is read from that header. JSON holds no
-// raw line end followed by a header name, neither outside a string nor
-// inside one, so no well-formed content is cut. The name may begin inside
-// the content and run on past its end (a length that ends inside the next
-// header): `after` is what has come beyond the content. The cut, or npos
-// for none; kWaitForMore when the content ends inside what may yet become
-// a header name.
+// ends there, and the next frame is read from that header. The header is
+// looked for after a raw line end, and right after the object or array the
+// content begins with (clients send the next frame at once, with no line
+// end between). JSON holds neither a raw line end followed by a header name
+// nor a name after its value, outside a string or inside one, so no
+// well-formed content is cut. The name may begin inside the content and run
+// on past its end (a length that ends inside the next header): `after` is
+// what has come beyond the content. The cut, or npos for none; kWaitForMore
+// when the content ends inside what may yet become a header name.
 constexpr size_t kWaitForMore = std::string_view::npos - 1;
 
-static size_t HeaderInside(std::string_view body, std::string_view after) {
-  for (size_t k = body.find('\n'); k != std::string_view::npos; k = body.find('\n', k + 1)) {
-    const size_t name = k + 1;
-    if (name >= body.size()) break;
-    std::string rest(body.substr(name, kLengthHeader.size()));
-    if (rest.size() < kLengthHeader.size()) rest.append(after.substr(0, kLengthHeader.size() - rest.size()));
-    if (!SameLetters(rest, kLengthHeader.substr(0, rest.size()))) continue;
-    return rest.size() == kLengthHeader.size() ? name : kWaitForMore;
+// Where the object or array that `body` begins with ends, or npos when it
+// begins with neither or has not ended inside `body`.
+static size_t ValueEnd(std::string_view body) {
+  if (body.empty() || (body[0] != '{' && body[0] != '[')) return std::string_view::npos;
+  size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if ((c == '}' || c == ']') && --depth == 0) {
+      return i + 1;
+    }
   }
   return std::string_view::npos;
+}
+
+static size_t HeaderInside(std::string_view body, std::string_view after) {
+  // Whether a header name begins at `name`, the first place where one may.
+  const auto name_at = [&](size_t name) {
+    std::string rest(body.substr(name, kLengthHeader.size()));
+    if (rest.size() < kLengthHeader.size()) rest.append(after.substr(0, kLengthHeader.size() - rest.size()));
+    if (!SameLetters(rest, kLengthHeader.substr(0, rest.size()))) return std::string_view::npos;
+    return rest.size() == kLengthHeader.size() ? name : kWaitForMore;
+  };
+  // The places in the order they come: after each line end, and after the
+  // value among them.
+  size_t end = ValueEnd(body);
+  for (size_t k = body.find('\n'); k != std::string_view::npos && k + 1 < body.size(); k = body.find('\n', k + 1)) {
+    if (end < k + 1) {
+      if (const size_t cut = name_at(end); cut != std::string_view::npos) return cut;
+      end = std::string_view::npos;
+    }
+    if (const size_t cut = name_at(k + 1); cut != std::string_view::npos) return cut;
+  }
+  return end < body.size() ? name_at(end) : std::string_view::npos;
 }
 
 // A header name is a token: letters, digits and !#$%&'*+-.^_`|~.
@@ -143,12 +184,24 @@ std::optional<Frame> FrameReader::Next() {
   const size_t cut = HeaderInside(body, all.substr(at + body.size()));
   if (cut == kWaitForMore) return std::nullopt;
   if (cut != std::string_view::npos) {
+    Frame frame{true, std::string(body.substr(0, cut))};
     start_ = at + cut;
-    return Frame{true, std::string(body.substr(0, cut))};
+    return frame;
   }
   if (body.size() < *length) return std::nullopt;
+  Frame frame{true, std::string(body)};
   start_ = at + *length;
-  return Frame{true, std::string(body)};
+  GiveBackRoom();
+  return frame;
+}
+
+void FrameReader::GiveBackRoom() {
+  // Once every frame is taken, a buffer grown for a large one (the whole
+  // document of a didOpen) is given back rather than held for good.
+  if (start_ == buffer_.size() && buffer_.capacity() > kKeptRoom) {
+    std::string().swap(buffer_);
+    start_ = 0;
+  }
 }
 
 std::string FrameOf(std::string_view body) {

@@ -41,6 +41,8 @@ TEST(FrameReader, WrongHeadersSkipToTheNextFrame) {
       {"garbage before", "xyz\r\n" + FrameOf("4"), {"!", "4"}},
       // Too long: the frame ends where the next header begins.
       {"length too great", "Content-Length: 40\r\n\r\n{}\r\n" + FrameOf("5"), {"{}\r\n", "5"}},
+      {"length too great, the next frame at once", "Content-Length: 60\r\n\r\n{\"a\":[\"}\\\"\"]}" + FrameOf("{}"),
+       {"{\"a\":[\"}\\\"\"]}", "{}"}},
       // Too short: the rest is no header.
       {"length too small", "Content-Length: 1\r\n\r\n{}" + FrameOf("6"), {"{", "!", "6"}},
       {"LF alone", "Content-Length: 1\n\n7" + FrameOf("8"), {"7", "8"}},

@@ -50,6 +50,10 @@ std::optional<std::string> RenameRefusal(const translator::SourceGrammar& g, con
   const std::string upper = common::UpcaseUmlaut(name.bytes);
   for (std::string_view word_class : translator::kWordClasses)
     if (upper == word_class) return new_name + " ist eine Wortklasse";
+  // The rule table keeps 20 characters of a name, and a longer reference
+  // is never found there: the references would lose their rule.
+  if (upper.size() > kNameKept && !ReferencesOf(g, rule).empty())
+    return "der neue Name ist laenger als 20 Zeichen: ein so langer Verweis findet seine Regel nicht";
   const std::string own = Kept(translator::TokenText(bytes, g.rules[rule].name));
   for (size_t r = 0; r < g.rules.size(); ++r) {
     if (r == rule) continue;

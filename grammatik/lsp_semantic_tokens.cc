@@ -47,6 +47,22 @@ void Comments(std::vector<Styled>& out, std::string_view bytes, uint64_t from, u
   }
 }
 
+// The units from `start` to `end` in `encoding`, the line ends between
+// counted as characters: the length of a token over several lines.
+uint32_t UnitsBetween(const TextDocument& document, Position start, Position end, PositionEncoding encoding) {
+  const std::string& text = document.text();
+  const uint64_t to = document.OffsetOf(end, encoding);
+  uint32_t units = 0;
+  for (uint64_t at = document.OffsetOf(start, encoding); at < to; ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (encoding == PositionEncoding::kUtf8)
+      ++units;
+    else if ((byte & 0xC0) != 0x80)
+      units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 }  // namespace
 
 Json SemanticTokensLegend() {
@@ -114,7 +130,7 @@ Json SemanticTokens(const FeatureContext& c, const Json&) {
     const Position start = c.document.PositionOfCharacter(offset, c.client.encoding);
     const Position end = c.document.PositionOfCharacter(offset + length, c.client.encoding);
     uint32_t units = end.character - start.character;
-    if (end.line != start.line) units = UINT32_MAX;
+    if (end.line != start.line) units = UnitsBetween(c.document, start, end, c.client.encoding);
     if (units == 0) return;
     out.push_back(start.line - last.line);
     out.push_back(start.line == last.line ? start.character - last.character : start.character);
@@ -126,7 +142,7 @@ Json SemanticTokens(const FeatureContext& c, const Json&) {
   for (const Styled& t : tokens) {
     const Position start = c.document.PositionOfCharacter(t.offset, c.client.encoding);
     const Position end = c.document.PositionOfCharacter(t.offset + t.length, c.client.encoding);
-    if (start.line == end.line) {
+    if (start.line == end.line || c.client.multiline_tokens) {
       emit(t.offset, t.length, t.type, t.modifiers);
       continue;
     }

@@ -47,6 +47,7 @@ void SourceScanner::EndSequence() {
   wanted_ = 0;
   if (!InCp437(code_point_)) scan_.cp437_representable = false;
   if (sequence_in_comment_) {
+    ++scan_.comment_sequences;
     if (!scan_.utf8_in_comment) scan_.utf8_in_comment = sequence_start_;
     return;
   }

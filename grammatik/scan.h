@@ -36,8 +36,9 @@ struct SourceScan {
   /// token characters of code page 437, and its length.
   std::optional<uint64_t> utf8_outside;
   uint32_t utf8_length = 0;
-  /// The first UTF-8 sequence inside a comment.
+  /// The first UTF-8 sequence inside a comment, and the count of them.
   std::optional<uint64_t> utf8_in_comment;
+  uint64_t comment_sequences = 0;
   /// Counts of such sequences outside comments, and of bytes from 128 up
   /// that begin no valid UTF-8 sequence anywhere.
   uint64_t utf8_sequences = 0;
@@ -54,6 +55,10 @@ struct SourceScan {
   /// True when the text outside comments is UTF-8: umsetzen then cuts
   /// words at its sequences.
   bool Utf8Source() const { return utf8_outside && utf8_sequences >= invalid_bytes; }
+  /// True when the comments hold UTF-8 and the file is no code page 437
+  /// text whose bytes happen to pair up: the box-drawing bytes of code page
+  /// 437 form a sequence now and then, among many that form none.
+  bool Utf8Comment() const { return utf8_in_comment && comment_sequences >= invalid_bytes; }
   /// True when `iconv -f UTF-8 -t CP437` would convert the whole file.
   bool ConvertsFromUtf8() const { return invalid_bytes == 0 && cp437_representable; }
 };

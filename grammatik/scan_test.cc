@@ -30,6 +30,9 @@ TEST(SourceScan, TellsUtf8OutsideCommentsFromHarmlessUtf8) {
       // iconv keeps the mark, which code page 437 lacks.
       {"byte-order mark alone", "\xEF\xBB\xBFR _a 1 1 0 0 0 #", false, true, false, false},
       {"umlaut in a comment", "{ B\xC3\xA4r } R _a 1 1 0 0 0 #", false, false, true, true},
+      // \xCD\xBB pairs up, the other box-drawing bytes of code page 437 do not.
+      {"code page 437 box in a comment", "{ \xC9\xCD\xCD\xBB \xBA \xC8\xCD\xCD\xBC } R _a 1 1 0 0 0 #", false,
+       false, false, false},
       // STRA, then the code page 437 letters \xE1 \x84 \x81: a valid
       // sequence of token characters.
       {"code page 437 word", "R _stra\xE1\x84\x81 1 1 0 0 0 #", false, false, false, false},
@@ -42,7 +45,7 @@ TEST(SourceScan, TellsUtf8OutsideCommentsFromHarmlessUtf8) {
       const SourceScan scan = ScanOf(c.text, piece);
       EXPECT_EQ(scan.Utf8Source(), c.source);
       EXPECT_EQ(scan.bom, c.bom);
-      EXPECT_EQ(scan.utf8_in_comment.has_value(), c.in_comment);
+      EXPECT_EQ(scan.Utf8Comment(), c.in_comment);
       EXPECT_EQ(scan.ConvertsFromUtf8(), c.converts);
     }
   }
