@@ -65,9 +65,7 @@ const char* CtypeLocaleName() {
 
 }  // namespace
 
-std::string Cp437ToUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+void AppendCp437AsUtf8(std::string& out, std::string_view s) {
   // Runs of ASCII, most of any text, are taken whole.
   for (size_t i = 0; i < s.size();) {
     size_t end = i;
@@ -76,6 +74,12 @@ std::string Cp437ToUtf8(std::string_view s) {
     if (end < s.size()) AppendUtf8(out, static_cast<unsigned char>(s[end++]));
     i = end;
   }
+}
+
+std::string Cp437ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendCp437AsUtf8(out, s);
   return out;
 }
 

@@ -25,6 +25,9 @@ bool LocaleNameIsUtf8(const char* name);
 /// byte stays. The console's display (see Writer::ToFd).
 std::string Cp437ToUtf8(std::string_view s);
 
+/// Appends the UTF-8 form of `s` (see Cp437ToUtf8) to `out`.
+void AppendCp437AsUtf8(std::string& out, std::string_view s);
+
 /// A writer to standard output (not owned). Bytes from 128 up are shown as
 /// UTF-8 (Cp437ToUtf8) when standard output is a terminal whose locale
 /// uses UTF-8, and go out unchanged otherwise. On a terminal every line is

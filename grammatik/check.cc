@@ -63,6 +63,13 @@ constexpr size_t kMostUnsharpedNames = 64;
 /// The most undefined names whose nearest name is remembered.
 constexpr size_t kMostRemembered = 4096;
 
+// Letters of code page 437 that are not token characters: each one ends
+// the word it stands in.
+bool IsLetterOutsideTokens(int c) {
+  return (c >= 128 && c <= 165 && c != 129 && c != 132 && c != 142 && c != 148 && c != 153 &&
+          c != 154 && !(c >= 155 && c <= 159));
+}
+
 // Everything one check works with; the walk's handler (the events are
 // defined below).
 struct Check : translator::WalkEvents {
@@ -194,7 +201,16 @@ struct Check : translator::WalkEvents {
 
   void FirstPassRuleName(const Token& name, translator::SourceSpan, int k);
   void FirstPassBody(const Token& token, translator::SourceSpan, translator::TokenRole role);
-  void Read(const Token& token, translator::SourceSpan, translator::TokenRole, const translator::TokenReader& reader);
+  /// Every token: the tests stay here, the reports out of line (cold: the
+  /// compiler keeps them out of the walk's loop).
+  void Read(const Token& token, translator::SourceSpan, translator::TokenRole, const translator::TokenReader& reader) {
+    if (next_nested < scan.nested.size() && scan.nested[next_nested].end < token.offset) NestedCommentsBefore(token);
+    if (!utf8 && IsLetterOutsideTokens(reader.look_ahead)) LetterAfter(token, reader);
+  }
+  /// The comments meant to nest that end before `token`.
+  [[gnu::cold]] void NestedCommentsBefore(const Token& token);
+  /// A letter of code page 437 right after `token`, which ends it.
+  [[gnu::cold]] void LetterAfter(const Token& token, const translator::TokenReader& reader);
   void BeginRule(const Token& name, translator::SourceSpan, int k);
   void BeginAlternative(int index) { first_alternative = index == 0; }
   void Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position);
@@ -222,7 +238,12 @@ struct Check : translator::WalkEvents {
   /// An alternative's closing has been read.
   void Closing();
   /// The pending reference judged by the token after it (none at the end).
-  void Settle(const Token* next, translator::ItemKind kind);
+  /// Asked at nearly every token, and seldom with one pending: the test
+  /// stays here, the judging out of line.
+  void Settle(const Token* next, translator::ItemKind kind) {
+    if (pending) SettlePending(next, kind);
+  }
+  [[gnu::cold]] void SettlePending(const Token* next, translator::ItemKind kind);
   /// The held diagnostics of a condition, shown.
   void Release();
   /// The bytes of `span` as they stand in the file.
@@ -367,22 +388,22 @@ translator::TokenReader ReaderOf(const common::Reader& file) {
   return translator::StartTokenReader(std::move(*part));
 }
 
-void CollectRuleNames(Check& c, const common::Reader& file) {
-  translator::TokenReader reader = ReaderOf(file);
+// The first reading, and in its reading of the file the pass over the
+// bytes: the encoding, and comments meant to nest. Neither needs what the
+// other finds; the second reading needs both.
+void CollectRuleNamesAndScan(Check& c, const common::Reader& file) {
+  std::optional<common::Reader> part = file.PartFrom(0);
+  if (!part) common::ThrowRunError("Lesen", file.name(), 0);
+  SourceScanner scanner;
+  translator::TokenReader reader = translator::StartTokenReader(
+      common::Reader::FromSource(std::make_unique<ScanningSource>(std::move(*part), &scanner), file.name()));
   translator::ClearRules(c.rules);
   RuleNames names(c);
   translator::WalkFirstPass(reader, names);
-}
-
-// The pass over the bytes: the encoding, and comments meant to nest.
-void ScanSource(Check& c) {
-  std::optional<common::Reader> part = c.file.PartFrom(0);
-  if (!part) common::ThrowRunError("Lesen", c.file.name(), 0);
-  SourceScanner scanner;
-  for (std::string_view bytes = part->Available(); !bytes.empty(); bytes = part->Available()) {
-    scanner.Add(bytes);
-    part->Consume(bytes.size());
-  }
+  // The first pass may end before the file does; the scan goes on to its
+  // end.
+  for (std::string_view rest = reader.file.Available(); !rest.empty(); rest = reader.file.Available())
+    reader.file.Consume(rest.size());
   c.scan = scanner.Finish();
   c.utf8 = c.scan.Utf8Source() || c.scan.latin1.has_value();
 }
@@ -413,12 +434,6 @@ void ReportEncoding(Check& c) {
   }
 }
 
-// Letters of code page 437 that are not token characters: each one ends
-// the word it stands in.
-bool IsLetterOutsideTokens(int c) {
-  return (c >= 128 && c <= 165 && c != 129 && c != 132 && c != 142 && c != 148 && c != 153 &&
-          c != 154 && !(c >= 155 && c <= 159));
-}
 
 // Marks the handling of a first-pass event.
 struct FirstPassEvent {
@@ -487,9 +502,7 @@ void Check::Release() {
   for (const Diagnostic& d : shown) Emit(d);
 }
 
-// A letter of code page 437 right after a token, which ends it.
-void Check::Read(const Token& token, translator::SourceSpan, translator::TokenRole,
-                 const translator::TokenReader& reader) {
+void Check::NestedCommentsBefore(const Token& token) {
   // A comment meant to nest ends before this token: the text after its
   // first "}" was read as grammar.
   while (next_nested < scan.nested.size() && scan.nested[next_nested].end < token.offset) {
@@ -506,12 +519,12 @@ void Check::Read(const Token& token, translator::SourceSpan, translator::TokenRo
     Recover(Recovery::kToRule);
     recover_after = nested.stray;
   }
-  const int after = reader.look_ahead;
-  if (!utf8 && IsLetterOutsideTokens(after)) {
-    const char letter = static_cast<char>(after);
-    Report(*this, Kind::kLetterOutsideTokens, {translator::ReadOffset(reader) - 1, 1},
-           {std::string(1, letter), Text(token)});
-  }
+}
+
+void Check::LetterAfter(const Token& token, const translator::TokenReader& reader) {
+  const char letter = static_cast<char>(reader.look_ahead);
+  Report(*this, Kind::kLetterOutsideTokens, {translator::ReadOffset(reader) - 1, 1},
+         {std::string(1, letter), Text(token)});
 }
 
 // The name of a rule of the source as the author wrote it: the first
@@ -649,8 +662,7 @@ void UndefinedAt(Check& c, const Token& token, int position) {
   c.pending = token;
 }
 
-void Check::Settle(const Token* next, translator::ItemKind kind) {
-  if (!pending) return;
+void Check::SettlePending(const Token* next, translator::ItemKind kind) {
   const Token token = *pending;
   pending.reset();
   const bool number = IsNumber(token.view());
@@ -909,8 +921,7 @@ void WalkRules(Check& c, const common::Reader& file, translator::Translation* tr
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
                   translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation) {
   Check c(file, file_name, rules, sink);
-  CollectRuleNames(c, file);
-  ScanSource(c);
+  CollectRuleNamesAndScan(c, file);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file, translation);
   const bool no_rule = c.first_pass_rules == 0 && c.rule == 0;

@@ -34,6 +34,8 @@ void LineLocator::GoBackTo(uint64_t offset) {
 }
 
 void LineLocator::SkipAheadTo(uint64_t offset) {
+  // Searches in order leave no checkpoint ahead.
+  if (checkpoint_count_ == 0 || checkpoints_[checkpoint_count_ - 1].offset < offset_ + kWorthSkipping) return;
   const Checkpoint* ahead = nullptr;
   for (size_t i = 0; i < checkpoint_count_ && checkpoints_[i].offset <= offset; ++i) ahead = &checkpoints_[i];
   if (ahead == nullptr || ahead->offset < offset_ + kWorthSkipping) return;
@@ -72,6 +74,15 @@ LineColumn LineLocator::Find(uint64_t offset) {
 
 LineExcerpt LineLocator::Excerpt(const LineColumn& place, uint64_t offset, uint32_t length) {
   LineExcerpt excerpt;
+  Excerpt(place, offset, length, excerpt);
+  return excerpt;
+}
+
+void LineLocator::Excerpt(const LineColumn& place, uint64_t offset, uint32_t length, LineExcerpt& excerpt) {
+  excerpt.text.clear();
+  excerpt.first_column = 1;
+  excerpt.cut_front = false;
+  excerpt.cut_back = false;
   uint64_t from = place.line_start;
   // A long line is shown from a little before the place, and so far
   // behind it as the room allows.
@@ -83,7 +94,7 @@ LineExcerpt LineLocator::Excerpt(const LineColumn& place, uint64_t offset, uint3
   // The place was the last one found: the bytes in front of it were kept,
   // those behind it wait in the reader's span.
   if (reader_ && place.line_start == line_start_ && from >= kept_from_ && from <= offset_) {
-    excerpt.text = kept_.substr(static_cast<size_t>(from - kept_from_));
+    excerpt.text.assign(kept_, static_cast<size_t>(from - kept_from_));
     const std::string_view ahead = reader_->Available();
     const size_t room = kShownBytes - std::min(kShownBytes, excerpt.text.size());
     const size_t lf = ahead.substr(0, room).find('\n');
@@ -94,13 +105,12 @@ LineExcerpt LineLocator::Excerpt(const LineColumn& place, uint64_t offset, uint3
         excerpt.cut_back = next != '\n' && next != '\r';
       }
       if (!excerpt.text.empty() && excerpt.text.back() == '\r') excerpt.text.pop_back();
-      return excerpt;
+      return;
     }
     // The span ends before the line does: read it from the file.
     excerpt.text.clear();
   }
   ReadExcerpt(from, excerpt);
-  return excerpt;
 }
 
 void LineLocator::ReadExcerpt(uint64_t from, LineExcerpt& excerpt) const {

@@ -58,6 +58,9 @@ class LineLocator {
   /// The part of the line of `place` around the `length` bytes at
   /// `offset` (a place on that line).
   LineExcerpt Excerpt(const LineColumn& place, uint64_t offset, uint32_t length);
+  /// The same into `excerpt`, whose text keeps its room from one call to
+  /// the next.
+  void Excerpt(const LineColumn& place, uint64_t offset, uint32_t length, LineExcerpt& excerpt);
 
  private:
   /// A place passed over on an earlier search, from which a later one

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "grammatik/report.h"
 
+#include <charconv>
+#include <iterator>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -74,96 +76,142 @@ TextRenderer::TextRenderer(const common::Reader& file, std::string file_name, co
                            common::Writer& out)
     : locator_(file),
       file_name_(std::move(file_name)),
+      shown_name_(common::Printable(file_name_)),
       utf8_(options.utf8),
       color_(options.color),
       summary_(options.summary),
       out_(out) {}
 
-void TextRenderer::WriteColored(std::string_view sgr, std::string_view text) {
-  if (color_) {
-    out_.Write("\x1b[");
-    out_.Write(sgr);
-    out_.Write("m\x1b[K");
-  }
-  out_.Write(text);
-  if (color_) out_.Write("\x1b[m\x1b[K");
+void TextRenderer::WritePut() {
+  out_.Write(text_);
+  text_.clear();
 }
 
-void TextRenderer::WriteWhere(const std::string& where) {
-  if (color_) {
-    out_.Write("\x1b[01m\x1b[K");
-  }
-  out_.WriteVerbatim(common::Printable(file_name_));
-  out_.Write(where);
-  if (color_) out_.Write("\x1b[m\x1b[K");
+void TextRenderer::ColorOn(std::string_view sgr) {
+  if (!color_) return;
+  text_.append("\x1b[");
+  text_.append(sgr);
+  text_.append("m\x1b[K");
+}
+
+void TextRenderer::ColorOff() {
+  if (color_) text_.append("\x1b[m\x1b[K");
+}
+
+void TextRenderer::PutColored(std::string_view sgr, std::string_view text) {
+  ColorOn(sgr);
+  text_.append(text);
+  ColorOff();
+}
+
+void TextRenderer::PutName() {
+  ColorOn("01");
+  WritePut();
+  out_.WriteVerbatim(shown_name_);
 }
 
 void TextRenderer::Finish(const common::DiagnosticCounts& counts) {
   if (!summary_ || counts.errors + counts.warnings == 0) return;
-  WriteWhere(":");
-  out_.Write(" ");
-  out_.Write(CountsLine(counts));
-  out_.Write("\n");
+  PutName();
+  text_.append(":");
+  ColorOff();
+  text_.append(" ");
+  text_.append(CountsLine(counts));
+  text_.append("\n");
+  WritePut();
 }
 
-void TextRenderer::WriteCp437(std::string_view text) {
+void TextRenderer::PutCp437(std::string_view text) {
   if (utf8_)
-    out_.Write(common::Cp437ToUtf8(text));
+    common::AppendCp437AsUtf8(text_, text);
   else
-    out_.Write(text);
+    text_.append(text);
 }
 
-void TextRenderer::WriteLocated(Severity severity, const Span& span, const std::string& message,
-                                std::string_view category) {
+void TextRenderer::PutMessage(std::string_view format, const std::vector<std::string>& arguments) {
+  // The conversion goes byte by byte: the pieces converted one by one give
+  // the message converted.
+  common::FormatPieces(format, arguments, [this](std::string_view piece) { PutCp437(piece); });
+}
+
+void TextRenderer::PutSeverity(Severity severity) {
+  ColorOn(ColorOf(severity));
+  text_.append(SeverityWord(severity));
+  text_.push_back(':');
+  ColorOff();
+}
+
+namespace {
+
+// Appends `n` in decimal.
+void AppendNumber(std::string& text, uint64_t n) {
+  char digits[20];
+  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), n);
+  text.append(digits, end.ptr);
+}
+
+}  // namespace
+
+void TextRenderer::PutLocated(Severity severity, const Span& span, std::string_view format,
+                              const std::vector<std::string>& arguments, std::string_view category) {
   const LineColumn place = locator_.Find(span.offset);
-  WriteWhere(":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ":");
-  out_.Write(" ");
-  WriteColored(ColorOf(severity), std::string(SeverityWord(severity)) + ":");
-  out_.Write(" ");
-  WriteCp437(message);
+  PutName();
+  text_.push_back(':');
+  AppendNumber(text_, place.line);
+  text_.push_back(':');
+  AppendNumber(text_, place.column);
+  text_.push_back(':');
+  ColorOff();
+  text_.push_back(' ');
+  PutSeverity(severity);
+  text_.push_back(' ');
+  PutMessage(format, arguments);
   if (!category.empty()) {
-    out_.Write(" [");
-    WriteColored(ColorOf(severity), category);
-    out_.Write("]");
+    text_.append(" [");
+    PutColored(ColorOf(severity), category);
+    text_.append("]");
   }
-  out_.Write("\n");
+  text_.push_back('\n');
 
   // The line, and a caret under the place; a tab in front of the place
   // stays a tab, so that the caret stands under it on any terminal.
-  const LineExcerpt excerpt = locator_.Excerpt(place, span.offset, span.length);
-  std::string caret;
-  if (excerpt.cut_front) {
-    WriteCp437("...");
-    caret = "   ";
-  }
-  WriteCp437(excerpt.text);
-  if (excerpt.cut_back) WriteCp437("...");
-  out_.Write("\n");
+  locator_.Excerpt(place, span.offset, span.length, excerpt_);
+  const LineExcerpt& excerpt = excerpt_;
+  if (excerpt.cut_front) PutCp437("...");
+  PutCp437(excerpt.text);
+  if (excerpt.cut_back) PutCp437("...");
+  text_.push_back('\n');
+  if (excerpt.cut_front) text_.append("   ");
   const uint64_t before = place.column - excerpt.first_column;
   for (uint64_t i = 0; i < before && i < excerpt.text.size(); ++i)
-    caret.push_back(excerpt.text[i] == '\t' ? '\t' : ' ');
-  caret.push_back('^');
-  for (uint64_t i = before + 1; i < before + span.length && i < excerpt.text.size(); ++i) caret.push_back('~');
-  const size_t mark = caret.find('^');
-  out_.Write(std::string_view(caret).substr(0, mark));
-  WriteColored(kCaretColor, std::string_view(caret).substr(mark));
-  out_.Write("\n");
+    text_.push_back(excerpt.text[i] == '\t' ? '\t' : ' ');
+  ColorOn(kCaretColor);
+  text_.push_back('^');
+  for (uint64_t i = before + 1; i < before + span.length && i < excerpt.text.size(); ++i) text_.push_back('~');
+  ColorOff();
+  text_.push_back('\n');
+}
+
+void TextRenderer::PutUnlocated(std::string_view format, const std::vector<std::string>& arguments) {
+  PutName();
+  text_.push_back(':');
+  ColorOff();
+  text_.push_back(' ');
+  PutSeverity(Severity::kNote);
+  text_.push_back(' ');
+  PutMessage(format, arguments);
+  text_.push_back('\n');
 }
 
 void TextRenderer::Render(const Diagnostic& d, Severity shown) {
-  WriteLocated(shown, d.span, d.Message(), d.category());
+  PutLocated(shown, d.span, d.kind->format, d.arguments, d.category());
   for (const Note& note : d.notes) {
-    if (note.span) {
-      WriteLocated(Severity::kNote, *note.span, note.Message(), {});
-    } else {
-      WriteWhere(":");
-      out_.Write(" ");
-      WriteColored(ColorOf(Severity::kNote), std::string(SeverityWord(Severity::kNote)) + ":");
-      out_.Write(" ");
-      WriteCp437(note.Message());
-      out_.Write("\n");
-    }
+    if (note.span)
+      PutLocated(Severity::kNote, *note.span, note.kind->format, note.arguments, {});
+    else
+      PutUnlocated(note.kind->format, note.arguments);
   }
+  WritePut();
 }
 
 JsonRenderer::JsonRenderer(const common::Reader& file, std::string file_name, common::Writer& out)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/diagnostics.h"
 #include "common/reader.h"
@@ -51,21 +53,45 @@ class TextRenderer final : public common::DiagnosticRenderer {
   void Finish(const common::DiagnosticCounts& counts) override;
 
  private:
-  void WriteLocated(Severity severity, const Span& span, const std::string& message, std::string_view category);
-  /// Writes code page 437 text, converted for UTF-8.
-  void WriteCp437(std::string_view text);
-  /// Writes `text` in the colour `sgr` (an SGR sequence's parameters) when
+  /// The lines of a diagnostic or note at `span`: the place, the message
+  /// formed from `format` and `arguments`, the source line and the caret.
+  void PutLocated(Severity severity, const Span& span, std::string_view format,
+                  const std::vector<std::string>& arguments, std::string_view category);
+  /// The line of a note about the whole file.
+  void PutUnlocated(std::string_view format, const std::vector<std::string>& arguments);
+  /// The severity's word and a colon, coloured.
+  void PutSeverity(Severity severity);
+  /// Puts code page 437 text, converted for UTF-8.
+  void PutCp437(std::string_view text);
+  /// The message of `format` with `arguments`, converted for UTF-8.
+  void PutMessage(std::string_view format, const std::vector<std::string>& arguments);
+  /// Puts `text` in the colour `sgr` (an SGR sequence's parameters) when
   /// the text is coloured.
-  void WriteColored(std::string_view sgr, std::string_view text);
-  /// The file name and a place, in bold when coloured.
-  void WriteWhere(const std::string& where);
+  void PutColored(std::string_view sgr, std::string_view text);
+  /// Begins the colour `sgr`, when the text is coloured.
+  void ColorOn(std::string_view sgr);
+  /// Ends a colour, when the text is coloured.
+  void ColorOff();
+  /// The file name, bold when coloured (ColorOff ends it after the place).
+  /// The name goes out as it is (Writer::WriteVerbatim), after what was
+  /// put before it.
+  void PutName();
+  /// Writes what was put.
+  void WritePut();
 
   LineLocator locator_;
   std::string file_name_;
+  /// The file name as it is shown.
+  std::string shown_name_;
   bool utf8_;
   bool color_;
   bool summary_;
   common::Writer& out_;
+  /// The text being put together, written at the file name and at the end
+  /// of a diagnostic; its room is kept from one to the next, as is the
+  /// excerpt's.
+  std::string text_;
+  LineExcerpt excerpt_;
 };
 
 /// The words of the closing line of the text, after the file name: "3

@@ -6,6 +6,7 @@
 
 #include "common/charset.h"
 #include "common/console.h"
+#include "common/run_error.h"
 #include "common/utf8.h"
 
 namespace grammatik {
@@ -153,6 +154,23 @@ SourceScan SourceScanner::Finish() {
   if (wanted_ > 0) ++scan_.invalid_bytes;
   wanted_ = 0;
   return scan_;
+}
+
+std::string_view ScanningSource::Read() {
+  // The span handed out last counts as read.
+  file_.Consume(handed_);
+  const std::string_view bytes = file_.Available();
+  handed_ = bytes.size();
+  if (scanner_ != nullptr) scanner_->Add(bytes);
+  return bytes;
+}
+
+uint64_t ScanningSource::Size() const { return file_.Size().value_or(0); }
+
+std::unique_ptr<common::ReaderSource> ScanningSource::From(uint64_t offset) const {
+  std::optional<common::Reader> part = file_.PartFrom(offset);
+  if (!part) common::ThrowRunError("Lesen", file_.name(), 0);
+  return std::make_unique<ScanningSource>(std::move(*part), nullptr);
 }
 
 }  // namespace grammatik

@@ -7,9 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "common/reader.h"
 
 namespace grammatik {
 
@@ -95,6 +99,27 @@ class SourceScanner {
   // ASCII letter after it.
   unsigned char last_ = ' ';
   std::optional<uint64_t> latin1_candidate_;
+};
+
+/// The spans of another reader, each fed to a scanner as it is taken:
+/// the pass over the bytes made by the reading of another pass, so that
+/// the file is read once for both. The scanner sees the whole file only
+/// when its reader is read to the end.
+class ScanningSource final : public common::ReaderSource {
+ public:
+  /// Reads `file` and feeds `scanner` (none: the spans are only passed
+  /// on), which must outlive the source.
+  ScanningSource(common::Reader file, SourceScanner* scanner) : file_(std::move(file)), scanner_(scanner) {}
+  std::string_view Read() override;
+  uint64_t Size() const override;
+  /// A source of the same file that feeds no scanner.
+  std::unique_ptr<common::ReaderSource> From(uint64_t offset) const override;
+
+ private:
+  common::Reader file_;
+  SourceScanner* scanner_;
+  /// The size of the span handed out last, read once the next is asked for.
+  size_t handed_ = 0;
 };
 
 }  // namespace grammatik

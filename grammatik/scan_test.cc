@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "common/testing/memory_io.h"
 
 namespace grammatik {
 namespace {
@@ -68,6 +72,27 @@ TEST(SourceScan, FindsCommentsWrittenAsIfTheyNested) {
   // A "{" in a comment with no "}" after it is harmless.
   EXPECT_TRUE(ScanOf("{ a { b } c").nested.empty());
   EXPECT_TRUE(ScanOf("{ a { b } { c }").nested.empty());
+}
+
+// The reading of another pass feeds the scanner each span once, in
+// order, as it is taken; a part read from the same file feeds it nothing.
+TEST(ScanningSource, FeedsEverySpanOnceAsTheReaderTakesIt) {
+  const std::string text = "{ a { b } c } R _M\xC3\xA4" "dchen 1 1 0 0 0 #";
+  SourceScanner scanner;
+  common::Reader reader = common::Reader::FromSource(
+      std::make_unique<ScanningSource>(common::MemoryReader(text, "T.BGR", {3, 5}), &scanner), "T.BGR");
+  std::string read;
+  for (int b = reader.Get(); b != common::kEndOfInput; b = reader.Get()) read.push_back(static_cast<char>(b));
+  EXPECT_EQ(read, text);
+  std::optional<common::Reader> part = reader.PartFrom(14);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->ReadRest(), text.substr(14));
+  const SourceScan scan = scanner.Finish();
+  const SourceScan whole = ScanOf(text);
+  EXPECT_EQ(scan.utf8_outside, whole.utf8_outside);
+  EXPECT_EQ(scan.utf8_sequences, 1u);
+  ASSERT_EQ(scan.nested.size(), 1u);
+  EXPECT_EQ(scan.nested[0].stray, 12u);
 }
 
 }  // namespace
