@@ -377,6 +377,55 @@ TEST(Lock, AfterTheWaitTheLockIsTakenOnTheFileTheNameHoldsNow) {
   EXPECT_NE(e2e::ReadFile(work + "/X.GRA"), "other run\n");
 }
 
+// The file a run decided to replace is the one it replaces: a name or a
+// folder changed while the run waits for the lock leads it nowhere else.
+// A target swapped for a link to the run's own input is no regular file
+// any more (the can't-create message, the input untouched); a folder
+// swapped for a link to another one still gets the new file in the folder
+// the run holds.
+TEST(Lock, WhatChangesDuringTheWaitChangesNotTheFileReplaced) {
+  const struct {
+    const char* name;
+    std::string input;
+  } inputs[] = {{"umsetzen", "X.BGR"}, {"ruflist", "X.TXT"}, {"wortklassen", "IN.GRA"}};
+  for (const Replacer& r : Replacers()) {
+    const auto input = std::find_if(std::begin(inputs), std::end(inputs),
+                                    [&](const auto& i) { return i.name == std::string(r.name); })->input;
+    e2e::TempDir dir;
+    const std::string work = Folder(dir, "work", 0755);
+    WriteInputs(work);
+    e2e::WriteFile(work + "/" + r.target, "old\n");
+    const std::string before = e2e::ReadFile(work + "/" + input);
+    const int held = HoldLock(work + "/" + r.target);
+    Background run(work, r);
+    ASSERT_TRUE(run.SaysSomething()) << r.name;
+    ASSERT_EQ(symlink(input.c_str(), (work + "/swap").c_str()), 0);
+    ASSERT_EQ(rename((work + "/swap").c_str(), (work + "/" + r.target).c_str()), 0);
+    close(held);
+    run.Wait();
+    EXPECT_EQ(e2e::ReadFile(work + "/" + input), before) << r.name;
+    EXPECT_TRUE(S_ISLNK(Stat(work + "/" + r.target).st_mode)) << r.name;
+    EXPECT_EQ(e2e::ListDir(work), (Names{"IN.GRA", "X.BGR", r.target, "X.TXT"})) << r.name;
+  }
+  e2e::TempDir dir;
+  const std::string work = Folder(dir, "work", 0755);
+  const std::string sub = Folder(dir, "work/sub", 0755), other = Folder(dir, "other", 0755);
+  WriteInputs(sub);
+  e2e::WriteFile(sub + "/X.GRA", "old\n");
+  e2e::WriteFile(other + "/X.GRA", "other\n");
+  const int held = HoldLock(sub + "/X.GRA");
+  Background run(work, {"umsetzen", UMSETZEN, {"sub/x"}, "X.GRA", ""});
+  ASSERT_TRUE(run.SaysSomething());
+  ASSERT_EQ(rename(sub.c_str(), (work + "/held").c_str()), 0);
+  ASSERT_EQ(symlink("../other", sub.c_str()), 0);
+  close(held);
+  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_EQ(e2e::ReadFile(other + "/X.GRA"), "other\n");
+  EXPECT_EQ(e2e::ListDir(other), Names{"X.GRA"});
+  EXPECT_NE(e2e::ReadFile(work + "/held/X.GRA"), "old\n");
+  EXPECT_EQ(e2e::ListDir(work + "/held"), (Names{"IN.GRA", "X.BGR", "X.GRA", "X.TXT"}));
+}
+
 // A reader's lock (flock by anyone who can open the file) holds no run up,
 // and Ctrl-C while a run waits ends it as the signal does, leaving nothing.
 TEST(Lock, OnlyAWriterHoldsARunUpAndCtrlCEndsTheWait) {
