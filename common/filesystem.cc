@@ -598,8 +598,13 @@ int PosixFileSystem::CreateNewFile(const Place& place, std::string& name) {
     return -1;
   }
   // A file without a name, where the file system makes them: a run killed
-  // while it writes leaves nothing.
-  int fd = ::openat(place.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  // while it writes leaves nothing. Only where it can be named later: a
+  // user that the kernel does not let link a descriptor names it through
+  // /proc (NameNewFile), which a chroot or a container may lack; the file
+  // would be written whole and then not be put in place.
+  const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+  int fd = nameable ? ::openat(place.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
+  if (!nameable) errno = EOPNOTSUPP;
   if (fd >= 0) {
     if (TryLock(fd)) return fd;
     ::close(fd);

@@ -458,6 +458,38 @@ TEST(Lock, OnlyAWriterHoldsARunUpAndCtrlCEndsTheWait) {
   EXPECT_EQ(e2e::ReadFile(work + "/X.GRA"), "old\n");
 }
 
+// Without /proc (a chroot, a container) a user whom the kernel does not let
+// link a descriptor (its linkat refused, as older kernels do) could not
+// name a file made without one: the new file is then made with a name from
+// the start, and put in place.
+TEST(NewFiles, WithoutProcAUserStillPutsTheNewFileInPlace) {
+  NEEDS_ROOT();
+  const std::string no_proc = "umount -l /proc && test ! -e /proc/self";
+  if (e2e::Run("/usr/bin/unshare", {"-m", "--propagation", "private", "sh", "-c", no_proc}).status != 0)
+    GTEST_SKIP() << "needs a mount namespace of its own (unshare -m) to run without /proc";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+  for (const Replacer& r : Replacers()) {
+    if (r.program == GRAMMATIK) continue;  // It finds its word classes through /proc.
+    e2e::TempDir dir;
+    const std::string own = Folder(dir, "own", 0777);
+    WriteInputs(own);
+    Names args = {"-m", "--propagation", "private", "sh", "-c",
+                  no_proc + " && asan=$1 && shift && exec setpriv --reuid=65534 --regid=65534 --clear-groups "
+                            "env LD_PRELOAD=\"$0\" FAULT_FUNC=link FAULT_NTH=1 FAULT_ERRNO=ENOENT "
+                            "ASAN_OPTIONS=\"$asan\" \"$@\"",
+                  FAULT_INJECT_LIB, asan_options, r.program};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    e2e::RunOptions options;
+    options.cwd = own;
+    const e2e::RunResult run = e2e::Run("/usr/bin/unshare", args, options);
+    EXPECT_EQ(run.status, 0) << r.name << ": " << run.err;
+    EXPECT_FALSE(Mentions(run, r.refused)) << r.name << ": " << run.out;
+    EXPECT_EQ(Stat(own + "/" + r.target).st_uid, kOtherUser) << r.name;
+    EXPECT_EQ(e2e::ListDir(own), (Names{"IN.GRA", "X.BGR", r.target, "X.TXT"})) << r.name;
+  }
+}
+
 // What killed runs left is removed by the next run of the program when its
 // lock proves it dead and it is the running user's regular file; a live
 // run's file, a link, another program's or another user's stay. No old
