@@ -198,6 +198,36 @@ TEST(Protections, SpecialBitsGoAndTheOwnerStays) {
   }
 }
 
+// grammatik bauen makes NAME.BAK anew; it gets the grammar's bits, owner
+// and group, as the grammar that silben keeps as its backup has them, not
+// those of the older backup nor the umask's: a grammar of mode 0600 gets
+// no backup that others may read.
+TEST(Protections, BauensBackupHasTheGrammarsBits) {
+  const struct {
+    mode_t grammar;
+    bool old_backup;
+  } cases[] = {{0600, false}, {0640, true}, {0604, false}};
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    WriteInputs(dir.path());
+    ASSERT_EQ(rename((dir / "IN.GRA").c_str(), (dir / "X.GRA").c_str()), 0);
+    ASSERT_EQ(chmod((dir / "X.GRA").c_str(), c.grammar), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown((dir / "X.GRA").c_str(), kOtherUser, kOtherUser), 0);
+    }
+    if (c.old_backup) e2e::WriteFile(dir / "X.BAK", "older\n");
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    ASSERT_EQ(e2e::Run(GRAMMATIK, {"bauen", "x"}, options).status, 0);
+    const struct stat st = Stat(dir / "X.BAK");
+    EXPECT_EQ(st.st_mode & 07777, c.grammar) << std::oct << c.grammar;
+    if (root) {
+      EXPECT_EQ(st.st_uid, kOtherUser) << std::oct << c.grammar;
+    }
+  }
+}
+
 // A new file has 0666 less the umask, whatever the umask.
 TEST(Protections, ANewFileHasTheUmasksBits) {
   struct Case {
