@@ -14,22 +14,24 @@
 namespace grammatik {
 namespace {
 
-// The code page 437 bytes of a document, read in one span.
+// The code page 437 bytes of a document, read in one span. It reads the
+// analysis's own bytes, which outlive every reader made of them, rather
+// than a copy of its own.
 class TextSource : public common::ReaderSource {
  public:
-  TextSource(std::shared_ptr<const std::string> text, uint64_t from) : text_(std::move(text)), at_(from) {}
+  TextSource(std::string_view text, uint64_t from) : text_(text), at_(from) {}
   std::string_view Read() override {
-    const std::string_view rest = std::string_view(*text_).substr(at_);
-    at_ = text_->size();
+    const std::string_view rest = text_.substr(at_);
+    at_ = text_.size();
     return rest;
   }
-  uint64_t Size() const override { return text_->size(); }
+  uint64_t Size() const override { return text_.size(); }
   std::unique_ptr<common::ReaderSource> From(uint64_t offset) const override {
-    return std::make_unique<TextSource>(text_, std::min<uint64_t>(offset, text_->size()));
+    return std::make_unique<TextSource>(text_, std::min<uint64_t>(offset, text_.size()));
   }
 
  private:
-  std::shared_ptr<const std::string> text_;
+  std::string_view text_;
   uint64_t at_;
 };
 
@@ -41,18 +43,17 @@ struct Keeper : DiagnosticSink {
 
 }  // namespace
 
-Analysis Analyse(const TextDocument& document) {
+Analysis Analyse(const TextDocument& document, const translator::SourceGrammarSizes& expected) {
   Analysis a;
   a.version = document.version();
   a.text = ToCp437(document.text());
-  auto bytes = std::make_shared<const std::string>(a.text.bytes);
   // Advice that names the file (a conversion command) names its path.
   const std::string name = PathOfFileUri(document.uri()).value_or(document.uri());
-  common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(bytes, 0), name);
+  common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(a.text.bytes, 0), name);
   auto rules = std::make_unique<translator::RuleTable>();
   Keeper keeper(a.diagnostics);
   CheckGrammar(file, name, *rules, keeper);
-  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules);
+  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules, expected);
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
     if (d.severity() == Severity::kError) a.has_errors = true;
@@ -63,8 +64,8 @@ Analysis Analyse(const TextDocument& document) {
 std::optional<SyllableCounts> CountSyllables(const Analysis& analysis, common::FileSystem& fs,
                                              const std::string& classes) {
   if (analysis.has_errors) return std::nullopt;
-  auto bytes = std::make_shared<const std::string>(analysis.text.bytes);
-  const common::Reader source = common::Reader::FromSource(std::make_unique<TextSource>(bytes, 0), "G.BGR");
+  const common::Reader source =
+      common::Reader::FromSource(std::make_unique<TextSource>(analysis.text.bytes, 0), "G.BGR");
   SyllableCounts counts;
   std::optional<std::vector<SyllableRange>> rules;
   try {

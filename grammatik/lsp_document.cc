@@ -27,19 +27,39 @@ uint32_t UnitsOf(size_t length, PositionEncoding encoding) {
 
 TextDocument::TextDocument(std::string uri, std::string language_id, int64_t version, std::string text)
     : uri_(std::move(uri)), language_id_(std::move(language_id)), version_(version), text_(std::move(text)) {
+  FitRoom();
   IndexLines();
 }
 
 void TextDocument::SetText(std::string text) {
   text_ = std::move(text);
+  FitRoom();
   IndexLines();
+}
+
+void TextDocument::FitRoom() {
+  // A text that came as a JSON string may have twice its size in room, as
+  // the parser grew it.
+  if (text_.capacity() > text_.size() + text_.size() / 32) text_ = std::string(text_);
 }
 
 void TextDocument::Replace(const Range& range, std::string_view text, PositionEncoding encoding) {
   uint64_t start = OffsetOf(range.start, encoding);
   uint64_t end = OffsetOf(range.end, encoding);
   if (end < start) std::swap(start, end);
-  text_.replace(start, end - start, text);
+  // std::string doubles its room when a replacement (or a reserve) outgrows
+  // it; a large document that grows by a character would then hold twice
+  // its size. A new string gets room for a sixty-fourth more instead,
+  // enough for many keystrokes.
+  const size_t size = text_.size() - (end - start) + text.size();
+  if (size <= text_.capacity()) {
+    text_.replace(start, end - start, text);
+  } else {
+    std::string grown;
+    grown.reserve(size + size / 64);
+    grown.append(text_, 0, start).append(text).append(text_, end);
+    text_ = std::move(grown);
+  }
   IndexLines();
 }
 

@@ -69,6 +69,8 @@ class TextDocument {
 
  private:
   void IndexLines();
+  /// Gives back the room of a text that holds far more than its size.
+  void FitRoom();
   /// The UTF-8 offset where line `line`'s text ends, before its line end.
   uint64_t LineEnd(size_t line) const;
 

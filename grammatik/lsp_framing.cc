@@ -10,6 +10,9 @@ namespace {
 constexpr std::string_view kLengthHeader = "content-length";
 /// A frame longer than this is taken for a wrong header.
 constexpr uint64_t kMostContent = uint64_t{1} << 31;
+/// The room the buffer keeps between frames; more is given back once every
+/// frame in it is taken.
+constexpr size_t kKeptRoom = size_t{1} << 17;
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -143,12 +146,24 @@ std::optional<Frame> FrameReader::Next() {
   const size_t cut = HeaderInside(body, all.substr(at + body.size()));
   if (cut == kWaitForMore) return std::nullopt;
   if (cut != std::string_view::npos) {
+    Frame frame{true, std::string(body.substr(0, cut))};
     start_ = at + cut;
-    return Frame{true, std::string(body.substr(0, cut))};
+    return frame;
   }
   if (body.size() < *length) return std::nullopt;
+  Frame frame{true, std::string(body)};
   start_ = at + *length;
-  return Frame{true, std::string(body)};
+  GiveBackRoom();
+  return frame;
+}
+
+void FrameReader::GiveBackRoom() {
+  // Once every frame is taken, a buffer grown for a large one (the whole
+  // document of a didOpen) is given back rather than held for good.
+  if (start_ == buffer_.size() && buffer_.capacity() > kKeptRoom) {
+    std::string().swap(buffer_);
+    start_ = 0;
+  }
 }
 
 std::string FrameOf(std::string_view body) {

@@ -35,6 +35,8 @@ class FrameReader {
   /// Moves to the next "Content-Length" at or after `from`; while none has
   /// come, `skipping_` stays set and the search goes on as bytes come.
   void SkipToHeader(size_t from);
+  /// Frees the buffer's room when it is large and every byte in it taken.
+  void GiveBackRoom();
 
   std::string buffer_;
   /// Where the next frame begins in `buffer_`.

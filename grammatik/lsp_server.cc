@@ -157,7 +157,7 @@ void LspServer::Handle(Queued& q) {
     RespondError(nullptr, lsp_error::kParseError, "die Nachricht ist kein JSON oder ihr Kopf ist falsch");
     return;
   }
-  const Json& m = q.message;
+  Json& m = q.message;
   if (!m.is_object()) {
     RespondError(nullptr, lsp_error::kInvalidRequest,
                  m.is_array() ? "Stapel von Nachrichten gibt es im Sprachserver-Protokoll nicht"
@@ -184,8 +184,11 @@ void LspServer::Handle(Queued& q) {
     if (has_id) RespondError(reply_id, lsp_error::kInvalidRequest, "keine Nachricht von JSON-RPC 2.0");
     return;
   }
+  // The params are handed on in place, not copied: a didOpen's carry the
+  // whole text, which the document then takes over.
+  Json no_params;
   const auto params_it = m.find("params");
-  const Json params = params_it == m.end() ? Json(nullptr) : *params_it;
+  Json& params = params_it == m.end() ? no_params : *params_it;
   if (!params.is_null() && !params.is_object() && !params.is_array()) {
     if (has_id) RespondError(reply_id, lsp_error::kInvalidRequest, "params ist kein Objekt und kein Feld");
     return;
@@ -245,7 +248,7 @@ void LspServer::HandleRequest(const Json& id, const std::string& method, const J
   }
 }
 
-void LspServer::HandleNotification(const std::string& method, const Json& params) {
+void LspServer::HandleNotification(const std::string& method, Json& params) {
   if (method == "exit") {
     exit_seen_ = true;
     return;
@@ -319,14 +322,17 @@ Json LspServer::Shutdown(const Json&) {
   return nullptr;
 }
 
-void LspServer::DidOpen(const Json& params) {
+void LspServer::DidOpen(Json& params) {
   const Json& doc = Member(params, "textDocument");
   const std::string& uri = StringOf(Member(doc, "uri"));
   const std::string& language = StringOf(Member(doc, "languageId"));
   const Json& version = Member(doc, "version");
   if (!version.is_number_integer()) throw LspError(lsp_error::kInvalidParams, "version");
-  Open open{TextDocument(uri, language, version.get<int64_t>(), StringOf(Member(doc, "text"))),
-            IsGrammarDocument(uri, language), std::nullopt, std::nullopt, true};
+  StringOf(Member(doc, "text"));
+  // The text is taken out of the message rather than copied.
+  std::string& text = params["textDocument"]["text"].get_ref<std::string&>();
+  Open open{TextDocument(uri, language, version.get<int64_t>(), std::move(text)),
+            IsGrammarDocument(uri, language), std::nullopt, std::nullopt, {}, true};
   documents_.erase(uri);
   documents_.emplace(uri, std::move(open));
   if (EndsWithBgr(uri)) WarnOfUtf8OnDisk(uri);
@@ -337,6 +343,10 @@ void LspServer::DidChange(const Json& params) {
   const auto it = documents_.find(StringOf(Member(doc, "uri")));
   if (it == documents_.end()) return;
   Open& open = it->second;
+  // The analysis of the version before goes first, so that it is not held
+  // beside the text as it changes.
+  open.analysis.reset();
+  open.counts.reset();
   const Json& changes = Member(params, "contentChanges");
   if (!changes.is_array()) throw LspError(lsp_error::kInvalidParams, "contentChanges");
   for (const Json& change : changes) {
@@ -348,8 +358,6 @@ void LspServer::DidChange(const Json& params) {
   }
   if (const auto version = doc.find("version"); version != doc.end() && version->is_number_integer())
     open.document.set_version(version->get<int64_t>());
-  open.analysis.reset();
-  open.counts.reset();
   open.dirty = true;
 }
 
@@ -414,7 +422,11 @@ LspServer::Open* LspServer::GrammarOf(const Json& params) {
 
 const Analysis& LspServer::AnalysisOf(Open& open) {
   if (!open.analysis || open.analysis->version != open.document.version()) {
-    open.analysis = Analyse(open.document);
+    // The analysis of an older version, if one is still held, goes before
+    // the new one is made.
+    open.analysis.reset();
+    open.analysis = Analyse(open.document, open.sizes);
+    open.sizes = translator::SizesOf(open.analysis->grammar);
     open.counts.reset();
   }
   return *open.analysis;

@@ -72,6 +72,9 @@ class LspServer {
     /// The syllable counts of that analysis once asked for: nullopt inside
     /// when there are none.
     std::optional<std::optional<SyllableCounts>> counts;
+    /// The sizes of the grammar of the last analysis, the room the next one
+    /// takes at once.
+    translator::SourceGrammarSizes sizes;
     /// Its diagnostics are to be published.
     bool dirty = false;
   };
@@ -88,7 +91,7 @@ class LspServer {
 
   void Handle(Queued& queued);
   void HandleRequest(const Json& id, const std::string& method, const Json& params);
-  void HandleNotification(const std::string& method, const Json& params);
+  void HandleNotification(const std::string& method, Json& params);
   void Respond(const Json& id, Json result);
   void RespondError(const Json& id, int code, const std::string& message);
   void Notify(const std::string& method, Json params);
@@ -97,7 +100,7 @@ class LspServer {
 
   Json Initialize(const Json& params);
   Json Shutdown(const Json& params);
-  void DidOpen(const Json& params);
+  void DidOpen(Json& params);
   void DidChange(const Json& params);
   void DidClose(const Json& params);
   void DidChangeConfiguration(const Json& params);

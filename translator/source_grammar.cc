@@ -25,6 +25,21 @@ struct RuleNames : WalkEvents {
   RuleTable& rules;
 };
 
+// Appends `entry`, growing the room by half rather than doubling it: the
+// arrays of a large source then hold at most half as much again as they
+// need, not twice, and their copies on the way are smaller.
+template <typename T>
+void Append(std::vector<T>& array, const T& entry) {
+  if (array.size() == array.capacity()) array.reserve(array.size() + array.size() / 2 + 16);
+  array.push_back(entry);
+}
+
+// Room for about `expected` entries, a little more for a source that grew.
+template <typename T>
+void Expect(std::vector<T>& array, size_t expected) {
+  if (expected > 0) array.reserve(expected + expected / 64 + 16);
+}
+
 // The second pass's reading, into the model.
 struct Model : WalkEvents {
   Model(const RuleTable& rules, SourceGrammar& grammar) : rules(rules), grammar(grammar) {}
@@ -43,12 +58,12 @@ struct Model : WalkEvents {
     const int found = FindRuleNumber(rules, name.view().substr(0, kMaxRuleNameLength));
     if (found >= SourceRuleNumber(1) && found < r.number) r.same_as = static_cast<int16_t>(found);
     r.first_alternative = static_cast<uint32_t>(grammar.alternatives.size());
-    grammar.rules.push_back(r);
+    Append(grammar.rules, r);
   }
   void BeginAlternative(int) {
     SourceAlternative a;
     a.first_item = static_cast<uint32_t>(grammar.items.size());
-    grammar.alternatives.push_back(a);
+    Append(grammar.alternatives, a);
     ++grammar.rules.back().alternative_count;
   }
   void Item(const Token& token, SourceSpan span, ItemKind kind, int position) {
@@ -62,13 +77,13 @@ struct Model : WalkEvents {
     } else if (kind == ItemKind::kTerminal) {
       item.first_data = static_cast<uint32_t>(grammar.data.size());
     }
-    grammar.items.push_back(item);
+    Append(grammar.items, item);
     if (position == 0) alternative().span = {span.offset, 0};
     ++alternative().item_count;
     Extend(span);
   }
   void WordData(const Token&, SourceSpan span, int) {
-    grammar.data.push_back(span);
+    Append(grammar.data, span);
     ++grammar.items.back().data_count;
     Extend(span);
   }
@@ -78,7 +93,7 @@ struct Model : WalkEvents {
     Extend(span);
   }
   void ColonData(const Token&, SourceSpan span, int) {
-    grammar.data.push_back(span);
+    Append(grammar.data, span);
     ++alternative().colon_data_count;
     Extend(span);
   }
@@ -105,7 +120,19 @@ SourceGrammar ReadSourceGrammar(std::string_view source) {
 }
 
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules) {
+  return ReadSourceGrammar(source, rules, SourceGrammarSizes{});
+}
+
+SourceGrammarSizes SizesOf(const SourceGrammar& grammar) {
+  return {grammar.rules.size(), grammar.alternatives.size(), grammar.items.size(), grammar.data.size()};
+}
+
+SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules, const SourceGrammarSizes& expected) {
   SourceGrammar grammar;
+  Expect(grammar.rules, expected.rules);
+  Expect(grammar.alternatives, expected.alternatives);
+  Expect(grammar.items, expected.items);
+  Expect(grammar.data, expected.data);
   TokenReader reader = StartTokenReader(DocumentReader(source));
   Model model(rules, grammar);
   WalkSource(reader, model);

@@ -13,6 +13,7 @@
 // costs a few allocations and no pointer per node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,29 +44,32 @@ enum class ItemKind : uint8_t {
   kCopied,
 };
 
-/// One item of an alternative.
+/// One item of an alternative. The members stand largest first, so that an
+/// item takes 32 bytes rather than 40: a language server keeps one for every
+/// item of the document.
 struct SourceItem {
-  /// What the item is.
-  ItemKind kind = ItemKind::kReference;
   /// The item's token.
   SourceSpan span;
+  /// For a terminal, its data tokens: entries `first_data` to `first_data +
+  /// data_count - 1` of SourceGrammar::data; five, fewer only when the source
+  /// ends first.
+  uint32_t first_data = 0;
   /// For a reference, the number it resolves to as the second pass
   /// resolves it: 1 for a name that is neither a source rule nor a word
   /// class, 2..9 for the word classes, k + 9 for source rule k. 0 for the
   /// other kinds.
   int16_t number = 0;
+  /// What the item is.
+  ItemKind kind = ItemKind::kReference;
   /// For a reference, false when its name is neither a source rule nor a
   /// word class (it then resolves to 1).
   bool defined = false;
-  /// For a terminal, its data tokens: entries `first_data` to `first_data +
-  /// data_count - 1` of SourceGrammar::data; five, fewer only when the source
-  /// ends first.
-  uint32_t first_data = 0;
   /// How many data tokens a terminal has.
   uint8_t data_count = 0;
 
   bool operator==(const SourceItem&) const = default;
 };
+static_assert(sizeof(SourceItem) <= 32);
 
 /// One alternative of a rule: its items, then its closing.
 struct SourceAlternative {
@@ -144,5 +148,21 @@ struct RuleTable;
 /// the first pass's reading fills it (grammatik's check fills one): the rule
 /// names are not read a second time.
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules);
+
+/// How many entries each array of a grammar holds.
+struct SourceGrammarSizes {
+  size_t rules = 0;
+  size_t alternatives = 0;
+  size_t items = 0;
+  size_t data = 0;
+};
+
+/// The sizes of `grammar`'s arrays.
+SourceGrammarSizes SizesOf(const SourceGrammar& grammar);
+
+/// The same, with room for about `expected` entries from the start: for a
+/// reader that read a source much like this one before (the version of a
+/// document before an edit), whose arrays then need not grow on the way.
+SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules, const SourceGrammarSizes& expected);
 
 }  // namespace translator

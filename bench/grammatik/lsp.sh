@@ -13,10 +13,10 @@ megabytes=${2:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/bin/umsetzen_bench_source" "$work/BENCH.BGR" "$megabytes"
-taskset -c 0 "$build/bench/bin/grammatik_lsp_bench" "$work/BENCH.BGR" 30
+taskset -c 0 "$build/bench/bin/grammatik_lsp_bench" "$build/bin/grammatik" "$work/BENCH.BGR" 30
 # The same size in 900 rules, which silben can count (the source above has
 # more rules than it takes, an error, and so no counts): the syllable counts
 # with the bundled word classes.
 "$build/bench/bin/umsetzen_bench_source" "$work/COUNTED.BGR" "$megabytes" 900
 echo
-taskset -c 0 "$build/bench/bin/grammatik_lsp_bench" "$work/COUNTED.BGR" 30 "$(dirname "$0")/../../examples/wortklassen.gra"
+taskset -c 0 "$build/bench/bin/grammatik_lsp_bench" "$build/bin/grammatik" "$work/COUNTED.BGR" 30 "$(dirname "$0")/../../examples/wortklassen.gra"
