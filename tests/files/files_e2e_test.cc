@@ -423,18 +423,19 @@ TEST(Lock, WhatChangesDuringTheWaitChangesNotTheFileReplaced) {
                                     [&](const auto& i) { return i.name == std::string(r.name); })->input;
     e2e::TempDir dir;
     const std::string work = Folder(dir, "work", 0755);
+    const auto in_work = [&](const std::string& name) { return std::string(work).append("/").append(name); };
     WriteInputs(work);
-    e2e::WriteFile(work + "/" + r.target, "old\n");
-    const std::string before = e2e::ReadFile(work + "/" + input);
-    const int held = HoldLock(work + "/" + r.target);
+    e2e::WriteFile(in_work(r.target), "old\n");
+    const std::string before = e2e::ReadFile(in_work(input));
+    const int held = HoldLock(in_work(r.target));
     Background run(work, r);
     ASSERT_TRUE(run.SaysSomething()) << r.name;
-    ASSERT_EQ(symlink(input.c_str(), (work + "/swap").c_str()), 0);
-    ASSERT_EQ(rename((work + "/swap").c_str(), (work + "/" + r.target).c_str()), 0);
+    ASSERT_EQ(symlink(input.c_str(), in_work("swap").c_str()), 0);
+    ASSERT_EQ(rename(in_work("swap").c_str(), in_work(r.target).c_str()), 0);
     close(held);
     run.Wait();
-    EXPECT_EQ(e2e::ReadFile(work + "/" + input), before) << r.name;
-    EXPECT_TRUE(S_ISLNK(Stat(work + "/" + r.target).st_mode)) << r.name;
+    EXPECT_EQ(e2e::ReadFile(in_work(input)), before) << r.name;
+    EXPECT_TRUE(S_ISLNK(Stat(in_work(r.target)).st_mode)) << r.name;
     EXPECT_EQ(e2e::ListDir(work), (Names{"IN.GRA", "X.BGR", r.target, "X.TXT"})) << r.name;
   }
   e2e::TempDir dir;
