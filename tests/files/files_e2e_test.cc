@@ -495,6 +495,9 @@ TEST(Lock, OnlyAWriterHoldsARunUpAndCtrlCEndsTheWait) {
 // the start, and put in place.
 TEST(NewFiles, WithoutProcAUserStillPutsTheNewFileInPlace) {
   NEEDS_ROOT();
+#ifdef GW_SANITIZE
+  GTEST_SKIP() << "the sanitizers' runtime needs /proc";
+#endif
   const std::string no_proc = "umount -l /proc && test ! -e /proc/self";
   if (e2e::Run("/usr/bin/unshare", {"-m", "--propagation", "private", "sh", "-c", no_proc}).status != 0)
     GTEST_SKIP() << "needs a mount namespace of its own (unshare -m) to run without /proc";
