@@ -598,8 +598,13 @@ int PosixFileSystem::CreateNewFile(const Place& place, std::string& name) {
     return -1;
   }
   // A file without a name, where the file system makes them: a run killed
-  // while it writes leaves nothing.
-  int fd = ::openat(place.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  // while it writes leaves nothing. Only where it can be named later: a
+  // user that the kernel does not let link a descriptor names it through
+  // /proc (NameNewFile), which a chroot or a container may lack; the file
+  // would be written whole and then not be put in place.
+  const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+  int fd = nameable ? ::openat(place.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
+  if (!nameable) errno = EOPNOTSUPP;
   if (fd >= 0) {
     if (TryLock(fd)) return fd;
     ::close(fd);
@@ -638,7 +643,8 @@ int PosixFileSystem::CreateNewFile(const Place& place, std::string& name) {
   return -1;
 }
 
-Result<Replacement> PosixFileSystem::BeginReplace(const std::string& target, OldFile old) {
+Result<Replacement> PosixFileSystem::BeginReplace(const std::string& target, OldFile old,
+                                                  const std::string& like) {
   std::shared_ptr<Place> place = PlaceOf(target);
   if (place->error != 0) return Result<Replacement>::Failure(place->error);
   struct stat st;
@@ -651,11 +657,19 @@ Result<Replacement> PosixFileSystem::BeginReplace(const std::string& target, Old
   } else if (errno != ENOENT) {
     return Result<Replacement>::Failure(errno);
   }
+  // What the new file keeps: the old file's bits and owner, or those of
+  // `like` when given.
+  bool keeps = exists;
+  if (!like.empty()) {
+    const std::shared_ptr<Place> model = PlaceOf(like);
+    keeps = model->error == 0 && ::fstatat(model->folder, model->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode);
+  }
   RemoveLeftovers(place->folder, place->leaf, program_);
   std::string name;
   const int fd = CreateNewFile(*place, name);
   if (fd < 0) return Result<Replacement>::Failure(errno);
-  if (exists) {
+  if (keeps) {
     if (const int error = TakeOver(fd, st); error != 0) {
       ::close(fd);
       if (!name.empty()) RemoveNewFileNow(place->folder, name);

@@ -218,9 +218,11 @@ class FileSystem {
   /// regular file (EINVAL), when `old` is kOverwritten and the user may not
   /// write it (EACCES), or when no new file can be made. Leftover new files
   /// of this program beside the target, from runs that were killed, are
-  /// removed.
-  virtual Result<Replacement> BeginReplace(const std::string& target,
-                                           OldFile old = OldFile::kOverwritten) = 0;
+  /// removed. Given `like`, the new file takes its bits, owner and group
+  /// from that file instead of the target (0666 less the umask when it does
+  /// not exist): a backup made anew gets those of the file it backs up.
+  virtual Result<Replacement> BeginReplace(const std::string& target, OldFile old = OldFile::kOverwritten,
+                                           const std::string& like = {}) = 0;
 
   /// Writes out what the new file's writer holds, makes its content
   /// durable and closes it; a failure throws RunError.
@@ -264,8 +266,8 @@ class PosixFileSystem : public FileSystem {
   Result<FileInfo> Inspect(const std::string& path) override;
   Result<Writer> OpenDevice(const std::string& path) override;
   TargetLock LockTarget(const std::string& target) override;
-  Result<Replacement> BeginReplace(const std::string& target,
-                                   OldFile old = OldFile::kOverwritten) override;
+  Result<Replacement> BeginReplace(const std::string& target, OldFile old = OldFile::kOverwritten,
+                                   const std::string& like = {}) override;
   void Finish(Replacement& file) override;
   int KeepBackup(const std::string& target, const std::string& backup) override;
   int PutInPlace(Replacement& file) override;

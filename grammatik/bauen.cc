@@ -502,8 +502,11 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   // NAME.GRA, the counted grammar: both written and synced, then put in
   // place, the backup first, as silben does.
   // The old backup goes, as silben's new backup replaces it: only the
-  // folder decides, not whether the old one may be written.
-  common::Result<common::Replacement> backup = c.fs.BeginReplace(backup_path, common::OldFile::kKept);
+  // folder decides, not whether the old one may be written. The new one
+  // gets the grammar's bits and owner, as the grammar that silben keeps
+  // has them: a grammar of mode 0600 gets no backup that others may read.
+  common::Result<common::Replacement> backup =
+      c.fs.BeginReplace(backup_path, common::OldFile::kKept, grammar_path);
   if (!backup) return finish(file_fault(base + ".BAK", " kann nicht geschrieben werden", backup.error()), &count);
   backup->writer().Write(grammar);
   c.fs.Finish(*backup);

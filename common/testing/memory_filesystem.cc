@@ -35,7 +35,8 @@ Result<Writer> MemoryFileSystem::OpenDevice(const std::string& path) {
   return MemoryWriter(it->second, path, capacity_);
 }
 
-Result<Replacement> MemoryFileSystem::BeginReplace(const std::string& target, OldFile /*old*/) {
+Result<Replacement> MemoryFileSystem::BeginReplace(const std::string& target, OldFile /*old*/,
+                                                   const std::string& /*like*/) {
   if (blocked_.count(target)) return Result<Replacement>::Failure(EINVAL);
   for (int k = 1;; ++k) {
     const std::string name = "TEMP" + std::to_string(k);

@@ -29,7 +29,8 @@ class MemoryFileSystem : public FileSystem {
   TargetLock LockTarget(const std::string&) override { return TargetLock(); }
   /// Names the new file "TEMP1", "TEMP2", ... as the first of them that is
   /// free; fails when that name is blocked.
-  Result<Replacement> BeginReplace(const std::string& target, OldFile old = OldFile::kOverwritten) override;
+  Result<Replacement> BeginReplace(const std::string& target, OldFile old = OldFile::kOverwritten,
+                                   const std::string& like = {}) override;
   void Finish(Replacement& file) override;
   int KeepBackup(const std::string& target, const std::string& backup) override;
   int PutInPlace(Replacement& file) override;

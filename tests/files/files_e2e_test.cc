@@ -198,6 +198,36 @@ TEST(Protections, SpecialBitsGoAndTheOwnerStays) {
   }
 }
 
+// grammatik bauen makes NAME.BAK anew; it gets the grammar's bits, owner
+// and group, as the grammar that silben keeps as its backup has them, not
+// those of the older backup nor the umask's: a grammar of mode 0600 gets
+// no backup that others may read.
+TEST(Protections, BauensBackupHasTheGrammarsBits) {
+  const struct {
+    mode_t grammar;
+    bool old_backup;
+  } cases[] = {{0600, false}, {0640, true}, {0604, false}};
+  for (const auto& c : cases) {
+    e2e::TempDir dir;
+    WriteInputs(dir.path());
+    ASSERT_EQ(rename((dir / "IN.GRA").c_str(), (dir / "X.GRA").c_str()), 0);
+    ASSERT_EQ(chmod((dir / "X.GRA").c_str(), c.grammar), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown((dir / "X.GRA").c_str(), kOtherUser, kOtherUser), 0);
+    }
+    if (c.old_backup) e2e::WriteFile(dir / "X.BAK", "older\n");
+    e2e::RunOptions options;
+    options.cwd = dir.path();
+    ASSERT_EQ(e2e::Run(GRAMMATIK, {"bauen", "x"}, options).status, 0);
+    const struct stat st = Stat(dir / "X.BAK");
+    EXPECT_EQ(st.st_mode & 07777, c.grammar) << std::oct << c.grammar;
+    if (root) {
+      EXPECT_EQ(st.st_uid, kOtherUser) << std::oct << c.grammar;
+    }
+  }
+}
+
 // A new file has 0666 less the umask, whatever the umask.
 TEST(Protections, ANewFileHasTheUmasksBits) {
   struct Case {
@@ -377,6 +407,56 @@ TEST(Lock, AfterTheWaitTheLockIsTakenOnTheFileTheNameHoldsNow) {
   EXPECT_NE(e2e::ReadFile(work + "/X.GRA"), "other run\n");
 }
 
+// The file a run decided to replace is the one it replaces: a name or a
+// folder changed while the run waits for the lock leads it nowhere else.
+// A target swapped for a link to the run's own input is no regular file
+// any more (the can't-create message, the input untouched); a folder
+// swapped for a link to another one still gets the new file in the folder
+// the run holds.
+TEST(Lock, WhatChangesDuringTheWaitChangesNotTheFileReplaced) {
+  const struct {
+    const char* name;
+    std::string input;
+  } inputs[] = {{"umsetzen", "X.BGR"}, {"ruflist", "X.TXT"}, {"wortklassen", "IN.GRA"}};
+  for (const Replacer& r : Replacers()) {
+    const auto input = std::find_if(std::begin(inputs), std::end(inputs),
+                                    [&](const auto& i) { return i.name == std::string(r.name); })->input;
+    e2e::TempDir dir;
+    const std::string work = Folder(dir, "work", 0755);
+    const auto in_work = [&](const std::string& name) { return std::string(work).append("/").append(name); };
+    WriteInputs(work);
+    e2e::WriteFile(in_work(r.target), "old\n");
+    const std::string before = e2e::ReadFile(in_work(input));
+    const int held = HoldLock(in_work(r.target));
+    Background run(work, r);
+    ASSERT_TRUE(run.SaysSomething()) << r.name;
+    ASSERT_EQ(symlink(input.c_str(), in_work("swap").c_str()), 0);
+    ASSERT_EQ(rename(in_work("swap").c_str(), in_work(r.target).c_str()), 0);
+    close(held);
+    run.Wait();
+    EXPECT_EQ(e2e::ReadFile(in_work(input)), before) << r.name;
+    EXPECT_TRUE(S_ISLNK(Stat(in_work(r.target)).st_mode)) << r.name;
+    EXPECT_EQ(e2e::ListDir(work), (Names{"IN.GRA", "X.BGR", r.target, "X.TXT"})) << r.name;
+  }
+  e2e::TempDir dir;
+  const std::string work = Folder(dir, "work", 0755);
+  const std::string sub = Folder(dir, "work/sub", 0755), other = Folder(dir, "other", 0755);
+  WriteInputs(sub);
+  e2e::WriteFile(sub + "/X.GRA", "old\n");
+  e2e::WriteFile(other + "/X.GRA", "other\n");
+  const int held = HoldLock(sub + "/X.GRA");
+  Background run(work, {"umsetzen", UMSETZEN, {"sub/x"}, "X.GRA", ""});
+  ASSERT_TRUE(run.SaysSomething());
+  ASSERT_EQ(rename(sub.c_str(), (work + "/held").c_str()), 0);
+  ASSERT_EQ(symlink("../other", sub.c_str()), 0);
+  close(held);
+  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_EQ(e2e::ReadFile(other + "/X.GRA"), "other\n");
+  EXPECT_EQ(e2e::ListDir(other), Names{"X.GRA"});
+  EXPECT_NE(e2e::ReadFile(work + "/held/X.GRA"), "old\n");
+  EXPECT_EQ(e2e::ListDir(work + "/held"), (Names{"IN.GRA", "X.BGR", "X.GRA", "X.TXT"}));
+}
+
 // A reader's lock (flock by anyone who can open the file) holds no run up,
 // and Ctrl-C while a run waits ends it as the signal does, leaving nothing.
 TEST(Lock, OnlyAWriterHoldsARunUpAndCtrlCEndsTheWait) {
@@ -407,6 +487,41 @@ TEST(Lock, OnlyAWriterHoldsARunUpAndCtrlCEndsTheWait) {
   close(held);
   EXPECT_EQ(e2e::ListDir(work), (Names{"IN.GRA", "X.BGR", "X.GRA", "X.TXT"}));
   EXPECT_EQ(e2e::ReadFile(work + "/X.GRA"), "old\n");
+}
+
+// Without /proc (a chroot, a container) a user whom the kernel does not let
+// link a descriptor (its linkat refused, as older kernels do) could not
+// name a file made without one: the new file is then made with a name from
+// the start, and put in place.
+TEST(NewFiles, WithoutProcAUserStillPutsTheNewFileInPlace) {
+  NEEDS_ROOT();
+#ifdef GW_SANITIZE
+  GTEST_SKIP() << "the sanitizers' runtime needs /proc";
+#endif
+  const std::string no_proc = "umount -l /proc && test ! -e /proc/self";
+  if (e2e::Run("/usr/bin/unshare", {"-m", "--propagation", "private", "sh", "-c", no_proc}).status != 0)
+    GTEST_SKIP() << "needs a mount namespace of its own (unshare -m) to run without /proc";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+  for (const Replacer& r : Replacers()) {
+    if (r.program == GRAMMATIK) continue;  // It finds its word classes through /proc.
+    e2e::TempDir dir;
+    const std::string own = Folder(dir, "own", 0777);
+    WriteInputs(own);
+    Names args = {"-m", "--propagation", "private", "sh", "-c",
+                  no_proc + " && asan=$1 && shift && exec setpriv --reuid=65534 --regid=65534 --clear-groups "
+                            "env LD_PRELOAD=\"$0\" FAULT_FUNC=link FAULT_NTH=1 FAULT_ERRNO=ENOENT "
+                            "ASAN_OPTIONS=\"$asan\" \"$@\"",
+                  FAULT_INJECT_LIB, asan_options, r.program};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    e2e::RunOptions options;
+    options.cwd = own;
+    const e2e::RunResult run = e2e::Run("/usr/bin/unshare", args, options);
+    EXPECT_EQ(run.status, 0) << r.name << ": " << run.err;
+    EXPECT_FALSE(Mentions(run, r.refused)) << r.name << ": " << run.out;
+    EXPECT_EQ(Stat(own + "/" + r.target).st_uid, kOtherUser) << r.name;
+    EXPECT_EQ(e2e::ListDir(own), (Names{"IN.GRA", "X.BGR", r.target, "X.TXT"})) << r.name;
+  }
 }
 
 // What killed runs left is removed by the next run of the program when its
