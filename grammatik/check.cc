@@ -781,6 +781,16 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
   }
 }
 
+// True when `token` reads as a condition without a fault.
+bool IsSoundCondition(std::string_view token) {
+  struct Sound final : translator::ConditionReader {
+    void Fault(const translator::ConditionFinding&) override { sound = false; }
+    bool sound = true;
+  } reader;
+  translator::ReadCondition(token, reader);
+  return reader.sound;
+}
+
 // The five data tokens after a word; the first two are its least and
 // greatest syllable counts.
 // A data token that names a rule or a word class, or is a word: a data
@@ -796,7 +806,15 @@ bool DataIsItem(Check& c, const Token& token, bool after_word, int i) {
     c.Recover(Recovery::kToClosing, 1);
     return true;
   }
-  if (token.text[0] == '(' || token.text[0] == ':') return false;
+  if (token.text[0] == ':') return false;
+  if (token.text[0] == '(') {
+    // A condition that reads without a fault was meant for the next
+    // alternative; one with faults has its own diagnostics.
+    if (token.length == 1 || !IsSoundCondition(token.view())) return false;
+    Report(c, Kind::kDataIsCondition, SpanOf(token), {Text(token)});
+    c.Recover(Recovery::kToClosing, 1);
+    return true;
+  }
   const int number = translator::FindRuleNumber(c.rules, token);
   if (number == 0) return false;
   const std::string what = number >= translator::SourceRuleNumber(1) ? "einer Regel" : "einer Wortklasse";

@@ -146,6 +146,9 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kDataAfterBar), "angabe-nach-strich", Cat(Category::kAbschluss), kWarning,
      "die Angabe %1 folgt auf |: fehlt vor dem | eine Angabe (etwa : 0 |)? umsetzen liest %1 hier als Angabe, "
      "nicht als Beginn der n\x84" "chsten Alternative"},
+    {KindNumber(Kind::kDataIsCondition), "angabe-ist-bedingung", Cat(Category::kAbschluss), kWarning,
+     "die Angabe %1 ist eine Bedingung: fehlt vor ihr eine Angabe? umsetzen liest %1 hier als Angabe, nicht "
+     "als Bedingung der n\x84" "chsten Alternative"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},

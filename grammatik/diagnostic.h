@@ -156,6 +156,7 @@ enum class Kind : uint16_t {
   kUtf8InComment,
   kAnyValueWithRest,
   kDataAfterBar,
+  kDataIsCondition,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,

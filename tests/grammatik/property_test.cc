@@ -83,7 +83,7 @@ bool HasError(const std::vector<testing::Found>& diagnostics, const std::map<uin
 }
 
 // A cause (a token too few or too many, a missing "#", "_" or ":", a cut
-// condition, a nested comment, a "#" among data tokens) stands before a token `name`: what the walk
+// condition, a nested comment, a "#" or a condition among data tokens) stands before a token `name`: what the walk
 // reads after a cause up to where it is back in step is not reported.
 bool CauseBefore(const std::vector<testing::Found>& diagnostics, const std::map<uint64_t, std::string>& tokens,
                  const std::string& name) {
@@ -91,7 +91,8 @@ bool CauseBefore(const std::vector<testing::Found>& diagnostics, const std::map<
       "zu-wenige-angaben",      "zu-wenige-angaben-nach-doppelpunkt", "zu-viele-angaben",
       "fehlende-raute",         "fehlender-unterstrich",              "fehlender-doppelpunkt",
       "leerzeichen-in-bedingung", "fehlendes-komma",                  "verschachtelter-kommentar",
-      "angabe-ist-name",        "angabe-nach-strich",                 "raute-unter-angaben"};
+      "angabe-ist-name",        "angabe-nach-strich",                 "raute-unter-angaben",
+      "angabe-ist-bedingung"};
   uint64_t last = 0;
   for (const auto& [offset, text] : tokens)
     if (text == name) last = offset;
