@@ -138,6 +138,10 @@ struct Check : translator::WalkEvents {
   bool after_terminal_closing = false;
   /// The first data token of the colon closing being read is "|".
   bool first_colon_data_is_bar = false;
+  /// The second data token of the colon closing just read, when it is
+  /// neither "|" nor a number: if the next alternative begins with ":", a
+  /// data token was missing before it.
+  std::optional<Token> odd_colon_data;
   /// The first terminal of the alternative and its data read so far.
   Token word;
   /// Names of rules written without a "#" before them.
@@ -736,6 +740,7 @@ void Check::CheckDataSharp(const Token& token) {
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
+  odd_colon_data.reset();
   ShowRuleHeld();
   // Both passes begin a rule here: the walk is back in step.
   if (recovery == Recovery::kToRule && name.offset == first_pass_name && name.offset >= recover_after)
@@ -757,6 +762,8 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
     Release();
   if (position == 0) first_item = SpanOf(token);
   if (position == 0) condition_position = -2;
+  // Only the item right after the colon closing can tell.
+  const std::optional<Token> odd_colon_data = std::exchange(this->odd_colon_data, std::nullopt);
   switch (kind) {
     case translator::ItemKind::kCondition:
       if (position == 0)
@@ -766,8 +773,14 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
       condition_last = token.text[token.length - 1];
       return;
     case translator::ItemKind::kCopied:
-      if (position == 0)
+      if (position == 0 && odd_colon_data && token.Is(':') && recovery == Recovery::kNone) {
+        // ": 0" and then "Nomn : 0 |": NOMN was read as the second data
+        // token, and the alternative meant goes on from its ":".
+        Report(*this, Kind::kDataBeforeColon, SpanOf(*odd_colon_data), {Text(*odd_colon_data)});
+        Recover(Recovery::kToClosing);
+      } else if (position == 0) {
         Report(*this, Kind::kCopiedFirst, SpanOf(token), {Text(token)});
+      }
       return;
     case translator::ItemKind::kTerminal:
       CheckWord(*this, token, position);
@@ -874,6 +887,11 @@ void Check::ColonData(const Token& token, translator::SourceSpan, int i) {
   if (i == 1) {
     after_terminal_closing = false;
     Closing();
+    // Looked at once the closing has ended a quiet reading: the slip may
+    // follow one like it.
+    if (!item && !first_colon_data_is_bar && recovery == Recovery::kNone && !token.Is('|') && !token.Is('#') &&
+        !IsNumber(token.view()))
+      odd_colon_data = token;
   }
 }
 

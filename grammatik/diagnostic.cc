@@ -149,6 +149,9 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kDataIsCondition), "angabe-ist-bedingung", Cat(Category::kAbschluss), kWarning,
      "die Angabe %1 ist eine Bedingung: fehlt vor ihr eine Angabe? umsetzen liest %1 hier als Angabe, nicht "
      "als Bedingung der n\x84" "chsten Alternative"},
+    {KindNumber(Kind::kDataBeforeColon), "angabe-vor-doppelpunkt", Cat(Category::kAbschluss), kError,
+     "die Angabe %1 steht vor einem :, mit dem die n\x84" "chste Alternative beginnt: fehlt vor ihr eine Angabe "
+     "(etwa : 0 |)? umsetzen liest %1 hier als Angabe, nicht als Beginn der n\x84" "chsten Alternative"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},

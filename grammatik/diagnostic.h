@@ -157,6 +157,7 @@ enum class Kind : uint16_t {
   kAnyValueWithRest,
   kDataAfterBar,
   kDataIsCondition,
+  kDataBeforeColon,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,
