@@ -144,6 +144,8 @@ struct Check : translator::WalkEvents {
   std::optional<Token> odd_colon_data;
   /// The first terminal of the alternative and its data read so far.
   Token word;
+  /// A word "_" with nothing behind it, shown with its first data token.
+  std::optional<Token> empty_word;
   /// Names of rules written without a "#" before them.
   std::vector<std::pair<std::string, Span>> unsharped;
   /// The diagnostics of the rule being walked from its first undefined
@@ -719,7 +721,8 @@ void CheckWord(Check& c, const Token& token, int items) {
     return;
   }
   if (word.empty())
-    Report(c, Kind::kEmptyWord, SpanOf(token));
+    // Its first data token tells whether a blank cut the word off.
+    c.empty_word = token;
   else if (word[0] >= '0' && word[0] <= '9')
     Report(c, Kind::kWordBeginsWithDigit, SpanOf(token));
 }
@@ -837,8 +840,27 @@ bool DataIsItem(Check& c, const Token& token, bool after_word, int i) {
   return true;
 }
 
+// The empty word "_" that waits, shown; `first_data` is its first data
+// token, or null where the source ended first. "_ Haus 1 1 0 0 0" is
+// "_Haus" cut off by a blank: what follows is read on quietly.
+void ShowEmptyWord(Check& c, const Token* first_data) {
+  if (!c.empty_word) return;
+  const Token word = *std::exchange(c.empty_word, std::nullopt);
+  Diagnostic d = Make(Kind::kEmptyWord, SpanOf(word));
+  // A letter, of ASCII or one of code page 437's above it, begins a word.
+  const auto first = first_data != nullptr ? static_cast<unsigned char>(first_data->text[0]) : 0;
+  const bool cut = ((first | 0x20) >= 'a' && (first | 0x20) <= 'z') || first >= 0x80;
+  if (cut) {
+    AddNote(d, Kind::kNoteBlankAfterUnderscore, SpanOf(*first_data), {Text(*first_data)});
+    d.fixes.push_back({{word.offset + 1, static_cast<uint32_t>(first_data->offset - word.offset - 1)}, ""});
+  }
+  c.Emit(d);
+  if (cut) c.Recover(Recovery::kToClosing, 1);
+}
+
 void Check::WordData(const Token& token, translator::SourceSpan, int i) {
   if (!held.empty()) Release();
+  if (i == 0) ShowEmptyWord(*this, &token);
   CheckDataSharp(token);
   DataIsItem(*this, token, true, i);
   if (i < 2 && !token.Is('#')) {
@@ -901,6 +923,7 @@ void Check::UnclosedComment(const translator::TokenReader& reader) {
 
 // The file has ended inside the rule rule_name.
 void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
+  ShowEmptyWord(*this, nullptr);
   ShowRuleHeld();
   // What the reference that waits tells follows from the end.
   pending.reset();
@@ -926,6 +949,7 @@ void Check::CutOff(const Token&, translator::SourceSpan, bool has_item) {
 }
 
 void Check::EndOfSource(const translator::TokenReader& reader, bool clean, uint64_t stop) {
+  ShowEmptyWord(*this, nullptr);
   ShowRuleHeld();
   recovery = Recovery::kNone;
   if (clean) return;

@@ -180,6 +180,8 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
      "%1 steht hier ohne # davor"},
     {KindNumber(Kind::kNoteConvertLatin1), "umwandeln-latin1", {}, kNote,
      "umwandeln mit: iconv -f WINDOWS-1252 -t CP437 %1 > neu.bgr && mv neu.bgr %1"},
+    {KindNumber(Kind::kNoteBlankAfterUnderscore), "leerzeichen-nach-unterstrich", {}, kNote,
+     "ein Leerzeichen trennt das _ von %1: gemeint ist wohl _%1, und umsetzen liest %1 als erste Angabe"},
 }};
 static_assert(common::KindsFollowEnum<Kind>(kKinds), "the table lists the kinds in the order of the enum");
 static_assert(common::KindsAreWellFormed(kKinds), "every kind has a well-formed format and an id of its own");

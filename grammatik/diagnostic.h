@@ -175,6 +175,7 @@ enum class Kind : uint16_t {
   kNoteFollowOn,
   kNoteMeantDefinedHere,
   kNoteConvertLatin1,
+  kNoteBlankAfterUnderscore,
   kCount,
 };
 
