@@ -144,6 +144,8 @@ struct Check : translator::WalkEvents {
   std::optional<Token> odd_colon_data;
   /// The first terminal of the alternative and its data read so far.
   Token word;
+  /// The rule being walked is named "#": a "#" too many.
+  bool sharp_named = false;
   /// A word "_" with nothing behind it, shown with its first data token.
   std::optional<Token> empty_word;
   /// Names of rules written without a "#" before them.
@@ -755,6 +757,20 @@ void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
   StartRule(graph, rule, SpanOf(rule_name));
   if (rule == kMostRulesForSilben + 1)
     Report(*this, Kind::kMoreRulesThanSilben, SpanOf(rule_name));
+  // "#" twice: told by the rule's first item (at the end of the file the
+  // end says it).
+  sharp_named = name.Is('#');
+}
+
+// "#" twice: the rule meant is read as the first item of a rule named "#".
+// What follows in that rule, and the graph, follow from it.
+void SharpAsRuleName(Check& c, const Token& first_item) {
+  c.sharp_named = false;
+  if (c.recovery != Recovery::kNone) return;
+  Diagnostic d = Make(Kind::kSharpAsRuleName, SpanOf(c.rule_name), {Text(first_item)});
+  d.fixes.push_back({SpanOf(c.rule_name), ""});
+  c.Emit(d);
+  c.Recover(Recovery::kToRule);
 }
 
 void Check::Item(const Token& token, translator::SourceSpan span, translator::ItemKind kind, int position) {
@@ -765,6 +781,7 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
     Release();
   if (position == 0) first_item = SpanOf(token);
   if (position == 0) condition_position = -2;
+  if (position == 0 && sharp_named) SharpAsRuleName(*this, token);
   // Only the item right after the colon closing can tell.
   const std::optional<Token> odd_colon_data = std::exchange(this->odd_colon_data, std::nullopt);
   switch (kind) {

@@ -152,6 +152,8 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
     {KindNumber(Kind::kDataBeforeColon), "angabe-vor-doppelpunkt", Cat(Category::kAbschluss), kError,
      "die Angabe %1 steht vor einem :, mit dem die n\x84" "chste Alternative beginnt: fehlt vor ihr eine Angabe "
      "(etwa : 0 |)? umsetzen liest %1 hier als Angabe, nicht als Beginn der n\x84" "chsten Alternative"},
+    {KindNumber(Kind::kSharpAsRuleName), "raute-als-name", Cat(Category::kRaute), kError,
+     "ein # zu viel vor %1: umsetzen liest das # als Namen einer Regel und %1 als ihr erstes Element"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},

@@ -158,6 +158,7 @@ enum class Kind : uint16_t {
   kDataAfterBar,
   kDataIsCondition,
   kDataBeforeColon,
+  kSharpAsRuleName,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,

@@ -92,7 +92,7 @@ bool CauseBefore(const std::vector<testing::Found>& diagnostics, const std::map<
       "fehlende-raute",         "fehlender-unterstrich",              "fehlender-doppelpunkt",
       "leerzeichen-in-bedingung", "fehlendes-komma",                  "verschachtelter-kommentar",
       "angabe-ist-name",        "angabe-nach-strich",                 "raute-unter-angaben",
-      "angabe-ist-bedingung",   "angabe-vor-doppelpunkt"};
+      "angabe-ist-bedingung",   "angabe-vor-doppelpunkt",             "raute-als-name"};
   uint64_t last = 0;
   for (const auto& [offset, text] : tokens)
     if (text == name) last = offset;
