@@ -134,6 +134,11 @@ struct Check : translator::WalkEvents {
   int condition_position = -2;
   uint64_t condition_end = 0;
   char condition_last = 0;
+  /// The variable of the condition's last part when that part is the
+  /// variable alone ("(genus") or the variable and "-" ("(genus-"), and
+  /// whether it is alone.
+  const translator::AttributeVariable* condition_variable = nullptr;
+  bool condition_bare = false;
   /// The last alternative ended with a terminal's data.
   bool after_terminal_closing = false;
   /// The first data token of the colon closing being read is "|".
@@ -488,10 +493,10 @@ void Check::FirstPassBody(const Token& t, translator::SourceSpan, translator::To
   if (t.length > translator::kLongestFineToken)
     Report(*this, Kind::kOverlongToken, SpanOf(t));
   if (t.text[0] == '(') {
-    // A condition item that ends in "(" or "," may have been cut by a
-    // blank: the next token tells.
+    // A condition item that ends in "(", "," or "-" may have been cut by
+    // a blank: the next token tells.
     const char last = t.text[t.length - 1];
-    const bool hold = role == translator::TokenRole::kItem && (last == '(' || last == ',') && !utf8;
+    const bool hold = role == translator::TokenRole::kItem && (last == '(' || last == ',' || last == '-') && !utf8;
     if (hold) {
       Release();
       held_for = t.offset;
@@ -621,13 +626,62 @@ void SharpAsItem(Check& c, const Token& token, int items, bool first_alternative
   Report(c, Kind::kSharpInAlternative, SpanOf(token));
 }
 
-// An undefined reference right after a condition item that reads like a
-// condition: the condition was cut by a blank, or a comma is missing.
+// The variable of a condition item's last part, when that part is the
+// variable alone or the variable and "-".
+void NoteConditionVariable(Check& c, std::string_view condition) {
+  std::string_view last = condition.substr(condition.find_last_of("(,") + 1);
+  c.condition_bare = last.find_first_of("-+!") == std::string_view::npos;
+  if (!c.condition_bare && last.size() > 1 && last.back() == '-' &&
+      last.find_first_of("-+!") == last.size() - 1)
+    last.remove_suffix(1);
+  else if (!c.condition_bare)
+    last = {};
+  c.condition_variable = last.empty() ? nullptr : translator::FindAttributeVariable(last);
+}
+
+// How a reference right after a condition item may go on with it.
+enum class Continuation : uint8_t {
+  kNone,
+  /// It reads like a condition of its own: after "(" or "," a blank cut
+  /// it off, else a comma is missing.
+  kCondition,
+  /// A value of the variable after "(genus-".
+  kValue,
+  /// "-" and a value of the variable after "(genus".
+  kDashValue,
+  /// A value of the variable after "(genus".
+  kBareValue,
+};
+
+Continuation ContinuationOf(const Check& c, const Token& token, int position) {
+  if (position != c.condition_position + 1) return Continuation::kNone;
+  if (LooksLikeCondition(token.view())) return Continuation::kCondition;
+  if (c.condition_variable == nullptr) return Continuation::kNone;
+  const std::string_view text = token.view();
+  if (c.condition_last == '-')
+    return translator::IsAttributeValue(*c.condition_variable, text) ? Continuation::kValue : Continuation::kNone;
+  if (!c.condition_bare) return Continuation::kNone;
+  if (text.size() > 1 && text[0] == '-' && translator::IsAttributeValue(*c.condition_variable, text.substr(1)))
+    return Continuation::kDashValue;
+  return translator::IsAttributeValue(*c.condition_variable, text) ? Continuation::kBareValue : Continuation::kNone;
+}
+
+// An undefined reference right after a condition item that goes on with
+// it: the condition was cut by a blank, or a comma is missing.
 bool CutCondition(Check& c, const Token& token, int position) {
-  if (position != c.condition_position + 1 || !LooksLikeCondition(token.view())) return false;
+  const Continuation how = ContinuationOf(c, token, position);
+  if (how == Continuation::kNone) return false;
   const Span gap{c.condition_end, static_cast<uint32_t>(token.offset - c.condition_end)};
   Diagnostic d;
-  if (c.condition_last == '(' || c.condition_last == ',') {
+  if (how != Continuation::kCondition) {
+    // Only blanks between: "(genus- maskulinum", "(genus -maskulinum".
+    const std::string between = c.Raw(gap);
+    if (between.find_first_not_of(" \t") != std::string::npos) return false;
+    const std::string before = how == Continuation::kValue ? "-" : std::string(c.condition_variable->name);
+    d = Make(Kind::kBlankInCondition, gap, {before, Text(token)});
+    d.fixes.push_back({gap, how == Continuation::kBareValue ? "-" : ""});
+    c.held.clear();
+  } else if (c.condition_last == '(' || c.condition_last == ',') {
     d = Make(Kind::kBlankInCondition, gap, {std::string(1, c.condition_last), Text(token)});
     d.fixes.push_back({gap, ""});
     c.held.clear();
@@ -776,8 +830,8 @@ void SharpAsRuleName(Check& c, const Token& first_item) {
 void Check::Item(const Token& token, translator::SourceSpan span, translator::ItemKind kind, int position) {
   Settle(&token, kind);
   if (!held.empty() && held_for != token.offset &&
-      !(kind == translator::ItemKind::kReference && position == condition_position + 1 &&
-        LooksLikeCondition(token.view()) && translator::FindRuleNumber(rules, token) == 0))
+      !(kind == translator::ItemKind::kReference && ContinuationOf(*this, token, position) != Continuation::kNone &&
+        translator::FindRuleNumber(rules, token) == 0))
     Release();
   if (position == 0) first_item = SpanOf(token);
   if (position == 0) condition_position = -2;
@@ -791,6 +845,7 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
       condition_position = position;
       condition_end = span.offset + span.length;
       condition_last = token.text[token.length - 1];
+      NoteConditionVariable(*this, token.view());
       return;
     case translator::ItemKind::kCopied:
       if (position == 0 && odd_colon_data && token.Is(':') && recovery == Recovery::kNone) {
