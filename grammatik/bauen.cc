@@ -346,7 +346,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
   const auto file_fault = [&](const std::string& file, std::string_view what, int error) {
     std::string message = file;
     message += what;
-    if (error != 0) message += std::string(": ") + std::strerror(error);
+    if (error != 0) message += ": " + WhyNotReplaced(error);
     return fault(message + "; nichts gebaut", kExitTrouble);
   };
   // The messages of the word-class step, written after "grammatik bauen: "

@@ -180,7 +180,7 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
     return Trouble(c, *output + " ist die Quelle " + base + ".BGR selbst");
   common::Result<common::Replacement> replacement = c.fs.BeginReplace(out_path);
   if (!replacement)
-    return Trouble(c, *output + " kann nicht geschrieben werden: " + std::strerror(replacement.error()));
+    return Trouble(c, *output + " kann nicht geschrieben werden: " + WhyNotReplaced(replacement.error()));
   WritePicture(source, grammar, facts, choice, replacement->writer());
   file->Close();
   c.fs.Finish(*replacement);

@@ -4,9 +4,11 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/base_name.h"
@@ -154,6 +156,11 @@ std::string_view WhyUnreadable(int error) {
     default:
       return "Fehler beim Oeffnen";
   }
+}
+
+std::string WhyNotReplaced(int error) {
+  if (error == EINVAL) return std::string(WhyUnreadable(error));
+  return std::strerror(error);
 }
 
 int CheckSource(Context& c, std::string_view command, const std::string& base, const ReportOptions& options,

@@ -36,4 +36,9 @@ int CheckSource(Context& context, std::string_view command, const std::string& b
 /// Why a source cannot be read, for the error `error` (an errno value).
 std::string_view WhyUnreadable(int error);
 
+/// Why a file cannot be replaced, for the error `error` (an errno value):
+/// the C library's text, but for a target that is no regular file, which
+/// the programs refuse to replace.
+std::string WhyNotReplaced(int error);
+
 }  // namespace grammatik

@@ -13,6 +13,7 @@
 #include "common/reader.h"
 #include "grammatik/classes_check.h"
 #include "grammatik/data_files.h"
+#include "grammatik/pruefen.h"
 #include "translator/compiled_grammar.h"
 
 namespace grammatik {
@@ -200,7 +201,7 @@ int InsertWordClasses(common::FileSystem& fs, const std::string& in, const std::
 
   common::Result<common::Replacement> output = fs.BeginReplace(out_path);
   if (!output) {
-    Say(err, who, {out, " kann nicht geschrieben werden: ", std::strerror(output.error())});
+    Say(err, who, {out, " kann nicht geschrieben werden: ", WhyNotReplaced(output.error())});
     return kExitTrouble;
   }
   common::Writer& writer = output->writer();

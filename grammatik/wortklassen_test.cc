@@ -122,7 +122,7 @@ TEST(InsertWordClasses, WritesNothingWhenItCannot) {
       {"   1 SATZ 10 : 0 0 0 |\r\n#\n\r\n", true, false, false, 1,
        "wk: die Zeile 2 von IN.GRA endet nur mit LF; eine uebersetzte Grammatik hat CR LF: umwandeln mit "
        "sed 's/\\r*$/\\r/'\n"},
-      {kStart, true, false, true, 2, "wk: OUT.GRA kann nicht geschrieben werden: Invalid argument\n"},
+      {kStart, true, false, true, 2, "wk: OUT.GRA kann nicht geschrieben werden: keine gewoehnliche Datei (ein Ordner oder ein Geraet)\n"},
       {kStart, true, true, false, 1,
        "wk: KLASSEN:15:1: die Datei endet vor der Regel 9 (ADVERB); die Wortklassen sind acht Regeln, 2 bis 9\n"},
       // The word classes are checked before the grammar is looked at.

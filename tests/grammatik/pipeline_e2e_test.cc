@@ -378,7 +378,7 @@ TEST(Bauen, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
   const e2e::RunResult r = Grammatik(dir, {"bauen", "s"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "Umsetzen         : S.BGR  -->  S.GRA  (1) Regeln\r\nSilben z\x84hlen    : S.GRA  -->  S.GRA\r\n");
-  EXPECT_EQ(r.err, "grammatik bauen: S.GRA kann nicht geschrieben werden: Invalid argument; nichts gebaut\n");
+  EXPECT_EQ(r.err, "grammatik bauen: S.GRA kann nicht geschrieben werden: keine gewoehnliche Datei (ein Ordner oder ein Geraet); nichts gebaut\n");
   EXPECT_EQ(e2e::ListDir(dir.path()), (Names{"S.BGR", "S.GRA"}));
 }
 
