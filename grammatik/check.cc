@@ -967,6 +967,16 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
     }
     ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1], std::move(arguments), Kind::kNoteLeastHere,
                 count_spans[0]);
+  } else if (i == 4) {
+    // A count of decimal digits that silben reads as another number (it
+    // keeps the low 16 bits: 70000 reads as 4464).
+    for (int k : {0, 1}) {
+      if (!counts[k]) continue;
+      const std::string written = Raw(count_spans[k]);
+      if (!IsNumber(written) || written.size() > 10) continue;
+      if (std::stoull(written) != static_cast<unsigned long long>(*counts[k]))
+        Report(*this, Kind::kCountReadDifferently, count_spans[k], {written, std::to_string(*counts[k])});
+    }
   }
   if (i == 4) {
     after_terminal_closing = true;

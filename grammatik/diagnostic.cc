@@ -154,6 +154,8 @@ constexpr std::array<DiagnosticKind, static_cast<size_t>(Kind::kCount)> kKinds{{
      "(etwa : 0 |)? umsetzen liest %1 hier als Angabe, nicht als Beginn der n\x84" "chsten Alternative"},
     {KindNumber(Kind::kSharpAsRuleName), "raute-als-name", Cat(Category::kRaute), kError,
      "ein # zu viel vor %1: umsetzen liest das # als Namen einer Regel und %1 als ihr erstes Element"},
+    {KindNumber(Kind::kCountReadDifferently), "silbenzahl-zu-gross", Cat(Category::kSilbenzahl), kWarning,
+     "die Silbenzahl %1 passt nicht in 16 Bit: silben liest sie als %2"},
     {KindNumber(Kind::kNoteConditionInData), "bedingung-unter-angaben", {}, kNote,
      "umsetzen pr\x81" "ft jedes Wort, das mit ( beginnt, als Bedingung, auch unter den Angaben nach einem Wort "
      "oder einem :"},

@@ -159,6 +159,7 @@ enum class Kind : uint16_t {
   kDataIsCondition,
   kDataBeforeColon,
   kSharpAsRuleName,
+  kCountReadDifferently,
   // Notes.
   kNoteConditionInData,
   kNoteMeantRule,
