@@ -151,18 +151,21 @@ SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules)
 
 /// How many entries each array of a grammar holds.
 struct SourceGrammarSizes {
+  /// Entries of SourceGrammar::rules.
   size_t rules = 0;
+  /// Entries of SourceGrammar::alternatives.
   size_t alternatives = 0;
+  /// Entries of SourceGrammar::items.
   size_t items = 0;
+  /// Entries of SourceGrammar::data.
   size_t data = 0;
 };
 
-/// The sizes of `grammar`'s arrays.
-SourceGrammarSizes SizesOf(const SourceGrammar& grammar);
-
-/// The same, with room for about `expected` entries from the start: for a
-/// reader that read a source much like this one before (the version of a
-/// document before an edit), whose arrays then need not grow on the way.
+/// The reading of a caller that holds the rule table, with room for `expected` entries from the start: the sizes
+/// that a walk of the same bytes counted (grammatik's check counts them), so
+/// that the arrays take exactly their room and need not grow on the way
+/// (the copies of a growth would be the reading's peak). An array that
+/// needs more grows all the same.
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules, const SourceGrammarSizes& expected);
 
 }  // namespace translator
