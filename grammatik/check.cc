@@ -553,6 +553,29 @@ std::string AuthorsName(const Check& c, size_t facts_index, size_t length) {
 }
 
 // A reference whose name no rule and no word class has.
+// The one known name nearest to `name`, remembered for the next time the
+// same name is looked for.
+Check::Remembered NearestKnown(Check& c, std::string_view name) {
+  const std::string key(name);
+  if (auto known = c.remembered.find(key); known != c.remembered.end()) return known->second;
+  Check::Remembered found;
+  // A number is no misspelt name.
+  Nearest nearest(name);
+  if (!IsNumber(name)) {
+    for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
+    for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
+  }
+  found.suggestion = std::string(nearest.best);
+  found.fix = found.suggestion;
+  for (size_t i = 0; i < c.rule_names.size(); ++i) {
+    if (c.rule_names[i].data() != nearest.best.data()) continue;
+    found.fix = AuthorsName(c, c.rule_name_facts[i], found.suggestion.size());
+    found.rule = static_cast<int>(c.rule_name_facts[i]) + 1;
+  }
+  if (c.remembered.size() < kMostRemembered) c.remembered.emplace(key, found);
+  return found;
+}
+
 void UndefinedReference(Check& c, const Token& token) {
   Diagnostic d;
   std::string suggestion;
@@ -568,32 +591,23 @@ void UndefinedReference(Check& c, const Token& token) {
         suggestion = std::string(head);
         fix = AuthorsName(c, k - 1, head.size());
       }
+    } else if (number != 0) {
+      // A word class begins so.
+      suggestion = std::string(head);
+      fix = suggestion;
+    } else {
+      // No name begins so: the nearest of the whole name, a rule or a word
+      // class ("Substantiv_Taetigkeit").
+      const Check::Remembered found = NearestKnown(c, token.view());
+      suggestion = found.suggestion;
+      fix = found.fix;
+      if (found.rule != 0) c.Meant(found.rule);
     }
     d = Make(Kind::kOverlongReference, SpanOf(token), {Text(token), suggestion});
-    if (!suggestion.empty()) AddNote(d, Kind::kNoteMeantRule, c.facts[k - 1].name);
+    if (k != 0 && !suggestion.empty()) AddNote(d, Kind::kNoteMeantRule, c.facts[k - 1].name);
     if (k != 0 && !c.facts[k - 1].has_twin) c.Meant(static_cast<int>(k));
   } else {
-    const std::string name = Text(token);
-    auto known = c.remembered.find(name);
-    Check::Remembered found;
-    if (known != c.remembered.end()) {
-      found = known->second;
-    } else {
-      // A number is no misspelt name.
-      Nearest nearest(token.view());
-      if (!IsNumber(token.view())) {
-        for (const std::string& rule_name : c.rule_names) nearest.Consider(rule_name);
-        for (std::string_view word_class : translator::kWordClasses) nearest.Consider(word_class);
-      }
-      found.suggestion = std::string(nearest.best);
-      found.fix = found.suggestion;
-      for (size_t i = 0; i < c.rule_names.size(); ++i) {
-        if (c.rule_names[i].data() != nearest.best.data()) continue;
-        found.fix = AuthorsName(c, c.rule_name_facts[i], found.suggestion.size());
-        found.rule = static_cast<int>(c.rule_name_facts[i]) + 1;
-      }
-      if (c.remembered.size() < kMostRemembered) c.remembered.emplace(name, found);
-    }
+    const Check::Remembered found = NearestKnown(c, token.view());
     suggestion = found.suggestion;
     fix = found.fix;
     if (found.rule != 0) c.Meant(found.rule);
