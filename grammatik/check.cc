@@ -208,6 +208,8 @@ struct Check : translator::WalkEvents {
 
   /// The references between rules.
   ReferenceGraph graph;
+  /// How many rules, alternatives, items and data tokens the walk has read.
+  translator::SourceGrammarSizes sizes;
   /// Called with every reference to a rule, when set: the rule it stands
   /// in, the node it refers to (0 for SATZ), and where it stands.
   std::function<void(int rule, int target, Span place)> on_reference;
@@ -225,7 +227,10 @@ struct Check : translator::WalkEvents {
   /// A letter of code page 437 right after `token`, which ends it.
   [[gnu::cold]] void LetterAfter(const Token& token, const translator::TokenReader& reader);
   void BeginRule(const Token& name, translator::SourceSpan, int k);
-  void BeginAlternative(int index) { first_alternative = index == 0; }
+  void BeginAlternative(int index) {
+    ++sizes.alternatives;
+    first_alternative = index == 0;
+  }
   void Item(const Token& token, translator::SourceSpan, translator::ItemKind kind, int position);
   void WordData(const Token& token, translator::SourceSpan, int index);
   void Colon(const Token& token, translator::SourceSpan, bool after_terminal);
@@ -813,6 +818,7 @@ void Check::CheckDataSharp(const Token& token) {
 }
 
 void Check::BeginRule(const Token& name, translator::SourceSpan, int k) {
+  ++sizes.rules;
   odd_colon_data.reset();
   ShowRuleHeld();
   // Both passes begin a rule here: the walk is back in step.
@@ -842,6 +848,7 @@ void SharpAsRuleName(Check& c, const Token& first_item) {
 }
 
 void Check::Item(const Token& token, translator::SourceSpan span, translator::ItemKind kind, int position) {
+  ++sizes.items;
   Settle(&token, kind);
   if (!held.empty() && held_for != token.offset &&
       !(kind == translator::ItemKind::kReference && ContinuationOf(*this, token, position) != Continuation::kNone &&
@@ -945,6 +952,7 @@ void ShowEmptyWord(Check& c, const Token* first_data) {
 }
 
 void Check::WordData(const Token& token, translator::SourceSpan, int i) {
+  ++sizes.data;
   if (!held.empty()) Release();
   if (i == 0) ShowEmptyWord(*this, &token);
   CheckDataSharp(token);
@@ -992,6 +1000,7 @@ void Check::Colon(const Token& token, translator::SourceSpan, bool after_termina
 }
 
 void Check::ColonData(const Token& token, translator::SourceSpan, int i) {
+  ++sizes.data;
   CheckDataSharp(token);
   const bool item = DataIsItem(*this, token, false, i);
   if (i == 0) first_colon_data_is_bar = token.Is('|');
@@ -1075,11 +1084,13 @@ void WalkRules(Check& c, const common::Reader& file, translator::Translation* tr
 }  // namespace
 
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
-                  translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation) {
+                  translator::RuleTable& rules, DiagnosticSink& sink, translator::Translation* translation,
+                  translator::SourceGrammarSizes* sizes) {
   Check c(file, file_name, rules, sink);
   CollectRuleNamesAndScan(c, file);
   StartGraph(c.graph, c.rules.count);
   WalkRules(c, file, translation);
+  if (sizes != nullptr) *sizes = c.sizes;
   const bool no_rule = c.first_pass_rules == 0 && c.rule == 0;
   if (no_rule) Report(c, Kind::kNoRule, {0, 1});
   ReportEncoding(c);

@@ -12,6 +12,7 @@
 #include "common/reader.h"
 #include "grammatik/diagnostic.h"
 #include "translator/rule_table.h"
+#include "translator/source_grammar.h"
 #include "translator/translation.h"
 
 namespace grammatik {
@@ -24,9 +25,13 @@ namespace grammatik {
 /// throws common::RunError. With `translation`, umsetzen's second pass
 /// writes in the check's own walk of the second pass's reading, its rules
 /// resolved through `rules`, so that the source is read once for both.
+/// With `sizes`, how many rules, alternatives, items and data tokens that
+/// reading holds: what translator::ReadSourceGrammar reads of the same
+/// bytes, whose arrays then take their room at once.
 void CheckGrammar(const common::Reader& file, const std::string& file_name,
                   translator::RuleTable& rules, DiagnosticSink& sink,
-                  translator::Translation* translation = nullptr);
+                  translator::Translation* translation = nullptr,
+                  translator::SourceGrammarSizes* sizes = nullptr);
 
 /// Checks the condition `token` (upper case, first character "("), which
 /// begins at `offset` in the source, against the translator's vocabulary

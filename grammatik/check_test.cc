@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "grammatik/testing/collect.h"
+#include "translator/rule_table.h"
+#include "translator/source_grammar.h"
 
 namespace grammatik {
 namespace {
@@ -182,6 +185,36 @@ TEST(CheckGrammar, TextAfterTheLastSharpIsShownFromItsFirstByte) {
     ASSERT_EQ(found.size(), 1u) << c.source;
     EXPECT_EQ(found[0].category, Category::kEnde);
     EXPECT_EQ(c.source.substr(found[0].span.offset, found[0].span.length), c.shown);
+  }
+}
+
+// The sizes the check counts are those of the grammar's arrays as the
+// second pass's reading fills them, also where the source has faults or
+// ends inside a rule (a wrong count would make the arrays grow, with the
+// copies the count is there to spare).
+TEST(CheckGrammar, CountsWhatTheSourceGrammarHolds) {
+  const char* const sources[] = {
+      "",
+      "Start Nomen : 0 | #\nNomen _a 1 1 0 0 0 | _b 1 1 0 0 0 #\n",
+      "Start Nomen (genus-maskulinum) : 0 0 | Nomen : 1 | #\nNomen _a 1 1 0 0 0 #\n",
+      "Start _a 1 1 0 0 0 : 0 | #\n",
+      "Start Nomen : 0 |\nNomen _a 1 1 0 0 0 #\n",
+      "Start _a 1 1",
+      "Start Nomen : 0 | # #\nNomen _a 1 1 0 0 0 #\n",
+      "Start Nomen",
+  };
+  for (const char* source : sources) {
+    auto data = std::make_shared<const std::string>(source);
+    const common::Reader file = common::MemoryReader(data, "T.BGR");
+    auto rules = std::make_unique<translator::RuleTable>();
+    testing::CollectingSink sink;
+    translator::SourceGrammarSizes sizes;
+    CheckGrammar(file, "T.BGR", *rules, sink, nullptr, &sizes);
+    const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source, *rules);
+    EXPECT_EQ(sizes.rules, grammar.rules.size()) << source;
+    EXPECT_EQ(sizes.alternatives, grammar.alternatives.size()) << source;
+    EXPECT_EQ(sizes.items, grammar.items.size()) << source;
+    EXPECT_EQ(sizes.data, grammar.data.size()) << source;
   }
 }
 

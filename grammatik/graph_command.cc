@@ -146,11 +146,13 @@ int RunGraph(Context& c, std::vector<std::string>& args) {
   std::optional<common::Reader> file = OpenSource(c, kCommand, base, path, &info);
   if (!file) return kExitTrouble;
   const std::string source = ReadWhole(*file);
-  // The check's rule table serves the structure and the counts.
+  // The check's rule table serves the structure and the counts; the sizes
+  // it counts give the structure's arrays their room at once.
   CheckErrors check;
   auto rules = std::make_unique<translator::RuleTable>();
-  CheckGrammar(*file, path, *rules, check);
-  const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source, *rules);
+  translator::SourceGrammarSizes sizes;
+  CheckGrammar(*file, path, *rules, check, nullptr, &sizes);
+  const translator::SourceGrammar grammar = translator::ReadSourceGrammar(source, *rules, sizes);
 
   if (rule_name) {
     const std::optional<int> k = NamedRule(c, kCommand, source, grammar, *rule_name, base + ".BGR");

@@ -43,7 +43,7 @@ struct Keeper : DiagnosticSink {
 
 }  // namespace
 
-Analysis Analyse(const TextDocument& document, const translator::SourceGrammarSizes& expected) {
+Analysis Analyse(const TextDocument& document) {
   Analysis a;
   a.version = document.version();
   a.text = ToCp437(document.text());
@@ -52,8 +52,11 @@ Analysis Analyse(const TextDocument& document, const translator::SourceGrammarSi
   common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(a.text.bytes, 0), name);
   auto rules = std::make_unique<translator::RuleTable>();
   Keeper keeper(a.diagnostics);
-  CheckGrammar(file, name, *rules, keeper);
-  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules, expected);
+  // The check counts what the grammar's arrays will hold, which then take
+  // their room at once rather than growing with copies.
+  translator::SourceGrammarSizes sizes;
+  CheckGrammar(file, name, *rules, keeper, nullptr, &sizes);
+  a.grammar = translator::ReadSourceGrammar(a.text.bytes, *rules, sizes);
   a.has_errors = !a.text.unmapped.empty();
   for (const Diagnostic& d : a.diagnostics)
     if (d.severity() == Severity::kError) a.has_errors = true;

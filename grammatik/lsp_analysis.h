@@ -62,9 +62,8 @@ struct SyllableCounts {
   std::vector<SyllableRange> alternatives;
 };
 
-/// Analyses the document's text as it is now; `expected` are the sizes of
-/// the grammar of the version before, if any, whose room it takes at once.
-Analysis Analyse(const TextDocument& document, const translator::SourceGrammarSizes& expected = {});
+/// Analyses the document's text as it is now.
+Analysis Analyse(const TextDocument& document);
 
 /// Counts the syllables of the analysed version with the word-class file
 /// `classes`, read through `fs`; nothing is written. Nullopt when the

@@ -332,7 +332,7 @@ void LspServer::DidOpen(Json& params) {
   // The text is taken out of the message rather than copied.
   std::string& text = params["textDocument"]["text"].get_ref<std::string&>();
   Open open{TextDocument(uri, language, version.get<int64_t>(), std::move(text)),
-            IsGrammarDocument(uri, language), std::nullopt, std::nullopt, {}, true};
+            IsGrammarDocument(uri, language), std::nullopt, std::nullopt, true};
   documents_.erase(uri);
   documents_.emplace(uri, std::move(open));
   if (EndsWithBgr(uri)) WarnOfUtf8OnDisk(uri);
@@ -425,8 +425,7 @@ const Analysis& LspServer::AnalysisOf(Open& open) {
     // The analysis of an older version, if one is still held, goes before
     // the new one is made.
     open.analysis.reset();
-    open.analysis = Analyse(open.document, open.sizes);
-    open.sizes = translator::SizesOf(open.analysis->grammar);
+    open.analysis = Analyse(open.document);
     open.counts.reset();
   }
   return *open.analysis;

@@ -72,9 +72,6 @@ class LspServer {
     /// The syllable counts of that analysis once asked for: nullopt inside
     /// when there are none.
     std::optional<std::optional<SyllableCounts>> counts;
-    /// The sizes of the grammar of the last analysis, the room the next one
-    /// takes at once.
-    translator::SourceGrammarSizes sizes;
     /// Its diagnostics are to be published.
     bool dirty = false;
   };

@@ -26,18 +26,19 @@ struct RuleNames : WalkEvents {
 };
 
 // Appends `entry`, growing the room by half rather than doubling it: the
-// arrays of a large source then hold at most half as much again as they
-// need, not twice, and their copies on the way are smaller.
+// arrays of a large source read without their sizes then hold at most half
+// as much again as they need, not twice, and their copies on the way are
+// smaller.
 template <typename T>
 void Append(std::vector<T>& array, const T& entry) {
   if (array.size() == array.capacity()) array.reserve(array.size() + array.size() / 2 + 16);
   array.push_back(entry);
 }
 
-// Room for about `expected` entries, a little more for a source that grew.
+// Room for `expected` entries, no more: the size the reading will reach.
 template <typename T>
 void Expect(std::vector<T>& array, size_t expected) {
-  if (expected > 0) array.reserve(expected + expected / 64 + 16);
+  if (expected > 0) array.reserve(expected);
 }
 
 // The second pass's reading, into the model.
@@ -121,10 +122,6 @@ SourceGrammar ReadSourceGrammar(std::string_view source) {
 
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules) {
   return ReadSourceGrammar(source, rules, SourceGrammarSizes{});
-}
-
-SourceGrammarSizes SizesOf(const SourceGrammar& grammar) {
-  return {grammar.rules.size(), grammar.alternatives.size(), grammar.items.size(), grammar.data.size()};
 }
 
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules, const SourceGrammarSizes& expected) {

@@ -22,8 +22,11 @@
 namespace translator {
 
 /// A place in the source: `length` bytes from `offset`; a token's span
-/// covers the whole run of its bytes, also past the 130 it keeps.
-struct SourceSpan {
+/// covers the whole run of its bytes, also past the 130 it keeps. Packed to
+/// 12 bytes on a 4-byte alignment (16 with the padding of a plain struct):
+/// every item, alternative and data token of a grammar holds one, and a
+/// language server keeps a grammar for each open document.
+struct __attribute__((packed, aligned(4))) SourceSpan {
   /// Offset in the source of the first byte.
   uint64_t offset = 0;
   /// How many bytes it covers.
@@ -31,6 +34,7 @@ struct SourceSpan {
 
   bool operator==(const SourceSpan&) const = default;
 };
+static_assert(sizeof(SourceSpan) == 12 && alignof(SourceSpan) == 4);
 
 /// What an item of an alternative is, by the first character of its token.
 enum class ItemKind : uint8_t {
@@ -45,8 +49,8 @@ enum class ItemKind : uint8_t {
 };
 
 /// One item of an alternative. The members stand largest first, so that an
-/// item takes 32 bytes rather than 40: a language server keeps one for every
-/// item of the document.
+/// item takes 24 bytes: a language server keeps one for every item of the
+/// document.
 struct SourceItem {
   /// The item's token.
   SourceSpan span;
@@ -69,7 +73,7 @@ struct SourceItem {
 
   bool operator==(const SourceItem&) const = default;
 };
-static_assert(sizeof(SourceItem) <= 32);
+static_assert(sizeof(SourceItem) <= 24);
 
 /// One alternative of a rule: its items, then its closing.
 struct SourceAlternative {
@@ -151,18 +155,21 @@ SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules)
 
 /// How many entries each array of a grammar holds.
 struct SourceGrammarSizes {
+  /// Entries of SourceGrammar::rules.
   size_t rules = 0;
+  /// Entries of SourceGrammar::alternatives.
   size_t alternatives = 0;
+  /// Entries of SourceGrammar::items.
   size_t items = 0;
+  /// Entries of SourceGrammar::data.
   size_t data = 0;
 };
 
-/// The sizes of `grammar`'s arrays.
-SourceGrammarSizes SizesOf(const SourceGrammar& grammar);
-
-/// The same, with room for about `expected` entries from the start: for a
-/// reader that read a source much like this one before (the version of a
-/// document before an edit), whose arrays then need not grow on the way.
+/// The reading of a caller that holds the rule table, with room for `expected` entries from the start: the sizes
+/// that a walk of the same bytes counted (grammatik's check counts them), so
+/// that the arrays take exactly their room and need not grow on the way
+/// (the copies of a growth would be the reading's peak). An array that
+/// needs more grows all the same.
 SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules, const SourceGrammarSizes& expected);
 
 }  // namespace translator
