@@ -201,6 +201,8 @@ struct Check : translator::WalkEvents {
   /// The syllable counts of the word being walked, where they are numbers.
   std::optional<int16_t> counts[2];
   Span count_spans[2];
+  /// Whether silben reads each count as another number than is written.
+  bool count_wraps[2] = {false, false};
   /// True when a "#" stands where the two passes read it differently, or a
   /// rule is cut off by the end of the file: the rules of the two passes
   /// then no longer match, and the graph is not looked at.
@@ -881,6 +883,7 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
     case translator::ItemKind::kTerminal:
       CheckWord(*this, token, position);
       counts[0] = counts[1] = std::nullopt;
+      count_wraps[0] = count_wraps[1] = false;
       word = token;
       return;
     case translator::ItemKind::kReference:
@@ -960,6 +963,10 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
   if (i < 2 && !token.Is('#')) {
     count_spans[i] = SpanOf(token);
     counts[i] = syllables::ReadNumber(token.view());
+    // A count of decimal digits that silben reads as another number (it
+    // keeps the low 16 bits: 70000 reads as 4464); below 10000 none does.
+    count_wraps[i] = counts[i] && token.length >= 5 && token.length <= 10 && IsNumber(token.view()) &&
+                     std::stoull(std::string(token.view())) != static_cast<unsigned long long>(*counts[i]);
     if (!counts[i])
       Report(*this, i == 0 ? Kind::kLeastNotANumber : Kind::kGreatestNotANumber, count_spans[i], {Text(token)});
   }
@@ -976,15 +983,9 @@ void Check::WordData(const Token& token, translator::SourceSpan, int i) {
     ReportNoted(*this, Kind::kGreatestBelowLeast, count_spans[1], std::move(arguments), Kind::kNoteLeastHere,
                 count_spans[0]);
   } else if (i == 4) {
-    // A count of decimal digits that silben reads as another number (it
-    // keeps the low 16 bits: 70000 reads as 4464).
-    for (int k : {0, 1}) {
-      if (!counts[k]) continue;
-      const std::string written = Raw(count_spans[k]);
-      if (!IsNumber(written) || written.size() > 10) continue;
-      if (std::stoull(written) != static_cast<unsigned long long>(*counts[k]))
-        Report(*this, Kind::kCountReadDifferently, count_spans[k], {written, std::to_string(*counts[k])});
-    }
+    for (int k : {0, 1})
+      if (count_wraps[k])
+        Report(*this, Kind::kCountReadDifferently, count_spans[k], {Raw(count_spans[k]), std::to_string(*counts[k])});
   }
   if (i == 4) {
     after_terminal_closing = true;
