@@ -134,11 +134,8 @@ struct Check : translator::WalkEvents {
   int condition_position = -2;
   uint64_t condition_end = 0;
   char condition_last = 0;
-  /// The variable of the condition's last part when that part is the
-  /// variable alone ("(genus") or the variable and "-" ("(genus-"), and
-  /// whether it is alone.
-  const translator::AttributeVariable* condition_variable = nullptr;
-  bool condition_bare = false;
+  /// Where that condition item begins.
+  uint64_t condition_start = 0;
   /// The last alternative ended with a terminal's data.
   bool after_terminal_closing = false;
   /// The first data token of the colon closing being read is "|".
@@ -146,7 +143,9 @@ struct Check : translator::WalkEvents {
   /// The second data token of the colon closing just read, when it is
   /// neither "|" nor a number: if the next alternative begins with ":", a
   /// data token was missing before it.
-  std::optional<Token> odd_colon_data;
+  std::optional<Span> odd_colon_data;
+  /// Its text.
+  std::string odd_colon_text;
   /// The first terminal of the alternative and its data read so far.
   Token word;
   /// The rule being walked is named "#": a "#" too many.
@@ -647,17 +646,31 @@ void SharpAsItem(Check& c, const Token& token, int items, bool first_alternative
   Report(c, Kind::kSharpInAlternative, SpanOf(token));
 }
 
-// The variable of a condition item's last part, when that part is the
-// variable alone or the variable and "-".
-void NoteConditionVariable(Check& c, std::string_view condition) {
-  std::string_view last = condition.substr(condition.find_last_of("(,") + 1);
-  c.condition_bare = last.find_first_of("-+!") == std::string_view::npos;
-  if (!c.condition_bare && last.size() > 1 && last.back() == '-' &&
-      last.find_first_of("-+!") == last.size() - 1)
+// The variable of the last condition item's last part, when that part is
+// the variable alone ("(genus", then `bare`) or the variable and "-"
+// ("(genus-"). Worked out from the file only when a reference after it is
+// in question, which is seldom.
+struct LastVariable {
+  const translator::AttributeVariable* variable = nullptr;
+  bool bare = false;
+};
+
+LastVariable LastVariableOf(const Check& c) {
+  // The last part of a condition is short: 64 bytes hold any variable.
+  const uint64_t from = std::max(c.condition_start, c.condition_end - std::min<uint64_t>(c.condition_end, 64));
+  std::string condition = c.Raw({from, static_cast<uint32_t>(c.condition_end - from)});
+  for (char& ch : condition) ch = static_cast<char>(common::UpcaseUmlautByte(static_cast<unsigned char>(ch)));
+  std::string_view last(condition);
+  const size_t cut = last.find_last_of("(,");
+  if (cut != std::string_view::npos) last.remove_prefix(cut + 1);
+  LastVariable found;
+  found.bare = last.find_first_of("-+!") == std::string_view::npos;
+  if (!found.bare) {
+    if (last.size() < 2 || last.find_first_of("-+!") != last.size() - 1 || last.back() != '-') return found;
     last.remove_suffix(1);
-  else if (!c.condition_bare)
-    last = {};
-  c.condition_variable = last.empty() ? nullptr : translator::FindAttributeVariable(last);
+  }
+  if (!last.empty()) found.variable = translator::FindAttributeVariable(last);
+  return found;
 }
 
 // How a reference right after a condition item may go on with it.
@@ -674,31 +687,53 @@ enum class Continuation : uint8_t {
   kBareValue,
 };
 
-Continuation ContinuationOf(const Check& c, const Token& token, int position) {
+// Whether only blanks stand between `from` and `to`: from the reader's
+// span when it holds them (it nearly always does), else from the file.
+bool BlanksBetween(const Check& c, uint64_t from, uint64_t to) {
+  if (to < from) return false;
+  std::string_view between;
+  std::string read;
+  if (c.source != nullptr) {
+    const common::Cursor& cursor = c.source->file.cursor();
+    const auto held = static_cast<uint64_t>(cursor.end - cursor.span);
+    if (from >= cursor.span_offset && to - cursor.span_offset <= held)
+      between = std::string_view(reinterpret_cast<const char*>(cursor.span) + (from - cursor.span_offset), to - from);
+  }
+  if (between.size() != to - from) {
+    read = c.Raw({from, static_cast<uint32_t>(std::min<uint64_t>(to - from, 4096))});
+    between = read;
+  }
+  return between.size() == to - from && between.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+Continuation ContinuationOf(const Check& c, const Token& token, int position, LastVariable* last = nullptr) {
   if (position != c.condition_position + 1) return Continuation::kNone;
   if (LooksLikeCondition(token.view())) return Continuation::kCondition;
-  if (c.condition_variable == nullptr) return Continuation::kNone;
+  // The rest asks for a condition cut by blanks alone.
+  if (!BlanksBetween(c, c.condition_end, token.offset)) return Continuation::kNone;
+  const LastVariable found = LastVariableOf(c);
+  if (last != nullptr) *last = found;
+  if (found.variable == nullptr) return Continuation::kNone;
   const std::string_view text = token.view();
   if (c.condition_last == '-')
-    return translator::IsAttributeValue(*c.condition_variable, text) ? Continuation::kValue : Continuation::kNone;
-  if (!c.condition_bare) return Continuation::kNone;
-  if (text.size() > 1 && text[0] == '-' && translator::IsAttributeValue(*c.condition_variable, text.substr(1)))
+    return translator::IsAttributeValue(*found.variable, text) ? Continuation::kValue : Continuation::kNone;
+  if (!found.bare) return Continuation::kNone;
+  if (text.size() > 1 && text[0] == '-' && translator::IsAttributeValue(*found.variable, text.substr(1)))
     return Continuation::kDashValue;
-  return translator::IsAttributeValue(*c.condition_variable, text) ? Continuation::kBareValue : Continuation::kNone;
+  return translator::IsAttributeValue(*found.variable, text) ? Continuation::kBareValue : Continuation::kNone;
 }
 
 // An undefined reference right after a condition item that goes on with
 // it: the condition was cut by a blank, or a comma is missing.
 bool CutCondition(Check& c, const Token& token, int position) {
-  const Continuation how = ContinuationOf(c, token, position);
+  LastVariable last;
+  const Continuation how = ContinuationOf(c, token, position, &last);
   if (how == Continuation::kNone) return false;
   const Span gap{c.condition_end, static_cast<uint32_t>(token.offset - c.condition_end)};
   Diagnostic d;
   if (how != Continuation::kCondition) {
     // Only blanks between: "(genus- maskulinum", "(genus -maskulinum".
-    const std::string between = c.Raw(gap);
-    if (between.find_first_not_of(" \t") != std::string::npos) return false;
-    const std::string before = how == Continuation::kValue ? "-" : std::string(c.condition_variable->name);
+    const std::string before = how == Continuation::kValue ? "-" : std::string(last.variable->name);
     d = Make(Kind::kBlankInCondition, gap, {before, Text(token)});
     d.fixes.push_back({gap, how == Continuation::kBareValue ? "-" : ""});
     c.held.clear();
@@ -860,7 +895,7 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
   if (position == 0) condition_position = -2;
   if (position == 0 && sharp_named) SharpAsRuleName(*this, token);
   // Only the item right after the colon closing can tell.
-  const std::optional<Token> odd_colon_data = std::exchange(this->odd_colon_data, std::nullopt);
+  const std::optional<Span> odd_colon_data = std::exchange(this->odd_colon_data, std::nullopt);
   switch (kind) {
     case translator::ItemKind::kCondition:
       if (position == 0)
@@ -868,13 +903,13 @@ void Check::Item(const Token& token, translator::SourceSpan span, translator::It
       condition_position = position;
       condition_end = span.offset + span.length;
       condition_last = token.text[token.length - 1];
-      NoteConditionVariable(*this, token.view());
+      condition_start = span.offset;
       return;
     case translator::ItemKind::kCopied:
       if (position == 0 && odd_colon_data && token.Is(':') && recovery == Recovery::kNone) {
         // ": 0" and then "Nomn : 0 |": NOMN was read as the second data
         // token, and the alternative meant goes on from its ":".
-        Report(*this, Kind::kDataBeforeColon, SpanOf(*odd_colon_data), {Text(*odd_colon_data)});
+        Report(*this, Kind::kDataBeforeColon, *odd_colon_data, {odd_colon_text});
         Recover(Recovery::kToClosing);
       } else if (position == 0) {
         Report(*this, Kind::kCopiedFirst, SpanOf(token), {Text(token)});
@@ -1018,8 +1053,10 @@ void Check::ColonData(const Token& token, translator::SourceSpan, int i) {
     // Looked at once the closing has ended a quiet reading: the slip may
     // follow one like it.
     if (!item && !first_colon_data_is_bar && recovery == Recovery::kNone && !token.Is('|') && !token.Is('#') &&
-        !IsNumber(token.view()))
-      odd_colon_data = token;
+        !IsNumber(token.view())) {
+      odd_colon_data = SpanOf(token);
+      odd_colon_text = Text(token);
+    }
   }
 }
 
