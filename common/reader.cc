@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 #include "common/run_error.h"
@@ -14,13 +15,38 @@
 namespace common {
 namespace {
 constexpr size_t kBufferSize = 1 << 16;
-}
+
+// Bytes in memory, from an offset on, as one span.
+class BytesSource : public ReaderSource {
+ public:
+  BytesSource(std::string_view bytes, uint64_t from) : bytes_(bytes), at_(std::min<uint64_t>(from, bytes.size())) {}
+  std::string_view Read() override {
+    const std::string_view rest = bytes_.substr(at_);
+    at_ = bytes_.size();
+    return rest;
+  }
+  uint64_t Size() const override { return bytes_.size(); }
+  std::unique_ptr<ReaderSource> From(uint64_t offset) const override {
+    return std::make_unique<BytesSource>(bytes_, offset);
+  }
+
+ private:
+  /// The whole input.
+  std::string_view bytes_;
+  /// The offset of the next byte to hand over.
+  size_t at_;
+};
+}  // namespace
 
 Reader Reader::FromSource(std::unique_ptr<ReaderSource> source, std::string name) {
   Reader r;
   r.source_ = std::move(source);
   r.name_ = std::move(name);
   return r;
+}
+
+Reader Reader::FromBytes(std::string_view bytes, std::string name) {
+  return FromSource(std::make_unique<BytesSource>(bytes, 0), std::move(name));
 }
 
 Reader Reader::FromFd(int fd, std::string name) {

@@ -39,6 +39,9 @@ class Reader {
   static Reader FromFd(int fd, std::string name);
   /// Reads the spans that `source` gives.
   static Reader FromSource(std::unique_ptr<ReaderSource> source, std::string name);
+  /// Reads `bytes` in memory, which must outlive the reader and its parts,
+  /// as one span; it can be read again from any offset (PartFrom).
+  static Reader FromBytes(std::string_view bytes, std::string name);
 
   Reader(Reader&& other) noexcept;
   Reader& operator=(Reader&& other) noexcept;

@@ -488,7 +488,7 @@ int RunBauen(Context& c, std::vector<std::string>& args) {
       findings.push_back(syllables::AsDiagnostic(f, grammar_path));
     }
     if (json) {
-      RenderJson(translator::DocumentReader(grammar), base + ".GRA", findings, c.err);
+      RenderJson(common::Reader::FromBytes(grammar, "<Dokument>"), base + ".GRA", findings, c.err);
     } else {
       ShowHints(c, syllables::HintLines(count.findings, grammar_path));
     }

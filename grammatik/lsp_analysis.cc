@@ -14,27 +14,6 @@
 namespace grammatik {
 namespace {
 
-// The code page 437 bytes of a document, read in one span. It reads the
-// analysis's own bytes, which outlive every reader made of them, rather
-// than a copy of its own.
-class TextSource : public common::ReaderSource {
- public:
-  TextSource(std::string_view text, uint64_t from) : text_(text), at_(from) {}
-  std::string_view Read() override {
-    const std::string_view rest = text_.substr(at_);
-    at_ = text_.size();
-    return rest;
-  }
-  uint64_t Size() const override { return text_.size(); }
-  std::unique_ptr<common::ReaderSource> From(uint64_t offset) const override {
-    return std::make_unique<TextSource>(text_, std::min<uint64_t>(offset, text_.size()));
-  }
-
- private:
-  std::string_view text_;
-  uint64_t at_;
-};
-
 struct Keeper : DiagnosticSink {
   explicit Keeper(std::vector<Diagnostic>& out) : out(out) {}
   void Report(const Diagnostic& d) override { out.push_back(d); }
@@ -49,7 +28,7 @@ Analysis Analyse(const TextDocument& document) {
   a.text = ToCp437(document.text());
   // Advice that names the file (a conversion command) names its path.
   const std::string name = PathOfFileUri(document.uri()).value_or(document.uri());
-  common::Reader file = common::Reader::FromSource(std::make_unique<TextSource>(a.text.bytes, 0), name);
+  common::Reader file = common::Reader::FromBytes(a.text.bytes, name);
   auto rules = std::make_unique<translator::RuleTable>();
   Keeper keeper(a.diagnostics);
   // The check counts what the grammar's arrays will hold, which then take
@@ -68,7 +47,7 @@ std::optional<SyllableCounts> CountSyllables(const Analysis& analysis, common::F
                                              const std::string& classes) {
   if (analysis.has_errors) return std::nullopt;
   const common::Reader source =
-      common::Reader::FromSource(std::make_unique<TextSource>(analysis.text.bytes, 0), "G.BGR");
+      common::Reader::FromBytes(analysis.text.bytes, "G.BGR");
   SyllableCounts counts;
   std::optional<std::vector<SyllableRange>> rules;
   try {

@@ -114,7 +114,7 @@ std::string TokenText(std::string_view source, SourceSpan span) {
 
 SourceGrammar ReadSourceGrammar(std::string_view source) {
   auto rules = std::make_unique<RuleTable>();
-  TokenReader reader = StartTokenReader(DocumentReader(source));
+  TokenReader reader = StartTokenReader(common::Reader::FromBytes(source, "<Dokument>"));
   RuleNames names(*rules);
   WalkFirstPass(reader, names);
   return ReadSourceGrammar(source, *rules);
@@ -130,7 +130,7 @@ SourceGrammar ReadSourceGrammar(std::string_view source, const RuleTable& rules,
   Expect(grammar.alternatives, expected.alternatives);
   Expect(grammar.items, expected.items);
   Expect(grammar.data, expected.data);
-  TokenReader reader = StartTokenReader(DocumentReader(source));
+  TokenReader reader = StartTokenReader(common::Reader::FromBytes(source, "<Dokument>"));
   Model model(rules, grammar);
   WalkSource(reader, model);
   return grammar;

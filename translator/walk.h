@@ -352,8 +352,4 @@ class BothHandlers
   Second& second_;
 };
 
-/// A reader over a document in memory, `text`, which must outlive it; it
-/// can be read again from any offset (Reader::PartFrom).
-common::Reader DocumentReader(std::string_view text, std::string name = "<Dokument>");
-
 }  // namespace translator

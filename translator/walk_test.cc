@@ -131,7 +131,7 @@ TEST(WalkTest, WalksTwoHandlersAsOne) {
   };
   for (const std::string& source : sources) {
     const Trace alone = Walk(source);
-    TokenReader reader = StartTokenReader(DocumentReader(source));
+    TokenReader reader = StartTokenReader(common::Reader::FromBytes(source, "<Dokument>"));
     Trace first, second;
     BothHandlers both(first, second);
     WalkSource(reader, both);
@@ -139,7 +139,7 @@ TEST(WalkTest, WalksTwoHandlersAsOne) {
     EXPECT_EQ(first.first_pass, alone.first_pass) << source;
     EXPECT_EQ(second.lines, alone.lines) << source;
 
-    TokenReader again = StartTokenReader(DocumentReader(source));
+    TokenReader again = StartTokenReader(common::Reader::FromBytes(source, "<Dokument>"));
     Counting counting;
     Trace traced;
     BothHandlers mixed(counting, traced);
@@ -147,7 +147,8 @@ TEST(WalkTest, WalksTwoHandlersAsOne) {
     EXPECT_EQ(traced.lines, alone.lines) << source;
     EXPECT_EQ(traced.first_pass, alone.first_pass) << source;
   }
-  TokenReader reader = StartTokenReader(DocumentReader("R X : 1 2 #\nS Y : 1 2 #\n"));
+  TokenReader reader =
+      StartTokenReader(common::Reader::FromBytes("R X : 1 2 #\nS Y : 1 2 #\n", "<Dokument>"));
   Counting one;
   one.rules = 1;
   Trace traced;
@@ -171,7 +172,7 @@ struct Skipping : WalkEvents {
 };
 
 TEST(WalkTest, ReadsTheFirstPassAlone) {
-  TokenReader reader = StartTokenReader(DocumentReader("R a (b) c #\n S d"));
+  TokenReader reader = StartTokenReader(common::Reader::FromBytes("R a (b) c #\n S d", "<Dokument>"));
   Skipping skipping;
   WalkFirstPass(reader, skipping);
   // The last token runs to the end of the span in hand, which the skip
@@ -182,7 +183,7 @@ TEST(WalkTest, ReadsTheFirstPassAlone) {
 
 TEST(WalkTest, ReadsADocumentAgainFromAnOffset) {
   const std::string text = "R X : 1 2 #";
-  common::Reader document = DocumentReader(text);
+  common::Reader document = common::Reader::FromBytes(text, "<Dokument>");
   EXPECT_EQ(document.Size(), text.size());
   std::optional<common::Reader> part = document.PartFrom(4);
   ASSERT_TRUE(part);
