@@ -265,7 +265,9 @@ struct Check : translator::WalkEvents {
   [[gnu::cold]] void SettlePending(const Token* next, translator::ItemKind kind);
   /// The held diagnostics of a condition, shown.
   void Release();
-  /// The bytes of `span` as they stand in the file.
+  /// The bytes of `span` as they stand in the file: from the walk's span
+  /// when it holds them (for a place near the walk it nearly always does),
+  /// else read from the file.
   std::string Raw(Span span) const;
 };
 
@@ -330,6 +332,12 @@ void Check::Closing() {
 }
 
 std::string Check::Raw(Span span) const {
+  if (source != nullptr) {
+    const common::Cursor& cursor = source->file.cursor();
+    const auto held = static_cast<uint64_t>(cursor.end - cursor.span);
+    if (span.offset >= cursor.span_offset && span.offset - cursor.span_offset + span.length <= held)
+      return std::string(reinterpret_cast<const char*>(cursor.span) + (span.offset - cursor.span_offset), span.length);
+  }
   std::string bytes;
   std::optional<common::Reader> part = file.PartFrom(span.offset);
   if (!part) return bytes;
@@ -357,17 +365,8 @@ bool LooksLikeCondition(std::string_view text) {
   return translator::FindAttributeVariable(text.substr(0, cut)) != nullptr;
 }
 
-// Where a token begins a line: the byte before it, from the reader's span
-// when it holds it (it nearly always does), else from the file.
-bool AtLineStart(const Check& c, uint64_t offset) {
-  if (offset == 0) return true;
-  if (c.source != nullptr) {
-    const common::Cursor& cursor = c.source->file.cursor();
-    if (offset > cursor.span_offset && offset - cursor.span_offset <= static_cast<uint64_t>(cursor.end - cursor.span))
-      return cursor.span[offset - cursor.span_offset - 1] == '\n';
-  }
-  return c.Raw({offset - 1, 1}) == "\n";
-}
+// Where a token begins a line.
+bool AtLineStart(const Check& c, uint64_t offset) { return offset == 0 || c.Raw({offset - 1, 1}) == "\n"; }
 
 // The first reading: the rule names into the table, as umsetzen's first
 // pass collects them.
@@ -687,23 +686,10 @@ enum class Continuation : uint8_t {
   kBareValue,
 };
 
-// Whether only blanks stand between `from` and `to`: from the reader's
-// span when it holds them (it nearly always does), else from the file.
+// Whether only blanks stand between `from` and `to`.
 bool BlanksBetween(const Check& c, uint64_t from, uint64_t to) {
-  if (to < from) return false;
-  std::string_view between;
-  std::string read;
-  if (c.source != nullptr) {
-    const common::Cursor& cursor = c.source->file.cursor();
-    const auto held = static_cast<uint64_t>(cursor.end - cursor.span);
-    if (from >= cursor.span_offset && to - cursor.span_offset <= held)
-      between = std::string_view(reinterpret_cast<const char*>(cursor.span) + (from - cursor.span_offset), to - from);
-  }
-  if (between.size() != to - from) {
-    read = c.Raw({from, static_cast<uint32_t>(std::min<uint64_t>(to - from, 4096))});
-    between = read;
-  }
-  return between.size() == to - from && between.find_first_not_of(" \t") == std::string_view::npos;
+  if (to < from || to - from > 4096) return false;
+  return c.Raw({from, static_cast<uint32_t>(to - from)}).find_first_not_of(" \t") == std::string::npos;
 }
 
 Continuation ContinuationOf(const Check& c, const Token& token, int position, LastVariable* last = nullptr) {
