@@ -15,16 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/one_processor.sh
 
-build=${1:-build/default}
-megabytes=${2:-20}
-cpu=${CPU:-0}
-runs=${RUNS:-7}
-generator=$build/bench/bin/umsetzen_bench_source
-cpu_time=$build/bench/bin/umsetzen_cpu_time
-require_built "the targets grammatik, umsetzen, silben, umsetzen_bench_source and umsetzen_cpu_time" \
-  "$build"/bin/{grammatik,umsetzen,silben} "$generator" "$cpu_time"
-bin=$(realpath "$build/bin")
-cpu_time=$(realpath "$cpu_time")
+programs=(umsetzen silben)
+source bench/grammatik/setup.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,16 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/one_processor.sh
 
-build=${1:-build/default}
-megabytes=${2:-20}
-cpu=${CPU:-0}
-runs=${RUNS:-7}
-grammatik=$build/bin/grammatik
-generator=$build/bench/bin/umsetzen_bench_source
-cpu_time=$build/bench/bin/umsetzen_cpu_time
-require_built "the targets grammatik, umsetzen_bench_source and umsetzen_cpu_time" "$grammatik" "$generator" "$cpu_time"
-grammatik=$(realpath "$grammatik")
-cpu_time=$(realpath "$cpu_time")
+source bench/grammatik/setup.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
